@@ -1,0 +1,257 @@
+// The frame loop and object bookkeeping of a World.
+#include "engine/core/World.h"
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
+#include <algorithm>
+
+namespace moorwake::engine {
+
+World::World(WorldOptions options)
+    : name(std::move(options.name)), clock(std::move(options.clock)), routines(*this),
+      systemMemoryMB(options.systemMemoryMB) {
+    if (!clock) clock = std::make_unique<RealClock>();
+    spdlog::sink_ptr sink;
+    if (options.logToStdout) {
+        sink = std::make_shared<spdlog::sinks::stdout_sink_mt>();
+    } else {
+        sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    }
+    logger = std::make_shared<spdlog::logger>(name, sink);
+    logger->set_pattern("[%H:%M:%S.%e] [%n] [%l] %v");
+    logger->flush_on(spdlog::level::info);
+    lastClock = clock->Now();
+    random.Seed(options.seed != 0 ? options.seed : static_cast<uint32_t>(lastClock * 1e6) ^ 0x5bd1e995u);
+}
+
+World::~World() {
+    quitRequested = true;
+    for (auto& obj : objects) obj->destroyRequested = true;
+    for (auto& obj : objects) {
+        for (auto& c : obj->components) {
+            if (c->destroyed) continue;
+            if (c->enableCalled) DisableComponent(*c);
+            c->destroyed = true;
+            c->OnDestroy();
+            routines.StopAll(c.get());
+        }
+    }
+    objects.clear();
+    live.clear();
+    services.clear();
+    while (!serviceOrder.empty()) serviceOrder.pop_back();
+}
+
+GameObject& World::CreateObject(std::string objectName) {
+    objects.push_back(std::make_unique<GameObject>(*this, std::move(objectName), sceneHandle));
+    return *objects.back();
+}
+
+void World::Register(Component& component) { live.push_back(&component); }
+
+void World::Destroy(GameObject& object) {
+    if (object.destroyRequested) return;
+    object.destroyRequested = true;
+    pendingDestroy.push_back(&object);
+    for (Transform* child : object.transform().Children()) Destroy(child->gameObject());
+    if (!inFrame) FlushDestroyed();
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyed) return;
+    pendingComponentDestroy.push_back(&component);
+    if (!inFrame) FlushDestroyed();
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    for (Transform* t = &object.transform(); t != nullptr; t = t->Parent()) {
+        t->gameObject().sceneHandle = PERSISTENT_SCENE;
+    }
+    std::vector<Transform*> stack(object.transform().Children());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject().sceneHandle = PERSISTENT_SCENE;
+        stack.insert(stack.end(), t->Children().begin(), t->Children().end());
+    }
+}
+
+GameObject* World::Find(const std::string& objectName) const {
+    for (const auto& obj : objects) {
+        if (!obj->destroyRequested && obj->name == objectName && obj->ActiveInHierarchy()) return obj.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::Objects() const {
+    std::vector<GameObject*> out;
+    out.reserve(objects.size());
+    for (const auto& obj : objects) {
+        if (!obj->destroyRequested) out.push_back(obj.get());
+    }
+    return out;
+}
+
+void World::RegisterScene(const std::string& sceneName, SceneBuilder builder) {
+    scenes[sceneName] = std::move(builder);
+}
+
+void World::LoadScene(const std::string& sceneName) {
+    if (!scenes.contains(sceneName)) {
+        logger->error("scene {} is not registered", sceneName);
+        return;
+    }
+    pendingScene = sceneName;
+    if (!inFrame) ApplySceneLoad();
+}
+
+void World::ApplySceneLoad() {
+    if (pendingScene.empty()) return;
+    const std::string sceneName = std::exchange(pendingScene, {});
+    for (auto& obj : objects) {
+        if (obj->sceneHandle != PERSISTENT_SCENE && !obj->destroyRequested) {
+            obj->destroyRequested = true;
+            pendingDestroy.push_back(obj.get());
+        }
+    }
+    FlushDestroyed();
+    ++sceneHandle;
+    activeScene = sceneName;
+    scenes.at(sceneName)(*this);
+    sceneLoaded.Invoke(activeScene);
+}
+
+void World::DisableComponent(Component& c) {
+    c.enableCalled = false;
+    routines.StopAll(&c);
+    c.OnDisable();
+}
+
+void World::ForEachComponent(const std::function<void(Component&)>& fn) {
+    const size_t count = live.size();
+    for (size_t i = 0; i < count && i < live.size(); ++i) {
+        Component* c = live[i];
+        if (c->destroyed || !c->enabled || !c->awoken || !c->owner->ActiveInHierarchy()) continue;
+        fn(*c);
+    }
+}
+
+void World::RunPendingStarts() {
+    ForEachComponent([](Component& c) {
+        if (!c.started) {
+            c.started = true;
+            c.Start();
+        }
+    });
+}
+
+void World::FlushDestroyed() {
+    // Destruction can destroy more (a component's OnDestroy destroying another object): loop to a fixed point.
+    while (!pendingDestroy.empty() || !pendingComponentDestroy.empty()) {
+        auto comps = std::exchange(pendingComponentDestroy, {});
+        for (Component* c : comps) {
+            if (c->destroyed) continue;
+            if (c->enableCalled) DisableComponent(*c);
+            c->destroyed = true;
+            c->OnDestroy();
+            routines.StopAll(c);
+            auto& list = c->owner->components;
+            auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+            std::erase(live, c);
+            if (it != list.end()) list.erase(it);
+        }
+        auto objs = std::exchange(pendingDestroy, {});
+        for (GameObject* obj : objs) DestroyNow(*obj);
+        std::erase_if(objects, [&objs](const std::unique_ptr<GameObject>& o) {
+            return std::find(objs.begin(), objs.end(), o.get()) != objs.end();
+        });
+    }
+}
+
+void World::DestroyNow(GameObject& object) {
+    for (auto& c : object.components) {
+        if (c->destroyed) continue;
+        if (c->enableCalled) DisableComponent(*c);
+        c->destroyed = true;
+        c->OnDestroy();
+        routines.StopAll(c.get());
+    }
+    std::erase_if(live, [&object](Component* c) { return c->owner == &object; });
+    object.components.clear();
+    object.token.reset();
+    if (object.transform().Parent() != nullptr) object.transform().SetParent(nullptr, false);
+}
+
+void World::Step(double dt) {
+    if (auto* manual = dynamic_cast<ManualClock*>(clock.get())) manual->Advance(dt);
+    Step();
+}
+
+void World::Step() {
+    inFrame = true;
+    const double now = clock->Now();
+    const float realDelta = static_cast<float>(std::max(0.0, now - lastClock));
+    lastClock = now;
+    time.unscaledDeltaTime = realDelta;
+    time.unscaledTime += realDelta;
+    time.deltaTime = std::min(realDelta, time.maximumDeltaTime) * time.timeScale;
+    time.time += time.deltaTime;
+    ++time.frameCount;
+
+    inputPhase.Invoke();
+    networkPoll.Invoke();
+
+    RunPendingStarts();
+    time.inFixedStep = true;
+    while (time.fixedDeltaTime > 0 && time.fixedTime + time.fixedDeltaTime <= time.time) {
+        time.fixedTime += time.fixedDeltaTime;
+        ForEachComponent([](Component& c) { c.FixedUpdate(); });
+        fixedStepHooks.Invoke(time.fixedDeltaTime);
+        routines.AfterFixedStep();
+    }
+    time.inFixedStep = false;
+
+    RunPendingStarts();
+    ForEachComponent([](Component& c) { c.Update(); });
+    routines.AfterUpdate();
+    ForEachComponent([](Component& c) { c.LateUpdate(); });
+    routines.AtEndOfFrame();
+
+    FlushDestroyed();
+    ApplySceneLoad();
+    inFrame = false;
+    renderPhase.Invoke();
+}
+
+bool World::RunUntil(const std::function<bool()>& done, int maxFrames, double dt) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Step(dt);
+    }
+    return done();
+}
+
+void World::RunLoop() {
+    nextFrameAt = clock->Now();
+    while (!quitRequested) {
+        Step();
+        if (targetFrameRate > 0) {
+            nextFrameAt += 1.0 / targetFrameRate;
+            const double now = clock->Now();
+            if (nextFrameAt < now - 0.25) nextFrameAt = now; // fell far behind: do not try to catch up
+            clock->SleepUntil(nextFrameAt);
+        }
+    }
+    ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void World::SetPaused(bool paused) {
+    ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+void World::SetFocus(bool focused) {
+    ForEachComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+void World::Quit() { quitRequested = true; }
+
+} // namespace moorwake::engine

@@ -1,0 +1,163 @@
+// One running instance of the app (one peer): clock, objects, scenes, routines and per-World services.
+//
+// Frame order (Step): input; network poll; fixed steps (FixedUpdate, then the fixed-step hooks such as
+// physics, then routines waiting for a fixed step); pending Starts; Update; routines waiting on time, the
+// next frame or a condition; LateUpdate; end-of-frame routines; deferred destruction; a requested scene
+// load; render. Nothing in a World is shared with another World.
+#pragma once
+
+#include "engine/core/Clock.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/OperationRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace spdlog {
+class logger;
+}
+
+namespace moorwake::engine {
+
+struct WorldOptions {
+    std::string name = "world";
+    std::unique_ptr<Clock> clock; // a RealClock when empty
+    uint32_t seed = 0;            // 0 picks one from the clock
+    int systemMemoryMB = 4096;    // what the device reports
+    bool logToStdout = false;
+};
+
+class World {
+public:
+    using SceneBuilder = std::function<void(World&)>;
+
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    const std::string& Name() const { return name; }
+    spdlog::logger& Log() const { return *logger; }
+    const Time& GetTime() const { return time; }
+    Time& MutableTime() { return time; }
+    Clock& GetClock() { return *clock; }
+    Random& Rand() { return random; }
+    RoutineScheduler& Routines() { return routines; }
+    OperationRegistry& Operations() { return operations; }
+    int SystemMemoryMB() const { return systemMemoryMB; }
+
+    // Objects. New objects belong to the loaded scene unless marked with DontDestroyOnLoad.
+    GameObject& CreateObject(std::string objectName);
+    void Destroy(GameObject& object);  // deferred to the end of the frame, children included
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+    GameObject* Find(const std::string& objectName) const; // active objects only
+    std::vector<GameObject*> Objects() const;
+    template <typename T>
+    T* FindComponent() const {
+        for (auto* obj : Objects()) {
+            if (auto* c = obj->GetComponent<T>(); c != nullptr && obj->ActiveInHierarchy()) return c;
+        }
+        return nullptr;
+    }
+
+    // Scenes. LoadScene takes effect at the end of the current frame (or at once outside a frame).
+    void RegisterScene(const std::string& sceneName, SceneBuilder builder);
+    void LoadScene(const std::string& sceneName);
+    const std::string& ActiveSceneName() const { return activeScene; }
+    bool IsLoadingScene() const { return !pendingScene.empty(); }
+    Event<const std::string&> sceneLoaded;
+
+    // Per-World single instances (the game's "static" state lives here).
+    template <typename T, typename... Args>
+    T& EmplaceService(Args&&... args) {
+        auto holder = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *holder;
+        services[std::type_index(typeid(T))] = holder;
+        serviceOrder.push_back(holder);
+        return ref;
+    }
+    template <typename T>
+    T* FindService() const {
+        auto it = services.find(std::type_index(typeid(T)));
+        return it == services.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <typename T>
+    T& Service() {
+        if (T* found = FindService<T>()) return *found;
+        return EmplaceService<T>();
+    }
+
+    // Hooks into the frame; see the frame order above.
+    Event<> inputPhase;
+    Event<> networkPoll;
+    Event<float> fixedStepHooks;
+    Event<> renderPhase;
+
+    // One frame. With a manual clock, Step(dt) first advances it by dt.
+    void Step();
+    void Step(double dt);
+    // Steps until the predicate holds or maxFrames have run; true when it held.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames, double dt = 1.0 / 60.0);
+    // Frame pacing for real-time runs; 0 or less means as fast as possible.
+    void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
+    int TargetFrameRate() const { return targetFrameRate; }
+    // Runs frames at the target rate until Quit() is called.
+    void RunLoop();
+
+    // App lifecycle, forwarded to every component.
+    void SetPaused(bool paused);
+    void SetFocus(bool focused);
+    void Quit();
+    bool QuitRequested() const { return quitRequested; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void Register(Component& component);
+    void ForEachComponent(const std::function<void(Component&)>& fn);
+    void RunPendingStarts();
+    void FlushDestroyed();
+    void DestroyNow(GameObject& object);
+    void ApplySceneLoad();
+    void DisableComponent(Component& c);
+
+    std::string name;
+    std::shared_ptr<spdlog::logger> logger;
+    std::unique_ptr<Clock> clock;
+    Time time;
+    double lastClock = 0.0;
+    double nextFrameAt = 0.0;
+    int targetFrameRate = 0;
+    Random random;
+    OperationRegistry operations;
+    RoutineScheduler routines;
+    int systemMemoryMB;
+
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Component*> live; // in creation order; compacted at the end of each frame
+    std::vector<GameObject*> pendingDestroy;
+    std::vector<Component*> pendingComponentDestroy;
+    std::map<std::string, SceneBuilder> scenes;
+    std::string activeScene;
+    std::string pendingScene;
+    int sceneHandle = 0;
+    bool inFrame = false;
+    bool quitRequested = false;
+
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services;
+    std::vector<std::shared_ptr<void>> serviceOrder; // destroyed in reverse order of creation
+};
+
+constexpr int PERSISTENT_SCENE = -1;
+
+} // namespace moorwake::engine
