@@ -45,6 +45,15 @@ public:
         Attach(std::move(component));
         return ref;
     }
+    // Adds a component whose fields are set before Awake runs, as a scene file would set them.
+    template <typename T, typename Setup>
+    T& AddComponentWith(Setup&& setup) {
+        auto component = std::make_unique<T>();
+        T& ref = *component;
+        setup(ref);
+        Attach(std::move(component));
+        return ref;
+    }
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components) {

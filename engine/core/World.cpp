@@ -236,8 +236,8 @@ void World::RunLoop() {
     nextFrameAt = clock->Now();
     while (!quitRequested) {
         Step();
-        if (targetFrameRate > 0) {
-            nextFrameAt += 1.0 / targetFrameRate;
+        if (const int fps = TargetFrameRate(); fps > 0) {
+            nextFrameAt += 1.0 / fps;
             const double now = clock->Now();
             if (nextFrameAt < now - 0.25) nextFrameAt = now; // fell far behind: do not try to catch up
             clock->SleepUntil(nextFrameAt);

@@ -110,7 +110,9 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames, double dt = 1.0 / 60.0);
     // Frame pacing for real-time runs; 0 or less means as fast as possible.
     void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
-    int TargetFrameRate() const { return targetFrameRate; }
+    int TargetFrameRate() const { return frameRateCap > 0 && (targetFrameRate <= 0 || targetFrameRate > frameRateCap) ? frameRateCap : targetFrameRate; }
+    // An upper bound the app sets (headless runs need no 300 frames per second); 0 means none.
+    void SetFrameRateCap(int fps) { frameRateCap = fps; }
     // Runs frames at the target rate until Quit() is called.
     void RunLoop();
 
@@ -138,6 +140,7 @@ private:
     double lastClock = 0.0;
     double nextFrameAt = 0.0;
     int targetFrameRate = 0;
+    int frameRateCap = 0;
     Random random;
     OperationRegistry operations;
     RoutineScheduler routines;

@@ -1,0 +1,70 @@
+// Flag parsing for the client.
+#include "ClientOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace moorwake::apps {
+
+bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode) {
+    CLI::App app{"Moorwake, the game client"};
+    auto& cfg = out.config;
+    cfg.assetDir = MOORWAKE_DEFAULT_ASSET_DIR;
+    cfg.verText = MOORWAKE_VERSION_TEXT;
+    std::string assetDir = cfg.assetDir.string();
+    std::string dataDir;
+    std::string versionServer;
+    int connectMs = static_cast<int>(cfg.versionConnectTimeout.count());
+    int ioMs = static_cast<int>(cfg.versionIoTimeout.count());
+    int adBoundMs = static_cast<int>(cfg.adInitBound.count());
+    app.add_flag("--headless", out.headless, "run without a window, logging what the screens would show");
+    app.add_option("--data-dir", dataDir, "user data directory (default: the XDG data home)");
+    app.add_option("--asset-dir", assetDir, "folder holding Data/ and maps/");
+    app.add_option("--version-server", versionServer, "version server as HOST or HOST:PORT (default: embedded)");
+    app.add_option("--version-connect-timeout-ms", connectMs, "bound of the version check's connect")
+        ->check(CLI::Range(1, 600000));
+    app.add_option("--version-timeout-ms", ioMs, "bound of the version check's write and read")
+        ->check(CLI::Range(1, 600000));
+    app.add_option("--ad-init-bound-ms", adBoundMs, "how long the boot waits for the ads SDK")
+        ->check(CLI::Range(0, 600000));
+    app.add_option("--confirm-language", cfg.autoConfirmLanguage,
+                   "confirm the first-run language choice with this language code (eng, kor, ...)");
+    app.add_option("--app-version", cfg.verText, "override the client's version text");
+    app.add_flag("--test-build", cfg.isTest, "test build switches");
+    app.add_flag("--bot-mode", cfg.isAI, "bot mode");
+    app.add_option("--memory-mb", cfg.systemMemoryMB, "device memory reported to the game");
+    app.add_flag("--exit-in-lobby", out.exitInLobby, "quit once the lobby has loaded");
+    app.add_option("--max-seconds", out.maxSeconds, "quit after this many seconds (0: never)");
+    app.add_option("--headless-fps", out.headlessFps, "frame rate of headless runs")->check(CLI::Range(1, 1000));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = app.exit(e);
+        return false;
+    }
+    cfg.assetDir = assetDir;
+    cfg.dataDir = dataDir;
+    cfg.versionConnectTimeout = std::chrono::milliseconds(connectMs);
+    cfg.versionIoTimeout = std::chrono::milliseconds(ioMs);
+    cfg.adInitBound = std::chrono::milliseconds(adBoundMs);
+    if (!versionServer.empty()) {
+        out.versionServerGiven = true;
+        const auto colon = versionServer.rfind(':');
+        if (colon != std::string::npos && versionServer.find(']') == std::string::npos) {
+            cfg.versionHost = versionServer.substr(0, colon);
+            try {
+                const int port = std::stoi(versionServer.substr(colon + 1));
+                if (port < 1 || port > 65535) throw std::out_of_range("port");
+                cfg.versionPort = static_cast<uint16_t>(port);
+            } catch (const std::exception&) {
+                std::fprintf(stderr, "--version-server: bad port in %s\n", versionServer.c_str());
+                exitCode = 2;
+                return false;
+            }
+        } else {
+            cfg.versionHost = versionServer;
+        }
+    }
+    return true;
+}
+
+} // namespace moorwake::apps

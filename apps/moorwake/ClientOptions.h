@@ -1,0 +1,22 @@
+// The client's command-line flags.
+#pragma once
+
+#include "game/boot/AppConfig.h"
+
+#include <string>
+
+namespace moorwake::apps {
+
+struct ClientOptions {
+    game::AppConfig config;
+    bool headless = false;
+    bool versionServerGiven = false; // otherwise an embedded version server answers on loopback
+    bool exitInLobby = false;
+    double maxSeconds = 0.0; // 0: run until closed
+    int headlessFps = 60;
+};
+
+// Parses argv; returns false with the exit code set when the program should stop (help, bad flags).
+bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode);
+
+} // namespace moorwake::apps

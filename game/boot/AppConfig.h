@@ -1,0 +1,39 @@
+// Settings a World of the game starts with: where its files are, build switches, servers and time-outs.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace moorwake::game {
+
+struct AppConfig {
+    std::filesystem::path assetDir;     // holds Data/ and maps/
+    std::filesystem::path dataDir;      // the user's data directory; empty: the platform default
+    std::string verText = "1.0.0";      // the app's version text
+    bool isTest = false;                // test build: application version gets "T", test ad units
+    bool isAI = false;                  // bot mode
+    int systemMemoryMB = 4096;
+
+    std::string versionHost = "127.0.0.1";
+    uint16_t versionPort = 20000;
+    std::chrono::milliseconds versionConnectTimeout{10000};
+    std::chrono::milliseconds versionIoTimeout{10000};
+
+    // The ads stand-in's start-up time, and how long the boot waits for it before going on without ads.
+    std::chrono::milliseconds adInitDelay{50};
+    std::chrono::milliseconds adInitBound{5000};
+    std::string interstitialAdUnitId = "test-interstitial";
+    std::string rewardedAdUnitId = "test-rewarded";
+    std::string productionInterstitialAdUnitId = "moorwake-interstitial";
+    std::string productionRewardedAdUnitId = "moorwake-rewarded";
+
+    // Headless runs confirm the first-run language choice with this language (by its code name); empty: wait.
+    std::string autoConfirmLanguage;
+
+    // The current UTC time; tests replace it.
+    std::function<std::chrono::system_clock::time_point()> utcNow = [] { return std::chrono::system_clock::now(); };
+};
+
+} // namespace moorwake::game

@@ -1,0 +1,46 @@
+// The per-World services of the game: settings, storage, tables and the state that outlives scenes.
+#pragma once
+
+#include "game/boot/AppConfig.h"
+
+#include <memory>
+
+namespace moorwake::engine {
+class World;
+class DataDirectory;
+class StorageDatabase;
+class PreferenceStore;
+class SaveStore;
+} // namespace moorwake::engine
+
+namespace moorwake::game {
+
+class DataPool;
+class GameManagerStatics;
+
+class GameServices {
+public:
+    // Opens the data directory's database; throws when the directory cannot be made or opened.
+    GameServices(engine::World& world, AppConfig config);
+    ~GameServices();
+
+    const AppConfig& Config() const { return config; }
+    engine::PreferenceStore& Prefs() { return *prefs; }
+    engine::SaveStore& Saves() { return *saves; }
+    DataPool& Data() { return *dataPool; }
+    GameManagerStatics& Statics() { return *statics; }
+
+private:
+    AppConfig config;
+    std::unique_ptr<engine::DataDirectory> directory;
+    std::unique_ptr<engine::StorageDatabase> database;
+    std::unique_ptr<engine::PreferenceStore> prefs;
+    std::unique_ptr<engine::SaveStore> saves;
+    std::unique_ptr<DataPool> dataPool;
+    std::unique_ptr<GameManagerStatics> statics;
+};
+
+// The game's services of a World; the World must have been set up with InstallGame.
+GameServices& Services(engine::World& world);
+
+} // namespace moorwake::game
