@@ -1,0 +1,64 @@
+// moorwake-version-server: answers the game client's version check until SIGINT or SIGTERM.
+#include "versionsvc/VersionServer.h"
+
+#include <CLI/CLI.hpp>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <pthread.h>
+
+int main(int argc, char** argv) {
+    namespace vs = moorwake::versionsvc;
+    CLI::App app{"Answers the Moorwake client's version check over TCP"};
+    vs::VersionServerSettings settings;
+    long long idleMs = settings.idleTimeout.count();
+    bool quiet = false;
+    bool verbose = false;
+    app.add_option("--current", settings.currentVersion, "Current client version, e.g. 1.0.12")->required();
+    app.add_option("--port", settings.port, "TCP port (0 picks a free one)")->capture_default_str();
+    app.add_option("--bind", settings.bindAddress, "Numeric address to listen on")->capture_default_str();
+    app.add_option("--idle-timeout-ms", idleMs, "Close a client silent for this long")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--max-connections", settings.maxConnections, "Open clients at most")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_flag("-q,--quiet", quiet, "Log errors only");
+    app.add_flag("-v,--verbose", verbose, "Log every connection");
+    CLI11_PARSE(app, argc, argv);
+    settings.idleTimeout = std::chrono::milliseconds(idleMs);
+
+    auto logger = spdlog::stdout_color_mt("version-server");
+    logger->set_level(quiet ? spdlog::level::err : verbose ? spdlog::level::debug : spdlog::level::info);
+    logger->flush_on(spdlog::level::debug);
+    settings.logger = logger;
+
+    // Blocked before the loop's thread starts, so it inherits the mask and only sigwait below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    vs::VersionServer server(settings);
+    try {
+        server.Start();
+    } catch (const std::exception& error) {
+        logger->error("{}", error.what());
+        return EXIT_FAILURE;
+    }
+    // Printed whatever the log level: scripts and tests that pass --port 0 learn the port from it.
+    std::printf("moorwake-version-server listening on %s:%u, answering %s\n", settings.bindAddress.c_str(),
+                static_cast<unsigned>(server.Port()), settings.currentVersion.c_str());
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    logger->info("stopping on signal {}", received);
+    server.Stop();
+    return EXIT_SUCCESS;
+}
