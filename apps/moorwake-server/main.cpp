@@ -1,0 +1,108 @@
+// moorwake-server: the room server program; flags and wiring only.
+#include <pthread.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <spdlog/spdlog.h>
+
+#include "netsvc/host/ServerHost.h"
+#include "netsvc/server/InProcessRoomDirectory.h"
+
+namespace {
+
+std::vector<std::string> SplitRegions(const std::string& text) {
+    std::vector<std::string> regions;
+    std::stringstream in(text);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) regions.push_back(item);
+    return regions;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace moorwake::netsvc;
+    CLI::App app{"Moorwake room server"};
+    int port = 20100;
+    std::string bind = "0.0.0.0";
+    std::string regions = "asia,eu,ru,kr,usw";
+    int workers = 1;
+    double statsSeconds = 10.0;
+    ServerSettings settings;
+    int maxPlayers = settings.maxPlayersPerRoom;
+    app.add_option("--port", port, "UDP port of the first worker (0 picks free ports)")->check(CLI::Range(0, 65535));
+    app.add_option("--bind", bind, "address to listen on");
+    app.add_option("--regions", regions, "comma-separated regions; the first is the best region");
+    app.add_option("--workers", workers, "server cores: one ENet host per worker, on consecutive ports")
+        ->check(CLI::Range(1, 64));
+    app.add_option("--max-users", settings.maxUsers, "concurrent users per worker");
+    app.add_option("--max-rooms", settings.maxRooms, "rooms per worker");
+    app.add_option("--max-players", maxPlayers, "largest room capacity")->check(CLI::Range(1, 255));
+    app.add_option("--max-message-bytes", settings.wire.maxMessageBytes, "larger messages drop their peer");
+    app.add_option("--max-text-bytes", settings.wire.maxTextBytes, "longest text value");
+    app.add_option("--ops-per-second", settings.operationsPerSecond, "reliable operations per peer per second");
+    app.add_option("--ops-burst", settings.operationBurst, "burst of reliable operations per peer");
+    app.add_option("--states-per-second", settings.statesPerSecond, "state messages per peer per second");
+    app.add_option("--max-properties", settings.maxPropertiesPerPlayer, "properties per player");
+    app.add_option("--max-buffered-per-room", settings.maxBufferedPerRoom, "buffered calls and objects per room");
+    app.add_option("--max-buffered-per-player", settings.maxBufferedPerPlayer, "buffered calls per player");
+    app.add_option("--max-objects-per-player", settings.maxObjectsPerPlayer, "networked objects per player");
+    app.add_option("--inactive-keep-ms", settings.inactiveKeepMs, "how long a left or lost player keeps its place");
+    app.add_option("--stats-interval", statsSeconds, "seconds between statistics lines (0: none)");
+    int64_t serviceIntervalUs = 1000;
+    app.add_option("--service-interval-us", serviceIntervalUs, "shortest time between two network services");
+    int maxPeers = 4095;
+    app.add_option("--max-peers", maxPeers, "ENet peer slots per worker (at most 4095)")->check(CLI::Range(1, 4095));
+    CLI11_PARSE(app, argc, argv);
+    settings.regions = SplitRegions(regions);
+    settings.maxPlayersPerRoom = static_cast<uint8_t>(maxPlayers);
+    if (settings.regions.empty()) {
+        std::fprintf(stderr, "no regions given\n");
+        return 2;
+    }
+
+    // Signals are taken by sigwait on this thread, so no handler and no global flag are needed.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    InProcessRoomDirectory directory;
+    std::vector<std::unique_ptr<ServerHost>> hosts;
+    try {
+        for (int i = 0; i < workers; ++i) {
+            ServerHostOptions options;
+            options.enet.bindAddress = bind;
+            options.enet.port = port == 0 ? 0 : static_cast<uint16_t>(port + i);
+            options.settings = settings;
+            options.statsIntervalMs = static_cast<int64_t>(statsSeconds * 1000.0);
+            options.serviceIntervalUs = serviceIntervalUs;
+            options.enet.maxPeers = static_cast<std::size_t>(maxPeers);
+            options.directory = &directory;
+            const std::string tag = "worker " + std::to_string(i) + ": ";
+            options.log = [tag](const std::string& line) { spdlog::info("{}{}", tag, line); };
+            hosts.push_back(std::make_unique<ServerHost>(std::move(options)));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "moorwake-server: %s\n", e.what());
+        return 1;
+    }
+    for (auto& host : hosts) {
+        std::printf("moorwake-server listening on UDP %s:%u\n", bind.c_str(), static_cast<unsigned>(host->Port()));
+        host->Start();
+    }
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&signals, &received);
+    spdlog::info("signal {}: shutting down", received);
+    for (auto& host : hosts) host->Stop();
+    return 0;
+}

@@ -1,0 +1,366 @@
+// The room server: introduction, matchmaking and the checks every message passes before a room sees it.
+#include "netsvc/server/RoomServer.h"
+
+#include <chrono>
+
+#include "netsvc/server/InProcessRoomDirectory.h"
+
+namespace moorwake::netsvc {
+namespace {
+
+constexpr int64_t TIMER_PERIOD_MS = 100;
+constexpr int ROOM_NAME_ATTEMPTS = 16;
+
+int64_t SteadyMs() {
+    static_assert(std::chrono::steady_clock::is_steady);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+RoomServer::RoomServer(ServerTransport& transport, ServerSettings settingsIn, Clock clockIn, Log logIn,
+    RoomDirectory* sharedDirectory)
+    : transport(transport), settings(std::move(settingsIn)), clock(std::move(clockIn)), log(std::move(logIn)),
+      directory(sharedDirectory), relay(transport), decoder(settings.wire) {
+    if (!clock) {
+        const int64_t start = SteadyMs();
+        clock = [start] { return SteadyMs() - start; };
+    }
+    if (!log) log = [](const std::string&) {};
+    if (directory == nullptr) {
+        ownDirectory = std::make_unique<InProcessRoomDirectory>();
+        directory = ownDirectory.get();
+    }
+    if (settings.regions.empty()) settings.regions.emplace_back("default");
+    if (settings.maxPlayersPerRoom == 0) settings.maxPlayersPerRoom = 1;
+    rng.seed(settings.seed != 0 ? settings.seed : static_cast<uint64_t>(SteadyMs()) ^ reinterpret_cast<uintptr_t>(this));
+}
+
+RoomServer::~RoomServer() {
+    for (auto& [key, room] : rooms) {
+        const RoomSummary& s = room->Summary();
+        directory->Remove(s.region, s.appVersion, s.name);
+    }
+}
+
+void RoomServer::Poll(int timeoutMs) {
+    transport.Poll(timeoutMs, *this);
+    if (clock() >= nextTimersMs) {
+        RunTimers();
+        nextTimersMs = clock() + TIMER_PERIOD_MS;
+    }
+}
+
+void RoomServer::Shutdown() {
+    std::vector<PeerId> ids;
+    for (const auto& [id, peer] : peers) ids.push_back(id);
+    for (PeerId id : ids) {
+        auto it = peers.find(id);
+        if (it != peers.end()) Kick(it->second, DisconnectCause::ServerShutdown, "the server is shutting down");
+    }
+    transport.Flush();
+}
+
+ServerStats RoomServer::Stats() const {
+    ServerStats s = counters;
+    s.connectedUsers = introducedCount;
+    s.peers = peers.size();
+    s.rooms = rooms.size();
+    s.transport = transport.Stats();
+    return s;
+}
+
+void RoomServer::OnConnected(PeerId id) {
+    Peer peer;
+    peer.id = id;
+    peer.connectedAtMs = clock();
+    peers[id] = std::move(peer);
+}
+
+void RoomServer::OnDisconnected(PeerId id, bool timedOut) {
+    auto it = peers.find(id);
+    if (it == peers.end()) return;
+    // A lost link keeps the player's place for a while, so a quick reconnect can take it back.
+    LeaveRoom(it->second, timedOut);
+    if (it->second.introduced) --introducedCount;
+    peers.erase(it);
+}
+
+void RoomServer::OnReceived(PeerId id, std::span<const uint8_t> bytes) {
+    auto it = peers.find(id);
+    if (it == peers.end()) return;
+    Peer& peer = it->second;
+    ClientMessage message;
+    std::string error;
+    if (!decoder.Decode(bytes, message, error)) {
+        Kick(peer, DisconnectCause::ProtocolViolation, "undecodable message: " + error);
+        return;
+    }
+    const bool isState = std::holds_alternative<StateRequest>(message);
+    TokenBucket& bucket = isState ? peer.states : peer.operations;
+    if (peer.introduced && !bucket.Take(clock())) {
+        Kick(peer, DisconnectCause::ProtocolViolation, isState ? "state rate exceeded" : "operation rate exceeded");
+        return;
+    }
+    const auto operation = static_cast<Operation>(message.index() + 1);
+    Outcome outcome = Handle(peer, message);
+    if (outcome.violation) {
+        Kick(peer, DisconnectCause::ProtocolViolation, outcome.message);
+    } else if (outcome.code != error_code::OK) {
+        Refuse(peer, operation, outcome);
+    }
+}
+
+Outcome RoomServer::Handle(Peer& peer, ClientMessage& message) {
+    if (auto* connect = std::get_if<ConnectRequest>(&message)) return Handle(peer, *connect);
+    if (!peer.introduced) return Outcome::Violation("message before the introduction");
+    if (auto* ping = std::get_if<PingRequest>(&message)) {
+        relay.ToPeer(peer.id, PongEvent{ping->clientTimeMs, clock()});
+        return Outcome::Ok();
+    }
+    if (auto* props = std::get_if<SetPropertiesRequest>(&message)) return Handle(peer, *props);
+    if (peer.room == nullptr) {
+        if (std::holds_alternative<JoinRandomRequest>(message)) return HandleJoinRandom(peer);
+        if (auto* create = std::get_if<CreateRoomRequest>(&message)) return Handle(peer, *create);
+        if (auto* join = std::get_if<JoinRoomRequest>(&message)) return Handle(peer, *join);
+        if (auto* nick = std::get_if<SetNicknameRequest>(&message)) {
+            if (!ValidName(nick->nickname)) return Outcome::Violation("bad nickname");
+            peer.nickname = std::move(nick->nickname);
+            return Outcome::Ok();
+        }
+        // Traffic for a room the peer has just left is still on its way: not a fault.
+        if (std::holds_alternative<StateRequest>(message) || std::holds_alternative<RpcRequest>(message))
+            return Outcome::Quiet();
+        return Outcome::Refused(error_code::INVALID_OPERATION, "not in a room");
+    }
+    return InRoom(peer, message);
+}
+
+Outcome RoomServer::Handle(Peer& peer, ConnectRequest& request) {
+    if (peer.introduced) return Outcome::Violation("second introduction");
+    if (request.protocolVersion != PROTOCOL_VERSION) {
+        Kick(peer, DisconnectCause::IncompatibleProtocol, "protocol version " + std::to_string(request.protocolVersion));
+        return Outcome::Quiet();
+    }
+    if (!ValidName(request.appVersion) || !ValidName(request.nickname) || !ValidName(request.userId) ||
+        !ValidName(request.region))
+        return Outcome::Violation("bad introduction");
+    std::string region = request.region.empty() ? settings.regions.front() : request.region;
+    bool known = false;
+    for (const std::string& r : settings.regions) known = known || r == region;
+    if (!known) {
+        Refuse(peer, Operation::Connect, Outcome::Refused(error_code::INVALID_ARGUMENT, "unknown region " + region));
+        Kick(peer, DisconnectCause::KickedByServer, "unknown region");
+        return Outcome::Quiet();
+    }
+    if (introducedCount >= settings.maxUsers) {
+        Refuse(peer, Operation::Connect,
+            Outcome::Refused(error_code::MAX_CONCURRENT_USERS, "maximum concurrent users reached"));
+        Kick(peer, DisconnectCause::MaxConcurrentUsers, "maximum concurrent users reached");
+        return Outcome::Quiet();
+    }
+    peer.introduced = true;
+    ++introducedCount;
+    peer.appVersion = std::move(request.appVersion);
+    peer.region = std::move(region);
+    peer.nickname = std::move(request.nickname);
+    peer.userId = request.userId.empty() ? MakeUserId() : std::move(request.userId);
+    const int64_t now = clock();
+    peer.operations = TokenBucket(settings.operationsPerSecond, settings.operationBurst, now);
+    peer.states = TokenBucket(settings.statesPerSecond, settings.stateBurst, now);
+    relay.ToPeer(peer.id, WelcomeEvent{peer.userId, peer.region, now});
+    return Outcome::Ok();
+}
+
+Outcome RoomServer::HandleJoinRandom(Peer& peer) {
+    directory->FindJoinable(peer.region, peer.appVersion, scratchNames);
+    // Rooms the directory lists may live on another server of the deployment; this one joins its own.
+    std::erase_if(scratchNames,
+        [&](const std::string& name) { return !rooms.contains(KeyOf(peer.region, peer.appVersion, name)); });
+    if (scratchNames.empty()) return Outcome::Refused(error_code::NO_RANDOM_ROOM_FOUND, "no random room found");
+    const std::string& name = scratchNames[rng() % scratchNames.size()];
+    return EnterRoom(peer, KeyOf(peer.region, peer.appVersion, name));
+}
+
+Outcome RoomServer::Handle(Peer& peer, CreateRoomRequest& request) {
+    if (!request.name.empty() && !ValidName(request.name)) return Outcome::Violation("bad room name");
+    if (rooms.size() >= settings.maxRooms) return Outcome::Refused(error_code::SERVER_FULL, "the server is full");
+    RoomSummary summary;
+    summary.region = peer.region;
+    summary.appVersion = peer.appVersion;
+    summary.maxPlayers = request.maxPlayers == 0 || request.maxPlayers > settings.maxPlayersPerRoom
+        ? settings.maxPlayersPerRoom : request.maxPlayers;
+    summary.isOpen = request.isOpen;
+    summary.isVisible = request.isVisible;
+    summary.name = request.name;
+    for (int attempt = 0; summary.name.empty() && attempt < ROOM_NAME_ATTEMPTS; ++attempt) {
+        std::string candidate = MakeRoomName();
+        if (!directory->Exists(summary.region, summary.appVersion, candidate)) summary.name = std::move(candidate);
+    }
+    if (summary.name.empty() || !directory->Add(summary))
+        return Outcome::Refused(error_code::ROOM_NAME_EXISTS, "a room of that name exists");
+    std::string key = KeyOf(summary.region, summary.appVersion, summary.name);
+    rooms.emplace(key, std::make_unique<Room>(summary, request.publishUserId));
+    return EnterRoom(peer, key);
+}
+
+Outcome RoomServer::Handle(Peer& peer, JoinRoomRequest& request) {
+    if (!ValidName(request.name)) return Outcome::Violation("bad room name");
+    const std::string key = KeyOf(peer.region, peer.appVersion, request.name);
+    if (!rooms.contains(key)) return Outcome::Refused(error_code::ROOM_DOES_NOT_EXIST, "the room does not exist");
+    return EnterRoom(peer, key);
+}
+
+Outcome RoomServer::Handle(Peer& peer, SetPropertiesRequest& request) {
+    if (peer.room == nullptr) {
+        for (auto& [key, value] : request.properties) peer.properties[key] = std::move(value);
+        if (peer.properties.size() > settings.maxPropertiesPerPlayer) {
+            peer.properties.clear();
+            return Outcome::Refused(error_code::LIMIT_EXCEEDED, "too many player properties");
+        }
+        return Outcome::Ok();
+    }
+    RoomContext context{relay, settings, clock()};
+    return peer.room->SetProperties(peer.actor, std::move(request.properties), context);
+}
+
+Outcome RoomServer::EnterRoom(Peer& peer, const std::string& key) {
+    auto it = rooms.find(key);
+    if (it == rooms.end()) return Outcome::Refused(error_code::ROOM_DOES_NOT_EXIST, "the room does not exist");
+    Room& room = *it->second;
+    if (Outcome check = room.CanJoin(peer.userId); !check.IsOk()) {
+        DropRoomIfEmpty(key);
+        return check;
+    }
+    RoomContext context{relay, settings, clock()};
+    peer.actor = room.Join(JoiningPlayer{peer.id, peer.nickname, peer.userId, std::move(peer.properties)}, context);
+    peer.properties.clear();
+    peer.roomKey = key;
+    peer.room = &room;
+    directory->Update(room.Summary());
+    return Outcome::Ok();
+}
+
+void RoomServer::LeaveRoom(Peer& peer, bool keepInactive) {
+    if (peer.room == nullptr) return;
+    RoomContext context{relay, settings, clock()};
+    peer.room->Leave(peer.actor, keepInactive, context);
+    directory->Update(peer.room->Summary());
+    const std::string key = std::move(peer.roomKey);
+    peer.roomKey.clear();
+    peer.room = nullptr;
+    peer.actor = 0;
+    DropRoomIfEmpty(key);
+}
+
+void RoomServer::DropRoomIfEmpty(const std::string& key) {
+    auto it = rooms.find(key);
+    if (it == rooms.end() || !it->second->IsEmpty()) return;
+    const RoomSummary& s = it->second->Summary();
+    directory->Remove(s.region, s.appVersion, s.name);
+    rooms.erase(it);
+}
+
+Outcome RoomServer::InRoom(Peer& peer, ClientMessage& message) {
+    Room& room = *peer.room;
+    RoomContext context{relay, settings, clock()};
+    const int32_t actor = peer.actor;
+    return std::visit(
+        [&](auto& m) -> Outcome {
+            using T = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<T, LeaveRoomRequest>) {
+                LeaveRoom(peer, m.keepInactive);
+                relay.ToPeer(peer.id, LeftRoomEvent{});
+                return Outcome::Ok();
+            } else if constexpr (std::is_same_v<T, SetMasterRequest>) {
+                return room.SetMaster(actor, m.actor, context);
+            } else if constexpr (std::is_same_v<T, SetRoomFlagsRequest>) {
+                Outcome o = room.SetFlags(actor, m, context);
+                directory->Update(room.Summary());
+                return o;
+            } else if constexpr (std::is_same_v<T, RpcRequest>) {
+                if (m.operation.empty()) return Outcome::Violation("call without an operation");
+                return room.Call(actor, std::move(m), context);
+            } else if constexpr (std::is_same_v<T, RemoveBufferedRequest>) {
+                return room.RemoveBuffered(actor, m);
+            } else if constexpr (std::is_same_v<T, InstantiateRequest>) {
+                return room.Instantiate(actor, std::move(m), context);
+            } else if constexpr (std::is_same_v<T, DestroyRequest>) {
+                return room.Destroy(actor, m.viewId, context);
+            } else if constexpr (std::is_same_v<T, StateRequest>) {
+                return room.RelayState(actor, std::move(m), context);
+            } else {
+                return Outcome::Refused(error_code::INVALID_OPERATION, "not allowed while in a room");
+            }
+        },
+        message);
+}
+
+void RoomServer::Kick(Peer& peer, DisconnectCause cause, const std::string& reason) {
+    if (cause == DisconnectCause::ProtocolViolation) {
+        ++counters.violations;
+        log("dropping peer " + std::to_string(peer.id) + " (" + peer.userId + "): " + reason);
+    }
+    const PeerId id = peer.id;
+    relay.ToPeer(id, KickedEvent{cause, reason});
+    transport.Disconnect(id);
+    LeaveRoom(peer, false);
+    if (peer.introduced) --introducedCount;
+    peers.erase(id);
+}
+
+void RoomServer::Refuse(Peer& peer, Operation operation, const Outcome& outcome) {
+    ++counters.refusals;
+    relay.ToPeer(peer.id, OperationFailedEvent{operation, outcome.code, outcome.message});
+}
+
+void RoomServer::RunTimers() {
+    const int64_t now = clock();
+    std::vector<PeerId> late;
+    for (const auto& [id, peer] : peers)
+        if (!peer.introduced && now - peer.connectedAtMs > settings.handshakeTimeoutMs) late.push_back(id);
+    for (PeerId id : late) Kick(peers.at(id), DisconnectCause::KickedByServer, "no introduction in time");
+
+    std::vector<std::string> emptied;
+    RoomContext context{relay, settings, now};
+    for (auto& [key, room] : rooms) {
+        if (!room->HasInactivePlayers()) continue;
+        room->ExpireInactive(context);
+        directory->Update(room->Summary());
+        if (room->IsEmpty()) emptied.push_back(key);
+    }
+    for (const std::string& key : emptied) DropRoomIfEmpty(key);
+}
+
+std::string RoomServer::MakeUserId() {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string id(16, '0');
+    uint64_t bits = rng();
+    for (char& c : id) {
+        c = HEX[bits & 0xFU];
+        bits >>= 4U;
+    }
+    return id;
+}
+
+std::string RoomServer::MakeRoomName() { return "room-" + MakeUserId().substr(0, 10); }
+
+std::string RoomServer::KeyOf(const std::string& region, const std::string& version, const std::string& name) const {
+    // Names hold no control characters (ValidName), so the separator cannot be forged.
+    std::string key;
+    key.reserve(region.size() + version.size() + name.size() + 2);
+    key.append(region).push_back('\x1f');
+    key.append(version).push_back('\x1f');
+    key.append(name);
+    return key;
+}
+
+bool RoomServer::ValidName(const std::string& name) const {
+    if (name.size() > settings.wire.maxNameBytes) return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+}  // namespace moorwake::netsvc

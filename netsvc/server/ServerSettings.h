@@ -1,0 +1,33 @@
+// The room server's capacity and per-peer and per-room bounds; every bound is a setting.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "netsvc/protocol/WireLimits.h"
+
+namespace moorwake::netsvc {
+
+struct ServerSettings {
+    std::vector<std::string> regions{"eu"};  // the first one is the best region for an empty request
+    std::size_t maxUsers = 20000;            // concurrent connected users (32757 beyond)
+    std::size_t maxRooms = 10000;            // (32762 beyond)
+    uint8_t maxPlayersPerRoom = 16;
+    WireLimits wire;
+    // Reliable operations (calls, properties, objects, pings) and state messages, per peer.
+    double operationsPerSecond = 60.0;
+    double operationBurst = 240.0;
+    double statesPerSecond = 60.0;
+    double stateBurst = 120.0;
+    std::size_t maxPropertiesPerPlayer = 32;
+    std::size_t maxBufferedPerRoom = 2000;
+    std::size_t maxBufferedPerPlayer = 500;
+    std::size_t maxObjectsPerPlayer = 100;
+    int64_t inactiveKeepMs = 10000;  // the longest a left or lost player keeps its place
+    int64_t handshakeTimeoutMs = 5000; // a peer that does not introduce itself in time is dropped
+    uint64_t seed = 0;                 // 0: seeded from the clock
+};
+
+}  // namespace moorwake::netsvc

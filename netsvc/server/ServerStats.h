@@ -1,0 +1,19 @@
+// Counters of a room server, read by the statistics log and the load tool.
+#pragma once
+
+#include <cstdint>
+
+#include "netsvc/protocol/Transport.h"
+
+namespace moorwake::netsvc {
+
+struct ServerStats {
+    uint64_t connectedUsers = 0;  // introduced peers
+    uint64_t peers = 0;           // transport connections, introduced or not
+    uint64_t rooms = 0;
+    uint64_t violations = 0;      // peers dropped for malformed or forbidden traffic
+    uint64_t refusals = 0;        // operations answered with an error code
+    TransportStats transport;
+};
+
+}  // namespace moorwake::netsvc

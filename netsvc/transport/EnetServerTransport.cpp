@@ -1,0 +1,159 @@
+// The server's UDP endpoint on ENet: channel 0 carries reliable messages, channel 1 sequenced unreliable ones.
+#include "netsvc/transport/EnetServerTransport.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include <enet/enet.h>
+
+namespace moorwake::netsvc {
+namespace {
+
+constexpr std::size_t CHANNELS = 2;
+// Sent by a client that closes on purpose; ENet reports a timed-out peer with 0.
+constexpr enet_uint32 GRACEFUL_DISCONNECT = 1;
+constexpr uint32_t INDEX_BITS = 12;  // ENet's peer ids are below 4096
+constexpr uint32_t INDEX_MASK = (1U << INDEX_BITS) - 1U;
+
+enet_uint8 ChannelOf(Delivery delivery) { return delivery == Delivery::Reliable ? 0 : 1; }
+enet_uint32 FlagsOf(Delivery delivery) { return delivery == Delivery::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0; }
+
+}  // namespace
+
+struct EnetServerTransport::Impl {
+    struct Slot {
+        uint32_t generation = 0;
+        bool live = false;  // connected and not closed by us
+    };
+
+    ENetHost* host = nullptr;
+    std::vector<Slot> slots;
+    TransportStats stats;
+
+    PeerId IdOf(const ENetPeer* peer) const {
+        return (slots[peer->incomingPeerID].generation << INDEX_BITS) | peer->incomingPeerID;
+    }
+    ENetPeer* PeerOf(PeerId id) {
+        const uint32_t index = id & INDEX_MASK;
+        if (index >= slots.size()) return nullptr;
+        const Slot& slot = slots[index];
+        if (!slot.live || (id >> INDEX_BITS) != slot.generation) return nullptr;
+        return &host->peers[index];
+    }
+    void TakeHostCounters() {
+        stats.datagramsIn += host->totalReceivedPackets;
+        stats.datagramsOut += host->totalSentPackets;
+        host->totalReceivedPackets = 0;
+        host->totalSentPackets = 0;
+        host->totalReceivedData = 0;
+        host->totalSentData = 0;
+    }
+};
+
+EnetServerTransport::EnetServerTransport(const EnetServerOptions& options) : impl(std::make_unique<Impl>()) {
+    if (enet_initialize() != 0) throw std::runtime_error("ENet could not be initialised");
+    ENetAddress address{};
+    if (enet_address_set_host_ip(&address, options.bindAddress.c_str()) != 0)
+        throw std::runtime_error("bad bind address: " + options.bindAddress);
+    address.port = options.port;
+    const std::size_t peers = options.maxPeers < 1 ? 1 : (options.maxPeers > INDEX_MASK ? INDEX_MASK : options.maxPeers);
+    impl->host = enet_host_create(&address, peers, CHANNELS, 0, 0);
+    if (impl->host == nullptr)
+        throw std::runtime_error("cannot listen on UDP " + options.bindAddress + ":" + std::to_string(options.port));
+    impl->host->maximumPacketSize = options.maxPacketBytes;
+    impl->host->maximumWaitingData = options.maxWaitingBytesPerPeer;
+    impl->slots.resize(peers);
+    for (std::size_t i = 0; i < peers; ++i)
+        enet_peer_timeout(&impl->host->peers[i], 0, options.peerTimeoutMs / 2, options.peerTimeoutMs);
+}
+
+EnetServerTransport::~EnetServerTransport() {
+    if (impl->host != nullptr) {
+        for (std::size_t i = 0; i < impl->slots.size(); ++i)
+            if (impl->slots[i].live) enet_peer_disconnect_now(&impl->host->peers[i], 0);
+        enet_host_destroy(impl->host);
+    }
+    enet_deinitialize();
+}
+
+void EnetServerTransport::Poll(int timeoutMs, TransportHandler& handler) {
+    ENetEvent event;
+    int result = enet_host_service(impl->host, &event, static_cast<enet_uint32>(timeoutMs < 0 ? 0 : timeoutMs));
+    while (result > 0) {
+        ENetPeer* peer = event.peer;
+        Impl::Slot& slot = impl->slots[peer->incomingPeerID];
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                slot.generation = (slot.generation + 1) & (0xFFFFFFFFU >> INDEX_BITS);
+                slot.live = true;
+                handler.OnConnected(impl->IdOf(peer));
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                if (slot.live) {
+                    slot.live = false;
+                    handler.OnDisconnected(impl->IdOf(peer), event.data != GRACEFUL_DISCONNECT);
+                }
+                break;
+            case ENET_EVENT_TYPE_RECEIVE:
+                if (slot.live) {
+                    ++impl->stats.messagesIn;
+                    impl->stats.bytesIn += event.packet->dataLength;
+                    handler.OnReceived(impl->IdOf(peer), {event.packet->data, event.packet->dataLength});
+                }
+                enet_packet_destroy(event.packet);
+                break;
+            case ENET_EVENT_TYPE_NONE: break;
+        }
+        // Only what the one service call took in: every service call walks all of the host's peer slots.
+        result = enet_host_check_events(impl->host, &event);
+    }
+    impl->TakeHostCounters();
+}
+
+void EnetServerTransport::Send(PeerId peer, std::span<const uint8_t> bytes, Delivery delivery) {
+    ENetPeer* target = impl->PeerOf(peer);
+    if (target == nullptr) return;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), FlagsOf(delivery));
+    if (enet_peer_send(target, ChannelOf(delivery), packet) != 0) {
+        enet_packet_destroy(packet);
+        return;
+    }
+    ++impl->stats.messagesOut;
+    impl->stats.bytesOut += bytes.size();
+}
+
+void EnetServerTransport::Broadcast(std::span<const PeerId> peers, std::span<const uint8_t> bytes, Delivery delivery) {
+    // One packet shared by every receiver: ENet counts references and frees it after the last send.
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), FlagsOf(delivery));
+    for (PeerId id : peers) {
+        ENetPeer* target = impl->PeerOf(id);
+        if (target == nullptr) continue;
+        if (enet_peer_send(target, ChannelOf(delivery), packet) == 0) {
+            ++impl->stats.messagesOut;
+            impl->stats.bytesOut += bytes.size();
+        }
+    }
+    if (packet->referenceCount == 0) enet_packet_destroy(packet);
+}
+
+void EnetServerTransport::Disconnect(PeerId peer) {
+    ENetPeer* target = impl->PeerOf(peer);
+    if (target == nullptr) return;
+    impl->slots[target->incomingPeerID].live = false;
+    enet_peer_disconnect_later(target, 0);
+}
+
+void EnetServerTransport::Flush() {
+    enet_host_flush(impl->host);
+    impl->TakeHostCounters();
+}
+
+uint16_t EnetServerTransport::Port() const {
+    ENetAddress address{};
+    if (enet_socket_get_address(impl->host->socket, &address) != 0) return impl->host->address.port;
+    return address.port;
+}
+
+TransportStats EnetServerTransport::Stats() const { return impl->stats; }
+
+}  // namespace moorwake::netsvc

@@ -1,0 +1,41 @@
+// The server's UDP endpoint on ENet; ENet's own headers stay inside the .cpp.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "netsvc/protocol/Transport.h"
+
+namespace moorwake::netsvc {
+
+struct EnetServerOptions {
+    std::string bindAddress = "0.0.0.0";
+    uint16_t port = 0;  // 0: the system picks a free port; Port() tells it
+    std::size_t maxPeers = 4095;  // ENet's ceiling per host
+    std::size_t maxPacketBytes = 64 * 1024;  // larger packets are discarded by ENet before reassembly
+    std::size_t maxWaitingBytesPerPeer = 256 * 1024;
+    uint32_t peerTimeoutMs = 10000;
+};
+
+class EnetServerTransport final : public ServerTransport {
+public:
+    // Throws std::runtime_error when the address cannot be bound.
+    explicit EnetServerTransport(const EnetServerOptions& options);
+    ~EnetServerTransport() override;
+    EnetServerTransport(const EnetServerTransport&) = delete;
+    EnetServerTransport& operator=(const EnetServerTransport&) = delete;
+
+    void Poll(int timeoutMs, TransportHandler& handler) override;
+    void Send(PeerId peer, std::span<const uint8_t> bytes, Delivery delivery) override;
+    void Broadcast(std::span<const PeerId> peers, std::span<const uint8_t> bytes, Delivery delivery) override;
+    void Disconnect(PeerId peer) override;
+    void Flush() override;
+    uint16_t Port() const override;
+    TransportStats Stats() const override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace moorwake::netsvc

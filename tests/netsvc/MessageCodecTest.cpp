@@ -1,0 +1,152 @@
+// The wire format: every message survives a round trip, the bytes match the reference, hostile bytes are refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "netsvc/protocol/MessageCodec.h"
+
+namespace moorwake::netsvc {
+namespace {
+
+const ValueList EVERY_VALUE{true, uint8_t{200}, int32_t{-70000}, int64_t{-(int64_t{1} << 40)}, 2.5F,
+    std::string("héllo"), Vec3{1.0F, -2.0F, 3.5F}};
+
+const Properties PROPS{{"key_gameState", int32_t{4}}, {"b", std::string("x")}};
+
+TEST(MessageCodec, EveryClientMessageRoundTrips) {
+    const std::vector<ClientMessage> messages{
+        ConnectRequest{PROTOCOL_VERSION, "1.2.3T", "kr", "Player42", "u-1"},
+        JoinRandomRequest{},
+        CreateRoomRequest{"0042", 6, false, true, true},
+        JoinRoomRequest{"0427"},
+        LeaveRoomRequest{true},
+        SetMasterRequest{3},
+        SetRoomFlagsRequest{SetRoomFlagsRequest::OPEN, false, true},
+        SetPropertiesRequest{PROPS},
+        RpcRequest{RpcTarget::Player, 4, 1001, "RPCTakeDamage", EVERY_VALUE},
+        RemoveBufferedRequest{RemoveBufferedRequest::Kind::Player, 2},
+        InstantiateRequest{2001, "Human", {1, 2, 3}, {0, 0.7F, 0, 0.7F}, {int32_t{5}}},
+        DestroyRequest{2001},
+        StateRequest{2001, 4000000000U, {Vec3{1, 2, 3}, 0.5F}},
+        PingRequest{-5},
+        SetNicknameRequest{"무어웨이크"},
+    };
+    MessageDecoder decoder;
+    for (const ClientMessage& message : messages) {
+        ClientMessage decoded;
+        std::string error;
+        ASSERT_TRUE(decoder.Decode(EncodeMessage(message), decoded, error)) << message.index() << ": " << error;
+        EXPECT_EQ(decoded, message) << message.index();
+    }
+}
+
+TEST(MessageCodec, EveryServerMessageRoundTrips) {
+    const PlayerInfo player{2, "b", "u-2", false, PROPS};
+    const std::vector<ServerMessage> messages{
+        WelcomeEvent{"u-1", "eu", 123456789},
+        OperationFailedEvent{Operation::JoinRandom, error_code::NO_RANDOM_ROOM_FOUND, "no random room found"},
+        JoinedRoomEvent{"0042", 6, true, false, true, 2, 1, 99, {PlayerInfo{1, "a", "", true, {}}, player}},
+        LeftRoomEvent{},
+        PlayerJoinedEvent{player},
+        PlayerLeftEvent{2, true, 3},
+        MasterChangedEvent{3},
+        RoomFlagsEvent{false, true},
+        PropertiesEvent{2, PROPS},
+        RpcEvent{2, 77, 5, "RPCSendChat", EVERY_VALUE},
+        InstantiatedEvent{2, 78, 2001, "Dino", {1, 2, 3}, {0, 0, 0, 1}, {std::string("s")}},
+        DestroyedEvent{2001, 79},
+        StateEvent{2, 80, 2001, 7, {Vec3{}}},
+        PongEvent{1, 2},
+        KickedEvent{DisconnectCause::ProtocolViolation, "oversized"},
+    };
+    MessageDecoder decoder;
+    for (const ServerMessage& message : messages) {
+        ServerMessage decoded;
+        std::string error;
+        ASSERT_TRUE(decoder.Decode(EncodeMessage(message), decoded, error)) << message.index() << ": " << error;
+        EXPECT_EQ(decoded, message) << message.index();
+    }
+}
+
+TEST(MessageCodec, BytesMatchTheReference) {
+    // [type 9, target AllViaServer, actor 0, view 1001, "RPCStartGame", [tag int32, 3]]
+    const std::vector<uint8_t> expected{0x96, 0x09, 0x05, 0x00, 0xcd, 0x03, 0xe9, 0xac, 'R', 'P', 'C', 'S', 't', 'a',
+        'r', 't', 'G', 'a', 'm', 'e', 0x92, 0x02, 0x03};
+    EXPECT_EQ(EncodeMessage(ClientMessage{RpcRequest{RpcTarget::AllViaServer, 0, 1001, "RPCStartGame", {int32_t{3}}}}),
+        expected);
+    EXPECT_EQ(EncodeMessage(ClientMessage{PingRequest{5}}), (std::vector<uint8_t>{0x92, 0x0e, 0x05}));
+}
+
+std::vector<uint8_t> Encoded(const ClientMessage& m) { return EncodeMessage(m); }
+
+TEST(MessageCodec, RefusesHostileBytes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ValueList tooMany(33, Value{int32_t{1}});
+    std::vector<uint8_t> withTrailing = Encoded(PingRequest{5});
+    withTrailing.push_back(0x00);
+    std::vector<uint8_t> oversized = Encoded(RpcRequest{RpcTarget::All, 0, 1, "x",
+        {std::string(1000, 'a'), std::string(1000, 'a'), std::string(1000, 'a'), std::string(1000, 'a'),
+            std::string(1000, 'a')}});
+    std::vector<uint8_t> deep(100, 0x91);  // arrays nested a hundred deep
+    deep.push_back(0x00);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Case> cases{
+        {"empty", {}},
+        {"not an array", {0x05}},
+        {"no type", {0x90}},
+        {"unknown type", {0x91, 0x63}},
+        {"server type from a client", {0x91, 0x43}},
+        {"trailing bytes", withTrailing},
+        {"truncated", {0x93, 0x09, 0x05}},
+        {"missing field", {0x91, 0x0e}},
+        {"extra field", {0x93, 0x0e, 0x05, 0x05}},
+        {"text where an integer belongs", {0x92, 0x0e, 0xa1, 'x'}},
+        {"float where an integer belongs", {0x92, 0x0c, 0xca, 0, 0, 0, 0}},
+        {"integer out of range", {0x92, 0x06, 0xcf, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}},
+        {"enum out of range", {0x96, 0x09, 0x08, 0x00, 0x01, 0xa1, 'x', 0x90}},
+        {"a map where an array belongs", {0x81, 0x00, 0x00}},
+        {"array header claiming 4 billion items", {0xdd, 0xff, 0xff, 0xff, 0xff}},
+        {"string header longer than the message", {0x92, 0x0f, 0xdb, 0x7f, 0xff, 0xff, 0xff}},
+        {"nested a hundred deep", deep},
+        {"odd value layout", {0x96, 0x09, 0x05, 0x00, 0x01, 0xa1, 'x', 0x91, 0x02}},
+        {"unknown value tag", {0x96, 0x09, 0x05, 0x00, 0x01, 0xa1, 'x', 0x92, 0x09, 0x00}},
+        {"float64 value", {0x96, 0x09, 0x05, 0x00, 0x01, 0xa1, 'x', 0x92, 0x04, 0xcb, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"not-a-number position", Encoded(InstantiateRequest{1001, "Human", {nan, 0, 0}, {}, {}})},
+        {"infinite value", Encoded(StateRequest{1001, 1, {std::numeric_limits<float>::infinity()}})},
+        {"invalid UTF-8", Encoded(SetNicknameRequest{"\xff\xfe"})},
+        {"overlong UTF-8", Encoded(SetNicknameRequest{"\xc0\xaf"})},
+        {"name too long", Encoded(JoinRoomRequest{std::string(65, 'r')})},
+        {"text too long", Encoded(RpcRequest{RpcTarget::All, 0, 1, "x", {std::string(1025, 't')}})},
+        {"too many values", Encoded(RpcRequest{RpcTarget::All, 0, 1, "x", tooMany})},
+        {"empty property key", Encoded(SetPropertiesRequest{{{"", true}}})},
+        {"oversized message", oversized},
+    };
+    MessageDecoder decoder;
+    for (const Case& c : cases) {
+        ClientMessage decoded;
+        std::string error;
+        EXPECT_FALSE(decoder.Decode(c.bytes, decoded, error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    // The decoder is fine afterwards.
+    ClientMessage decoded;
+    std::string error;
+    EXPECT_TRUE(decoder.Decode(Encoded(PingRequest{1}), decoded, error)) << error;
+}
+
+TEST(MessageCodec, DuplicatePropertyKeysAreRefused) {
+    // [8, ["k", tag bool, true, "k", tag bool, false]]
+    const std::vector<uint8_t> bytes{0x92, 0x08, 0x96, 0xa1, 'k', 0x00, 0xc3, 0xa1, 'k', 0x00, 0xc2};
+    MessageDecoder decoder;
+    ClientMessage decoded;
+    std::string error;
+    EXPECT_FALSE(decoder.Decode(bytes, decoded, error));
+    EXPECT_EQ(error, "duplicate property key");
+}
+
+}  // namespace
+}  // namespace moorwake::netsvc

@@ -1,0 +1,112 @@
+// The room server's own rules over the loopback transport: inactive places, bounds on peers and rooms.
+#include <gtest/gtest.h>
+
+#include "LoopbackHarness.h"
+
+namespace moorwake::netsvc::test {
+namespace {
+
+class RoomServerTest : public testing::Test {
+protected:
+    explicit RoomServerTest(ServerSettings settings = LoopbackHarness::Settings()) : h({}, std::move(settings)) {}
+
+    TestPeer& InRoom(const std::string& name, const std::string& room, bool create) {
+        TestPeer& p = h.AddPeer(name);
+        EXPECT_TRUE(p.client.ConnectUsingSettings("1.0", "eu", name, "user-" + name));
+        EXPECT_TRUE(h.RunUntil([&] { return p.connected; }));
+        if (create) EXPECT_TRUE(p.client.CreateRoom(room, {6, true, true, true}));
+        else EXPECT_TRUE(p.client.JoinRoom(room));
+        EXPECT_TRUE(h.RunUntil([&] { return p.client.InRoom(); }));
+        return p;
+    }
+
+    LoopbackHarness h;
+};
+
+TEST_F(RoomServerTest, AnInactivePlaceIsKeptThenTakenBackOrExpires) {
+    TestPeer& a = InRoom("a", "r", true);
+    TestPeer& b = InRoom("b", "r", false);
+    const int32_t bObject = b.client.Instantiate("Human", {}, {});
+    ASSERT_TRUE(h.RunUntil([&] { return a.client.Objects().contains(bObject); }));
+    ASSERT_TRUE(b.client.LeaveRoom(true));
+    ASSERT_TRUE(h.RunUntil([&] { return a.Saw("playerLeft:2"); }));
+    EXPECT_TRUE(a.client.Objects().contains(bObject)) << "an inactive player's objects stay";
+    // The same user comes back within the time: same actor number, its object still there.
+    ASSERT_TRUE(h.RunUntil([&] { return b.Saw("left"); }));
+    ASSERT_TRUE(b.client.JoinRoom("r"));
+    ASSERT_TRUE(h.RunUntil([&] { return b.client.InRoom(); }));
+    EXPECT_EQ(b.client.LocalActor(), 2);
+    ASSERT_TRUE(h.RunUntil([&] { return b.client.Objects().contains(bObject); }));
+    // Gone inactive again and not back in time: removed for good, objects destroyed.
+    ASSERT_TRUE(b.client.LeaveRoom(true));
+    ASSERT_TRUE(h.RunUntil([&] { return a.Saw("destroyed:" + std::to_string(bObject)); }, 2000));
+    EXPECT_FALSE(a.client.Objects().contains(bObject));
+}
+
+TEST_F(RoomServerTest, AFloodingPeerIsDroppedAndTheRoomCarriesOn) {
+    TestPeer& a = InRoom("a", "r", true);
+    TestPeer& b = InRoom("b", "r", false);
+    a.Watch(3);
+    b.Watch(3);
+    for (int i = 0; i < 1000; ++i) b.client.Rpc(3, "spam", RpcTarget::Others);
+    ASSERT_TRUE(h.RunUntil([&] { return !b.connected; }));
+    EXPECT_EQ(b.disconnectCause, DisconnectCause::ProtocolViolation);
+    ASSERT_TRUE(h.RunUntil([&] { return a.Saw("playerLeft:2"); }));
+    EXPECT_LT(a.calls.size(), 1000U);
+    EXPECT_TRUE(a.client.InRoom());
+    ASSERT_FALSE(h.serverLog.empty());
+    EXPECT_NE(h.serverLog.back().find("operation rate exceeded"), std::string::npos);
+}
+
+ServerSettings Tight() {
+    ServerSettings s = LoopbackHarness::Settings();
+    s.maxBufferedPerPlayer = 3;
+    s.maxPropertiesPerPlayer = 2;
+    s.maxObjectsPerPlayer = 1;
+    return s;
+}
+
+class TightRoomServerTest : public RoomServerTest {
+protected:
+    TightRoomServerTest() : RoomServerTest(Tight()) {}
+};
+
+TEST_F(TightRoomServerTest, BoundsRefuseWithoutDroppingThePeer) {
+    TestPeer& a = InRoom("a", "r", true);
+    TestPeer& b = InRoom("b", "r", false);
+    b.Watch(5);
+    for (int i = 0; i < 4; ++i) a.client.Rpc(5, "RPCBuffered", RpcTarget::OthersBuffered);
+    ASSERT_TRUE(h.RunUntil([&] { return a.lastError == error_code::LIMIT_EXCEEDED; }));
+    a.lastError = 0;
+    a.client.SetLocalPlayerProperties({{"x", true}, {"y", true}, {"z", true}});
+    ASSERT_TRUE(h.RunUntil([&] { return a.lastError == error_code::LIMIT_EXCEEDED; }));
+    a.lastError = 0;
+    a.client.Instantiate("One", {}, {});
+    a.client.Instantiate("Two", {}, {});
+    ASSERT_TRUE(h.RunUntil([&] { return a.lastError == error_code::LIMIT_EXCEEDED; }));
+    h.RunFor(20);
+    EXPECT_TRUE(a.client.InRoom());
+    EXPECT_EQ(b.calls.size(), 3U) << "a call refused for the full buffer is not relayed either";
+    EXPECT_TRUE(b.Saw("instantiated:1001:One"));
+    EXPECT_FALSE(b.Saw("instantiated:1002:Two"));
+    EXPECT_EQ(h.Server().Stats().violations, 0U);
+}
+
+TEST_F(RoomServerTest, APeerThatNeverIntroducesItselfIsDropped) {
+    std::unique_ptr<RawPeer> raw = h.AddRawPeer();
+    ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return raw->up; }));
+    ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return raw->down; }, 10000));
+    EXPECT_EQ(h.Server().Stats().peers, 0U);
+}
+
+TEST_F(RoomServerTest, AnOldProtocolIsToldAndDropped) {
+    std::unique_ptr<RawPeer> raw = h.AddRawPeer();
+    ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return raw->up; }));
+    raw->Send(ConnectRequest{PROTOCOL_VERSION + 1, "1.0", "eu", "old", ""});
+    ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return raw->down; }));
+    ASSERT_NE(raw->Last<KickedEvent>(), nullptr);
+    EXPECT_EQ(raw->Last<KickedEvent>()->cause, DisconnectCause::IncompatibleProtocol);
+}
+
+}  // namespace
+}  // namespace moorwake::netsvc::test
