@@ -1,0 +1,18 @@
+# The real window: SDL2 video and input, the GL ES 3 UI renderer and fonts. GL is loaded through SDL at run
+# time, so nothing links a GL library; only the GLES3 headers are used for types and constants.
+if(TARGET SDL2::SDL2 AND TARGET SDL2_ttf::SDL2_ttf)
+  add_library(moorwake_platform STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/platform/FontScript.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform/FontSet.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform/GlApi.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform/TextCache.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform/UiRenderer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform/Window.cpp)
+  target_include_directories(moorwake_platform PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(moorwake_platform
+    PUBLIC moorwake_engine_core
+    PRIVATE SDL2::SDL2 SDL2_ttf::SDL2_ttf spdlog::spdlog)
+  moorwake_warnings(moorwake_platform)
+else()
+  message(STATUS "SDL2 or SDL2_ttf missing: the client builds without its window")
+endif()

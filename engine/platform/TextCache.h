@@ -1,0 +1,60 @@
+// Rendered label images kept as GL textures, keyed by text, script and pixel size; unused ones are evicted.
+#pragma once
+
+#include "engine/platform/FontScript.h"
+#include "engine/platform/GlApi.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace moorwake::engine {
+
+class FontSet;
+class UiRenderer;
+
+struct TextImage {
+    GLuint texture = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class TextCache {
+public:
+    // An image not drawn for this many frames is freed (a screen left a few seconds ago).
+    static constexpr uint64_t EVICT_AFTER_FRAMES = 300;
+    // Labels longer than this are cut: the glyph image of a runaway text would exceed texture limits.
+    static constexpr size_t MAX_TEXT_BYTES = 4096;
+
+    TextCache(UiRenderer& renderer, FontSet& fonts);
+    ~TextCache(); // frees every texture; the GL context must be current
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The white image of a text (colour is applied when drawn), or null when there is nothing to draw
+    // or no font for its script. A hit allocates nothing.
+    const TextImage* Get(std::string_view text, FontScript script, int pixelSize);
+    // Ends a frame: evicts what has gone unused.
+    void EndFrame();
+    size_t Size() const { return entries.size(); }
+    uint64_t Renders() const { return renders; }
+
+private:
+    struct Entry {
+        std::string text;
+        FontScript script = FontScript::Latin;
+        int pixelSize = 0;
+        TextImage image;
+        uint64_t lastUsed = 0;
+    };
+    TextImage Render(std::string_view text, FontScript script, int pixelSize);
+
+    UiRenderer& renderer;
+    FontSet& fonts;
+    std::unordered_map<uint64_t, Entry> entries;
+    uint64_t frame = 0;
+    uint64_t renders = 0;
+};
+
+} // namespace moorwake::engine
