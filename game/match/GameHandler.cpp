@@ -70,7 +70,7 @@ int32_t GameHandler::NowGameTime() const {
 }
 
 int32_t GameHandler::WaitingTime() const {
-    return SecondsLeft(gameWaitingTime, serverMilliSec + waitingStopwatch.ElapsedMilliseconds());
+    return SecondsLeft(waitingLength, serverMilliSec + waitingStopwatch.ElapsedMilliseconds());
 }
 
 CharHandler* GameHandler::DinoChar() const { return dinoChar.Get(); }
@@ -92,6 +92,7 @@ void GameHandler::StopClock() {
 
 void GameHandler::StopTimer() {
     serverMilliSec = 0;
+    waitingLength = gameWaitingTime;
     stopwatch.Reset();
     waitingStopwatch.Reset();
     StopClock();
@@ -99,11 +100,13 @@ void GameHandler::StopTimer() {
 
 void GameHandler::StartWaitingTimer() {
     StopTimer();
+    waitingLength = gameWaitingTime;
     clockRoutine = StartRoutine(WaitingTimerProcess(gameWaitingTime, false));
 }
 
 void GameHandler::StartWaitingTimer(int32_t timer) {
     StopTimer();
+    waitingLength = timer;
     clockRoutine = StartRoutine(WaitingTimerProcess(timer, true));
 }
 

@@ -39,6 +39,9 @@ public:
     Stopwatch stopwatch;
     Stopwatch waitingStopwatch;
     int32_t dinoTime = 11;
+    // Length of the waiting countdown that runs: a peer admitted during one counts down what was left, and
+    // answers the next arrival from that, should it become the master.
+    int32_t waitingLength = 30;
     engine::Ref<CharHandler> myCharCtrl;
     engine::Ref<CharHandler> dinoChar;
     uint8_t startedPlayerCnt = 0;

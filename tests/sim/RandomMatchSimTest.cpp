@@ -14,35 +14,6 @@ namespace {
 
 using game::GameState;
 
-std::vector<SimPeer*> JoinRandom(SimHarness& h, int count) {
-    std::vector<SimPeer*> out;
-    for (int i = 0; i < count; ++i) {
-        SimPeer& p = h.AddPeer();
-        EXPECT_TRUE(p.InScene("Lobby"));
-        EXPECT_TRUE(p.Press("RandomMatchBtn"));
-        EXPECT_TRUE(h.RunUntil([&] { return p.InMatchScene() && p.State() != GameState::None &&
-                                            p.State() != GameState::Spectator; }, 10.0));
-        out.push_back(&p);
-    }
-    return out;
-}
-
-bool AllIn(const std::vector<SimPeer*>& peers, GameState state) {
-    return std::all_of(peers.begin(), peers.end(), [&](SimPeer* p) { return p->State() == state; });
-}
-
-int Count(const std::vector<std::pair<double, game::ItemGroup>>& placed, game::ItemGroup g, double from, double to) {
-    return static_cast<int>(std::count_if(placed.begin(), placed.end(), [&](const auto& e) {
-        return e.second == g && e.first >= from && e.first < to;
-    }));
-}
-
-game::CharHandler* CharOf(SimPeer& peer, int32_t actor) {
-    auto& dic = peer.Rules()->CharCtrlDic;
-    auto it = dic.find(actor);
-    return it == dic.end() ? nullptr : it->second.Get();
-}
-
 class RandomMatch : public SimTest {};
 
 TEST_P(RandomMatch, TwoPlayersFromAnEmptyServerPlayTheWholeClock) {
