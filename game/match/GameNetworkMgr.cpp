@@ -293,6 +293,7 @@ void GameNetworkMgr::RegisterCalls() {
         if (!seed) return;
         SetGameState(GameState::None);
         Lists().playUserList.clear();
+        ClearItemsOfLastMatch();
         PermissionGrant(*seed);
         if (AdMgr* ads = AdMgr::Instance(world())) ads->ShowInterstitialAds();
     });

@@ -122,6 +122,7 @@ private:
     void OnDinoTimerFinish();
     void DinoTimerComplete(int32_t actorNumber);
     void OnGameEndAct();
+    void ClearItemsOfLastMatch();
     std::string Alias(const std::string& key) const;
     std::string AliasValue(const std::string& key, const std::string& value) const;
     const netsvc::Player* FindRoomPlayer(int32_t actor) const;

@@ -199,6 +199,21 @@ void GameNetworkMgr::RemoveItemByZone(uint8_t zone, ItemGroup group) {
     if (item != nullptr && objPooler) objPooler->RemoveItem(*item);
 }
 
+void GameNetworkMgr::ClearItemsOfLastMatch() {
+    // A watcher has no end routine, so its items never cleared themselves at the reset; clear what is left,
+    // or its zone flags would differ from everyone else's and the next spawns would land elsewhere.
+    std::vector<Item*> left;
+    for (engine::GameObject* obj : world().Objects()) {
+        if (auto* item = obj->GetComponent<Item>(); item != nullptr && obj->ActiveInHierarchy()) left.push_back(item);
+    }
+    for (Item* item : left) item->RemoveItem();
+    std::fill(isHaveFoodItem.begin(), isHaveFoodItem.end(), false);
+    std::fill(isHavePotionItem.begin(), isHavePotionItem.end(), false);
+    GameHandler& gh = Lists();
+    gh.item_active_Dic.clear();
+    gh.potionIdx = 0;
+}
+
 void GameNetworkMgr::OnDeadPlayer(CharHandler& character, DeathType deathType) {
     GameHandler& gh = Lists();
     const int32_t actor = character.ownerActor;
