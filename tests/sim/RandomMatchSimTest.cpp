@@ -192,6 +192,40 @@ TEST_P(RandomMatch, FivePlayersGetSevenFoodAndFourActiveItemsAndTheLastHumanDeat
     }
 }
 
+TEST_P(RandomMatch, ResultButtonsBonusPaysTwiceMoreAndRestartJoinsARandomRoomAgain) {
+    SimOptions o = Options();
+    o.gameWaitingTime = 3;
+    SimHarness h(o);
+    auto peers = JoinRandom(h, 2);
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 20.0));
+    const int32_t dino = peers[0]->Rules()->dinoPlayerList.at(0).actorNumber;
+    SimPeer* dinoPeer = PeerOf(peers, dino);
+    SimPeer* humanPeer = dinoPeer == peers[0] ? peers[1] : peers[0];
+    ASSERT_TRUE(h.RunUntil([&] { return dinoPeer->Rules()->MyChar() != nullptr && !dinoPeer->Rules()->MyChar()->IsHuman(); }, 2.0));
+    dinoPeer->Rules()->MyChar()->Death(game::DeathType::Starve);
+    ASSERT_TRUE(h.RunUntil([&] { return humanPeer->record.gameResets == 1 && dinoPeer->record.gameResets == 1; }, 6.0));
+
+    // Bonus: two more rewards on top of the one paid, then back to the lobby.
+    const int32_t corn = humanPeer->Statics().Corn();
+    const int32_t exp = humanPeer->Statics().EXP();
+    const auto& reward = humanPeer->record.rewards.at(0);
+    ASSERT_GT(reward.rewardCorn, 0);
+    ASSERT_TRUE(humanPeer->Press("ResultRewardBtn"));
+    EXPECT_EQ(humanPeer->Statics().Corn(), corn + 2 * reward.rewardCorn);
+    EXPECT_EQ(humanPeer->Statics().EXP(), exp + 2 * reward.rewardExp);
+    ASSERT_TRUE(h.RunUntil([&] { return humanPeer->InScene("Lobby"); }, 2.0));
+    EXPECT_EQ(humanPeer->Statics().Corn(), corn + 2 * reward.rewardCorn);
+
+    // Restart: the lobby, once loaded, runs the queued random-match request and a match scene follows.
+    const int lobbies = dinoPeer->lobbyScenesEntered;
+    ASSERT_TRUE(dinoPeer->Press("ResultRestartBtn"));
+    ASSERT_TRUE(h.RunUntil([&] { return dinoPeer->lobbyScenesEntered == lobbies + 1; }, 2.0));
+    ASSERT_TRUE(h.RunUntil([&] { return dinoPeer->InMatchScene() && dinoPeer->State() == GameState::Ready; }, 5.0));
+    EXPECT_EQ(dinoPeer->matchScenesEntered, 2);
+    EXPECT_TRUE(dinoPeer->Net().Room().isVisible);
+    EXPECT_EQ(dinoPeer->Statics().PendingSceneLoadedActs("Lobby"), 0u);
+}
+
 MOORWAKE_SIM_LINKS(RandomMatch);
 
 } // namespace
