@@ -108,7 +108,7 @@ SimHarness::~SimHarness() {
     server.reset();
 }
 
-SimPeer& SimHarness::AddPeer() {
+SimPeer& SimHarness::AddPeer(const std::function<void(game::AppConfig&)>& tweak) {
     game::AppConfig cfg;
     cfg.autoConfirmLanguage = "eng";
     cfg.netTransportFactory = [this] { return network.CreateClient(); };
@@ -116,6 +116,7 @@ SimPeer& SimHarness::AddPeer() {
     cfg.minPlayerCntOverride = options.minPlayerCnt;
     cfg.gameTimeOverride = options.gameTime;
     cfg.gameWaitingTimeOverride = options.gameWaitingTime;
+    if (tweak) tweak(cfg);
     const std::string tag = "P" + std::to_string(nextTag++);
     peers.push_back(std::make_unique<SimPeer>(*this, tag, nextSeed, std::move(cfg)));
     nextSeed = nextSeed * 2654435761u + 17u;

@@ -88,7 +88,7 @@ public:
     ~SimHarness();
 
     // A new client World, booted to the lobby (with its own data directory and nickname).
-    SimPeer& AddPeer();
+    SimPeer& AddPeer(const std::function<void(game::AppConfig&)>& tweak = {});
     // Closes a peer's app: its World ends and its connection drops.
     void RemovePeer(SimPeer& peer);
     std::vector<SimPeer*> Peers();
