@@ -39,22 +39,35 @@ void CharHandler::Awake() {
         if (isMine) StartStaminaProcess();
     }));
     handlerSubs.push_back(OnDeathPlayer.Subscribe([gh](CharHandler& c, DeathType t) { gh->OnDeath(c, t); }));
+    // The match is over: late joiners of the next match must not learn this character's calls.
+    handlerSubs.push_back(gh->OnGameEnd.Subscribe([this] {
+        if (isMine) Identity().RemoveBufferedCalls();
+    }));
     if (isMine) {
         handlerSubs.push_back(OnKillPlayer.Subscribe([gh](CharHandler& c, DeathType t) { gh->OnKill(c, t); }));
-        // The fever of the last minute: the T-Rex no longer tires.
-        if (!IsHuman()) handlerSubs.push_back(gh->OnTimeEvent_60.Subscribe([this] { SetInfinityStamina(); }));
+        handlerSubs.push_back(gh->OnTimeEvent_60.Subscribe([this, gh] {
+            gh->ShowAliasNotice("TOP_NOTICE_TXT_FEVER", 8.0f);
+            // The fever of the last minute: the T-Rex no longer tires.
+            if (!IsHuman() && !isDeath) SetInfinityStamina();
+        }));
+        if (IsHuman()) {
+            handlerSubs.push_back(gh->OnSetDinoComplete.Subscribe([this](bool) {
+                const int32_t skin = Services(world()).Statics().SkinIdx();
+                if (skin != sendSkinidx) Identity().Rpc("RPCSetSkin", RpcTarget::AllBufferedViaServer, {skin});
+            }));
+        }
     }
 }
 
 void CharHandler::Start() {
+    if (const netsvc::Player* owner = Net(world()).Client().FindPlayer(ownerActor)) nickname = owner->nickname;
     if (!isMine) return;
-    auto& statics = Services(world()).Statics();
-    sendSkinidx = statics.SkinIdx();
-    std::string nick = Net(world()).Client().Nickname();
-    Identity().Rpc("RPCCharSetting", RpcTarget::AllBufferedViaServer, {nick});
-    if (IsHuman()) Identity().Rpc("RPCSetSkin", RpcTarget::AllBufferedViaServer, {sendSkinidx});
-    if (!IsHuman()) Identity().Rpc("RPCActiveJail", RpcTarget::AllViaServer);
     OnMine.Invoke();
+    if (IsHuman()) {
+        Identity().Rpc("RPCCharSetting", RpcTarget::AllBufferedViaServer, {Services(world()).Statics().SkinIdx()});
+    } else {
+        Identity().Rpc("RPCActiveJail", RpcTarget::AllViaServer);
+    }
 }
 
 void CharHandler::OnDestroy() {
@@ -70,27 +83,32 @@ void CharHandler::RegisterCalls() {
     id.On("RPCDeath", [this](const RpcCall& c) {
         auto idx = NetArg<uint8_t>(c.args, 0);
         if (!idx || *idx > static_cast<uint8_t>(DeathType::Be_Hunted)) return;
+        // A death is decided by the character's owner (starving) or by the T-Rex's owner (a bite).
+        GameHandler* rules = GameHandler::GetInstance(world());
+        CharHandler* dino = rules != nullptr ? rules->DinoChar() : nullptr;
+        if (c.senderActor != ownerActor && (dino == nullptr || c.senderActor != dino->ownerActor)) return;
         ApplyDeath(static_cast<DeathType>(*idx));
     });
     id.On("RPCKillAct", [this](const RpcCall& c) {
         auto skin = NetArg<int32_t>(c.args, 0);
-        if (!skin || IsHuman()) return;
+        if (!skin || IsHuman() || c.senderActor != ownerActor) return;
         SetHp(hp + 40.0f);
+        // Counted on every copy, so whichever peer pays the T-Rex's corn sees the same number.
         ++killCnt;
     });
-    id.On("RPCActiveJail", [this](const RpcCall&) {
-        if (IsHuman()) return;
+    id.On("RPCActiveJail", [this](const RpcCall& c) {
+        if (IsHuman() || c.senderActor != ownerActor) return;
         if (GameHandler* gh = GameHandler::GetInstance(world())) gh->WhenAppearDino();
     });
-    id.On("RPCCharSetting", [this](const RpcCall& c) {
-        if (auto nick = NetArg<std::string>(c.args, 0)) nickname = *nick;
-    });
-    id.On("RPCSetSkin", [this](const RpcCall& c) {
+    // Both carry the owner's skin; only the sender's own character takes it.
+    auto setSkin = [this](const RpcCall& c) {
         auto skin = NetArg<int32_t>(c.args, 0);
-        if (!skin || *skin < 0 || *skin >= SKIN_COUNT) return;
-        skinIdx = *skin;
-        OnChangeSkin.Invoke(skinIdx);
-    });
+        if (!skin || *skin < 0 || *skin >= SKIN_COUNT || !IsHuman() || c.senderActor != ownerActor) return;
+        sendSkinidx = *skin;
+        OnChangeSkin.Invoke(sendSkinidx);
+    };
+    id.On("RPCCharSetting", setSkin);
+    id.On("RPCSetSkin", setSkin);
     id.On("RPCOnChangeSkill", [this](const RpcCall& c) {
         auto type = NetArg<int32_t>(c.args, 0);
         if (!type || *type < 0 || *type > static_cast<int32_t>(ItemType::Bullet_Spear)) return;
@@ -151,14 +169,14 @@ engine::Routine CharHandler::StaminaProcess() {
             staminaStarted = false;
             co_return;
         }
-        if (isRun && isMove && stamina > 0.0f) {
+        if (isRun && stamina > 0.0f) {
             SetStamina(stamina - drain * 0.1f);
         } else if (stamina > 30.0f) {
             isDrained = false;
         } else if (stamina <= 0.0f) {
             isDrained = true;
         }
-        if ((!isRun || !isMove) && stamina < maxStamina) {
+        if (!isRun && stamina < maxStamina) {
             SetStamina(std::min(stamina + recover * (isMove ? 0.3f : 1.0f) * 0.1f, maxStamina));
         }
         co_await engine::WaitRealSeconds(0.1);
@@ -265,7 +283,7 @@ engine::Routine CharHandler::StaticProcess(float time) {
 void CharHandler::KillAct(CharHandler& victim) {
     if (!isMine || IsHuman() || isDeath || !victim.IsHuman() || victim.isDeath) return;
     victim.Death(DeathType::Be_Hunted);
-    Identity().Rpc("RPCKillAct", RpcTarget::AllViaServer, {victim.skinIdx});
+    Identity().Rpc("RPCKillAct", RpcTarget::AllViaServer, {victim.sendSkinidx});
     OnKillPlayer.Invoke(victim, DeathType::Be_Hunted);
 }
 

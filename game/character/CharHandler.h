@@ -25,7 +25,7 @@ public:
     bool isMine = false;
     int32_t ownerActor = 0;
     bool isDeath = false;
-    bool isRun = true;
+    bool isRun = false;
     bool isMove = false;
     bool isDrained = false;
     bool isStatic = false;
@@ -39,7 +39,6 @@ public:
     float slowTime = 0.0f;
     float speed = 2.0f;
     int32_t sendSkinidx = 0;
-    int32_t skinIdx = 0;
     std::string nickname;
     ItemType nowSkillType = ItemType::None;
     bool isGhost = false;

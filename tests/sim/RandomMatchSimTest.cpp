@@ -62,7 +62,7 @@ TEST_P(RandomMatch, TwoPlayersFromAnEmptyServerPlayTheWholeClock) {
     EXPECT_EQ(dinoChar->SkillType(), game::ItemType::TrexSkill);
 
     // Opening items for one human: 4 food and 1 active, plus the first time-event step's 1 and 1.
-    ASSERT_TRUE(h.RunUntil([&] { return first.record.itemsPlaced.size() >= 7; }, 2.0));
+    ASSERT_TRUE(h.RunUntil([&] { return first.record.itemsPlaced.size() >= 7 && second.record.itemsPlaced.size() >= 7; }, 2.0));
     for (SimPeer* p : peers) {
         EXPECT_EQ(Count(p->record.itemsPlaced, game::ItemGroup::Food, 0, 1.0), 5) << p->tag;
         EXPECT_EQ(Count(p->record.itemsPlaced, game::ItemGroup::Active, 0, 1.0), 2) << p->tag;
