@@ -7,7 +7,10 @@
 #include "game/net/LobbyNetworkManager.h"
 #include "game/net/NetworkService.h"
 
+#include "game/services/AnalyticsMgr.h"
+
 #include <algorithm>
+#include <fstream>
 
 namespace moorwake::sim {
 namespace {
@@ -189,6 +192,43 @@ TEST_P(RandomMatch, FivePlayersGetSevenFoodAndFourActiveItemsAndTheLastHumanDeat
         }
         EXPECT_EQ(r.deadPlayerAttributeList.size(), 4u);
         EXPECT_EQ(r.dinoPlayerAttributeList.size(), 1u);
+    }
+    // Only the master reports the match, named after the version and the reason, with the counts at the end.
+    for (SimPeer* p : peers) {
+        std::ifstream in(game::AnalyticsMgr::EventLogPath(p->World()));
+        std::string line;
+        std::getline(in, line);
+        if (p->Net().IsMasterClient()) {
+            EXPECT_EQ(line, "event " + p->Statics().VerText() + "dino_win start_player=5 dino_player=1 human_player=0 dead_player=4");
+        } else {
+            EXPECT_EQ(line, "") << p->tag;
+        }
+    }
+}
+
+TEST_P(RandomMatch, SixPlayersAgreeThroughTheWholeClock) {
+    SimOptions o = Options();
+    o.minPlayerCnt = 6;
+    SimHarness h(o);
+    auto peers = JoinRandom(h, 6);
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 45.0));
+    const int32_t dino = peers[0]->Rules()->dinoPlayerList.at(0).actorNumber;
+    while (!RunUntilEnded(h, peers, 5.0)) {
+        // Everyone stays fed; the clock decides.
+        for (SimPeer* p : peers) {
+            if (auto* c = p->Rules()->MyChar(); c != nullptr && c->IsHuman()) c->SetHp(c->MaxHp());
+        }
+        ASSERT_LT(h.Now(), 400.0);
+        if (h.Now() > 100.0 && h.Now() < 105.5) {
+            EXPECT_AGREE(peers);
+        }
+    }
+    for (SimPeer* p : peers) {
+        EXPECT_EQ(p->record.ends, std::vector<game::GameEndReason>{game::GameEndReason::time_end}) << p->tag;
+        ASSERT_EQ(p->record.rewards.size(), 1u);
+        // (6 × 50 + 250) div 5 survivors for each human; floor(54 × 0.3) for the T-Rex.
+        EXPECT_EQ(p->record.rewards[0].rewardCorn, p->Actor() == dino ? 0 : 110) << p->tag;
+        EXPECT_EQ(p->record.rewards[0].rewardExp, p->Actor() == dino ? 16 : 30) << p->tag;
     }
 }
 
