@@ -44,7 +44,7 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
         ->check(CLI::Range(0, 6));
     app.add_option("--leave-after", out.play.leaveAfterMatches, "headless: quit after this many matches (0: never)")
         ->check(CLI::Range(0, 100000));
-    app.add_option("--game-time", cfg.gameTimeOverride, "match clock in seconds (short runs; 0: the scene's)")
+    app.add_option("--game-time", cfg.gameTimeOverride, "match clock in seconds for short runs, the same on every client (0: the scene's)")
         ->check(CLI::Range(0, 3600));
     app.add_option("--waiting-time", cfg.gameWaitingTimeOverride, "waiting countdown in seconds (0: the scene's)")
         ->check(CLI::Range(0, 3600));

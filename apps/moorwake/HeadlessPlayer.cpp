@@ -58,7 +58,13 @@ void HeadlessPlayer::OnFrame() {
         if (!net.InRoom() || net.Room().PlayerCount() < play.startWhenPlayers) return;
         engine::GameObject* obj = world.Find("StartGameBtn");
         auto* btn = obj != nullptr ? obj->GetComponent<engine::Button>() : nullptr;
-        if (btn != nullptr && btn->Interactable() && btn->Press()) world.Log().info("MATCH press StartGameBtn ok");
+        // One press, then give the start a moment to reach everyone before looking again.
+        const double now = world.GetTime().unscaledTime;
+        if (now < nextStartPressAt) return;
+        if (btn != nullptr && btn->Interactable() && btn->Press()) {
+            nextStartPressAt = now + 2.0;
+            world.Log().info("MATCH press StartGameBtn ok");
+        }
     }
 }
 

@@ -33,6 +33,7 @@ private:
     HeadlessPlay play;
     int matchesDone = 0;
     bool pressInLobby = false;
+    double nextStartPressAt = 0.0;
     std::vector<engine::Subscription> subs;
     engine::Subscription matchSub;
 };
