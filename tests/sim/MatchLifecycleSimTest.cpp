@@ -2,6 +2,8 @@
 // players at the choice, the T-Rex or the last human leaving, the chosen T-Rex gone, and the T-Rex's death.
 #include "SimConditions.h"
 
+#include "game/boot/DataPool.h"
+#include "game/ui/text/DataText.h"
 #include "game/net/NetworkIdentity.h"
 
 namespace moorwake::sim {
@@ -165,6 +167,51 @@ TEST_P(Lifecycle, TheTRexDiesAndEveryHumanWins) {
     }, 5.0));
     h.RunFor(1.0);
     for (SimPeer* p : peers) EXPECT_TRUE(p->Rules()->CharCtrlDic.empty()) << p->tag << " " << p->Rules()->CharCtrlDic.size();
+}
+
+TEST_P(Lifecycle, UnfedHumansStarveIntoGhostsAndTheTRexWins) {
+    SimOptions o = Options();
+    o.gameWaitingTime = 3;
+    SimHarness h(o);
+    auto peers = JoinRandom(h, 3);
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 20.0));
+    const double chosenAt = h.Now();
+    const int32_t dino = peers[0]->Rules()->dinoPlayerList.at(0).actorNumber;
+    // The cage holds for 10 s on every peer; then hunger starts.
+    h.RunFor(1.0);
+    for (SimPeer* p : peers) EXPECT_TRUE(p->Rules()->isJailActive) << p->tag;
+    h.RunFor(10.0);
+    for (SimPeer* p : peers) EXPECT_FALSE(p->Rules()->isJailActive) << p->tag;
+    // A human's 100 HP last 100 s from the cage's opening; then both starve, the last death ending the match.
+    ASSERT_TRUE(RunUntilEnded(h, peers, 110.0));
+    EXPECT_GT(h.Now() - chosenAt, 105.0);
+    auto hungryFor = [&](const std::string& nick) {
+        return game::DataText::GetTextValue(peers[0]->Statics().Data(), "TOP_NOTICE_TXT_DEAD_HUNGRY", {nick});
+    };
+    for (SimPeer* p : peers) {
+        EXPECT_EQ(p->record.ends, std::vector<GameEndReason>{GameEndReason::dino_win}) << p->tag;
+        const auto& r = p->record.rewards.at(0);
+        EXPECT_EQ(r.isWin, p->Actor() == dino) << p->tag;
+        EXPECT_EQ(r.deadPlayerAttributeList.size(), 2u);
+        // Starved humans earn the T-Rex nothing: its corn counts what it ate.
+        if (p->Actor() == dino) {
+            EXPECT_EQ(r.rewardCorn, 0);
+        }
+        // The first death's notice names hunger and that player; the second death ends the match.
+        ASSERT_EQ(p->record.notices.size(), 2u) << p->tag;
+        const std::string& first = p->record.notices.front();
+        EXPECT_TRUE(first == hungryFor(r.deadPlayerAttributeList[0].nickname) ||
+                    first == hungryFor(r.deadPlayerAttributeList[1].nickname)) << first;
+    }
+    // Dead humans turn ghost on every copy before the characters are removed.
+    h.RunFor(2.0);
+    for (SimPeer* p : peers) {
+        int ghosts = 0;
+        for (auto& [actor, ref] : p->Rules()->CharCtrlDic) {
+            if (auto* c = ref.Get(); c != nullptr && c->IsHuman()) ghosts += c->isDeath && c->isGhost ? 1 : 0;
+        }
+        EXPECT_EQ(ghosts, 2) << p->tag;
+    }
 }
 
 MOORWAKE_SIM_LINKS(Lifecycle);

@@ -59,6 +59,22 @@ TEST_P(PrivateRoom, CodeJoinStartButtonAndAFullRoom) {
     EXPECT_FALSE(StartButtonShown(second));
     EXPECT_FALSE(second.Press("StartGameBtn"));
 
+    // A chat line shows once on every peer, the sender's own included.
+    second.Mgr()->SendChat("hello");
+    h.RunFor(1.0);
+    for (SimPeer* p : {&master, &second}) {
+        const auto& lines = p->Mgr()->chatLines;
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const game::ChatLine& l) {
+            return l.text == "P2 : hello" && l.color == game::ColorType::White;
+        }), 1) << p->tag;
+    }
+    // The joiner's system lines: the private room's name, then every player in the room.
+    const auto& joined = second.Mgr()->chatLines;
+    ASSERT_GE(joined.size(), 3u);
+    EXPECT_EQ(joined[0].color, game::ColorType::Green);
+    EXPECT_NE(joined[0].text.find(code), std::string::npos);
+    EXPECT_EQ(joined[1].color, game::ColorType::Yellow);
+
     for (int i = 0; i < 4; ++i) JoinByCode(h, code);
     EXPECT_TRUE(h.RunUntil([&] { return master.Net().Room().PlayerCount() == 6; }, 2.0));
     // The seventh finds the room full and is disconnected in the lobby.
