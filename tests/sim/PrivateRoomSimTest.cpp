@@ -227,6 +227,41 @@ TEST_P(MasterLeaves, TheNextPlayerTakesOverAndTheMatchGoesOn) {
     EXPECT_EQ(next.Rules()->startedPlayerCnt, c.leaveIn == GameState::WaitingTimer ? 2 : 3);
 }
 
+class MasterPauses : public ::testing::TestWithParam<std::tuple<LinkCase, MasterLeaveCase>> {};
+
+TEST_P(MasterPauses, TheFirstOtherPlayerTakesOverAndOnlyItSpawns) {
+    const auto& [link, c] = GetParam();
+    SimOptions o;
+    o.conditions = link.conditions;
+    o.gameWaitingTime = 5;
+    SimHarness h(o);
+    auto peers = JoinRandom(h, 3);
+    SimPeer& master = *peers[0];
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, c.leaveIn); }, 20.0));
+    master.World().SetPaused(true);
+    // The first player in the room's order other than the master.
+    ASSERT_TRUE(h.RunUntil([&] { return peers[1]->Net().IsMasterClient(); }, 3.0));
+    master.World().SetPaused(false);
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 30.0));
+    h.RunFor(1.0);
+    EXPECT_AGREE(peers);
+    EXPECT_TRUE(peers[1]->Mgr()->addMasterEvent);
+    EXPECT_FALSE(master.Net().IsMasterClient());
+    // Spawns keep coming about every 7 s, from one master only.
+    const size_t before = peers[2]->record.itemsPlaced.size();
+    h.RunFor(14.5);
+    const size_t spawned = peers[2]->record.itemsPlaced.size() - before;
+    EXPECT_GE(spawned, 2u);
+    EXPECT_LE(spawned, 3u);
+    EXPECT_AGREE(peers);
+}
+
+const MasterLeaveCase MASTER_PAUSES[] = {
+    {"WaitingTimer", GameState::WaitingTimer},
+    {"DinoTimer", GameState::DinoTimer},
+    {"InGame", GameState::InGame},
+};
+
 const MasterLeaveCase MASTER_LEAVES[] = {
     {"Ready", GameState::Ready},
     {"WaitingTimer", GameState::WaitingTimer},
@@ -240,6 +275,9 @@ std::string MasterLeaveName(const ::testing::TestParamInfo<std::tuple<LinkCase, 
 
 INSTANTIATE_TEST_SUITE_P(Links, MasterLeaves,
                          ::testing::Combine(::testing::ValuesIn(LINK_CASES), ::testing::ValuesIn(MASTER_LEAVES)),
+                         MasterLeaveName);
+INSTANTIATE_TEST_SUITE_P(Links, MasterPauses,
+                         ::testing::Combine(::testing::ValuesIn(LINK_CASES), ::testing::ValuesIn(MASTER_PAUSES)),
                          MasterLeaveName);
 
 } // namespace
