@@ -5,6 +5,7 @@
 #include "game/boot/DataPool.h"
 #include "game/ui/text/DataText.h"
 #include "game/net/NetworkIdentity.h"
+#include "game/services/AnalyticsMgr.h"
 
 namespace moorwake::sim {
 namespace {
@@ -212,6 +213,28 @@ TEST_P(Lifecycle, UnfedHumansStarveIntoGhostsAndTheTRexWins) {
         }
         EXPECT_EQ(ghosts, 2) << p->tag;
     }
+}
+
+TEST_P(Lifecycle, ATestBuildReportsNoMatchToAnalytics) {
+    SimOptions o = Options();
+    o.gameWaitingTime = 3;
+    o.minPlayerCnt = 4; // a test build needs two whatever the scene says
+    SimHarness h(o);
+    std::vector<SimPeer*> peers;
+    for (int i = 0; i < 2; ++i) {
+        SimPeer& p = h.AddPeer([](game::AppConfig& c) { c.isTest = true; });
+        ASSERT_TRUE(p.Press("RandomMatchBtn"));
+        ASSERT_TRUE(h.RunUntil([&] { return p.InMatchScene() && p.State() != GameState::Spectator; }, 10.0));
+        peers.push_back(&p);
+    }
+    EXPECT_EQ(peers[0]->Mgr()->minPlayerCnt, 2);
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 20.0));
+    SimPeer* dinoPeer = PeerOf(peers, peers[0]->Rules()->dinoPlayerList.at(0).actorNumber);
+    ASSERT_TRUE(h.RunUntil([&] { return dinoPeer->Rules()->MyChar() != nullptr && !dinoPeer->Rules()->MyChar()->IsHuman(); }, 2.0));
+    dinoPeer->Rules()->MyChar()->Death(game::DeathType::Starve);
+    ASSERT_TRUE(RunUntilEnded(h, peers, 3.0));
+    h.RunFor(1.0);
+    for (SimPeer* p : peers) EXPECT_FALSE(std::filesystem::exists(game::AnalyticsMgr::EventLogPath(p->World()))) << p->tag;
 }
 
 MOORWAKE_SIM_LINKS(Lifecycle);
