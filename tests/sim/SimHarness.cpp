@@ -183,7 +183,7 @@ std::string Describe(const std::vector<int32_t>& v) {
 }
 } // namespace
 
-std::string CompareMatchViews(const std::vector<SimPeer*>& peers) {
+std::string CompareMatchViews(const std::vector<SimPeer*>& peers, int64_t clockToleranceMs) {
     if (peers.empty()) return "";
     SimPeer& first = *peers.front();
     game::GameHandler* a = first.Rules();
@@ -214,6 +214,26 @@ std::string CompareMatchViews(const std::vector<SimPeer*>& peers) {
         if (ka != kb) return who + "dropped-item keys";
         if (first.record.dino != other.record.dino) return who + "T-Rex";
         if (first.record.ends != other.record.ends) return who + "end reasons";
+        if (first.State() != other.State()) {
+            return who + "game state " + std::string(game::ToName(first.State())) + " vs " +
+                   std::string(game::ToName(other.State()));
+        }
+        if (first.State() == game::GameState::InGame) {
+            const int64_t ma = a->serverMilliSec + a->stopwatch.ElapsedMilliseconds();
+            const int64_t mb = b->serverMilliSec + b->stopwatch.ElapsedMilliseconds();
+            if (std::llabs(ma - mb) > clockToleranceMs) {
+                return who + "match clock " + std::to_string(ma) + " vs " + std::to_string(mb) + " ms";
+            }
+        }
+        if (!first.record.rewards.empty() && !other.record.rewards.empty()) {
+            const auto& ra = first.record.rewards.back();
+            const auto& rb = other.record.rewards.back();
+            if (ra.startedPlayerCnt != rb.startedPlayerCnt || ra.dinoPlayerAttributeList != rb.dinoPlayerAttributeList ||
+                ra.humanPlayerAttributeList != rb.humanPlayerAttributeList ||
+                ra.deadPlayerAttributeList != rb.deadPlayerAttributeList) {
+                return who + "result lists";
+            }
+        }
     }
     return "";
 }

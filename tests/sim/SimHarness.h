@@ -114,8 +114,10 @@ private:
     std::vector<std::unique_ptr<SimPeer>> peers;
 };
 
-// What every peer of a match must agree on; empty when they agree, else the first difference.
-std::string CompareMatchViews(const std::vector<SimPeer*>& peers);
+// What every peer of a match must agree on: the four player lists, zone flags, dropped-item keys, the T-Rex,
+// end reasons, game states, match clocks (within the tolerance) and the result's lists. Empty when they agree,
+// else the first difference.
+std::string CompareMatchViews(const std::vector<SimPeer*>& peers, int64_t clockToleranceMs = 400);
 
 std::vector<int32_t> Actors(const game::PlayerList& list);
 
