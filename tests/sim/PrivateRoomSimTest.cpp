@@ -152,6 +152,29 @@ TEST_P(PrivateRoom, AWatcherJoinsMidMatchAndFourMatchesFollowInARow) {
     EXPECT_EQ(watcher.Statics().Prefs().GetInt("PlayCount", 0), 3);
 }
 
+TEST_P(PrivateRoom, AnArrivalDuringTheTRexCountdownWatchesWithoutSettingARole) {
+    SimHarness h(Options());
+    SimPeer& master = CreatePrivate(h);
+    SimPeer& second = JoinByCode(h, master.Net().Room().name);
+    std::vector<SimPeer*> players{&master, &second};
+    ASSERT_TRUE(h.RunUntil([&] { return master.Mgr()->startBtnEnabled; }, 2.0));
+    ASSERT_TRUE(master.Press("StartGameBtn"));
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::DinoTimer); }, 3.0));
+    SimPeer& late = JoinByCode(h, master.Net().Room().name);
+    ASSERT_TRUE(h.RunUntil([&] { return late.InMatchScene() && late.Mgr()->GetGameState() == GameState::None; }, 3.0));
+    h.RunFor(0.5);
+    EXPECT_EQ(late.Rules()->MyChar(), nullptr);
+    EXPECT_EQ(Actors(late.Rules()->playUserList), Actors(master.Rules()->playUserList));
+    // At the choice it is switched to watching: the clock runs, no role is set up.
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::InGame); }, 12.0));
+    ASSERT_TRUE(h.RunUntil([&] { return late.record.permissionRevoke == 1; }, 2.0));
+    EXPECT_TRUE(late.record.setDinoComplete.empty());
+    EXPECT_EQ(late.State(), GameState::None);
+    h.RunFor(1.0);
+    EXPECT_NEAR(late.Rules()->NowGameTime(), master.Rules()->NowGameTime(), 1);
+    EXPECT_AGREE(players);
+}
+
 TEST_P(PrivateRoom, PausingTheMasterHandsTheRoleToTheNextPlayer) {
     SimHarness h(Options());
     SimPeer& master = CreatePrivate(h);
