@@ -162,6 +162,11 @@ void GameNetworkMgr::OnApplicationQuit() {
     net.Client().Disconnect();
 }
 
+bool GameNetworkMgr::FromMaster(const RpcCall& call) const {
+    // The server relays in one order, master switches included, so every peer judges a call the same way.
+    return call.senderActor != 0 && call.senderActor == Net(world()).Room().masterClientActor;
+}
+
 void GameNetworkMgr::RegisterCalls() {
     auto& id = Identity();
     id.On("RPCSceneLoadComplete", [this](const RpcCall& c) {
@@ -182,14 +187,17 @@ void GameNetworkMgr::RegisterCalls() {
         }
     });
     id.On("RPCPermissionGrant", [this](const RpcCall& c) {
+        if (!FromMaster(c)) return;
         if (auto seed = NetArg<int32_t>(c.args, 0)) PermissionGrant(*seed);
     });
     id.On("RPCPermissionGrantInWaitTimer", [this](const RpcCall& c) {
+        if (!FromMaster(c)) return;
         auto seed = NetArg<int32_t>(c.args, 0);
         auto time = NetArg<int32_t>(c.args, 1);
         if (seed && time) PermissionGrantInWaitTimer(*seed, *time);
     });
     id.On("RPCPermissionRevoke", [this](const RpcCall& c) {
+        if (!FromMaster(c)) return;
         auto state = NetArg<int32_t>(c.args, 0);
         auto ms = NetArg<int64_t>(c.args, 1);
         if (!state || !ms || localState != GameState::None) return;
@@ -197,6 +205,7 @@ void GameNetworkMgr::RegisterCalls() {
         if (*state == static_cast<int32_t>(GameState::InGame)) Lists().PermissionRevoke(*ms, c.serverTimeMs);
     });
     id.On("RPCSetWaitingTimer", [this](const RpcCall& c) {
+        if (!FromMaster(c)) return;
         auto start = NetArg<bool>(c.args, 0);
         if (!start) return;
         GameHandler& gh = Lists();
@@ -213,7 +222,8 @@ void GameNetworkMgr::RegisterCalls() {
         gh.StopTimer();
         SetGameState(GameState::Ready);
     });
-    id.On("RPCStartGame", [this](const RpcCall&) {
+    id.On("RPCStartGame", [this](const RpcCall& c) {
+        if (!FromMaster(c)) return;
         if (localState == GameState::None) return;
         if (IsPublicRoom() && localState != GameState::WaitingTimer) return;
         if (!IsPublicRoom() && localState != GameState::Ready) return;
@@ -269,9 +279,11 @@ void GameNetworkMgr::RegisterCalls() {
         RunStartChecks();
     });
     id.On("RPCDinoTimerComplete", [this](const RpcCall& c) {
+        if (!FromMaster(c)) return;
         if (auto actor = NetArg<int32_t>(c.args, 0)) DinoTimerComplete(*actor);
     });
     id.On("RPCDinoTimerCancel", [this](const RpcCall& c) {
+        if (!FromMaster(c)) return;
         auto seed = NetArg<int32_t>(c.args, 0);
         if (!seed) return;
         Lists().OnSetDinoCancel.Invoke();
@@ -279,16 +291,19 @@ void GameNetworkMgr::RegisterCalls() {
         if (!myCharCtrl) PermissionGrant(*seed);
     });
     id.On("RPCCreateItemToZone", [this](const RpcCall& c) {
+        if (!FromMaster(c)) return;
         auto zone = NetArg<uint8_t>(c.args, 0);
         auto group = NetArg<uint8_t>(c.args, 1);
         auto type = NetArg<uint8_t>(c.args, 2);
         if (zone && group && type) GenerateItemToZone(*zone, *group, *type);
     });
-    id.On("RPCGameEnd", [this](const RpcCall&) {
+    id.On("RPCGameEnd", [this](const RpcCall& c) {
+        if (!FromMaster(c)) return;
         SetGameState(GameState::GameEnd);
         Identity().RemoveBufferedCalls();
     });
     id.On("RPCResetComplete", [this](const RpcCall& c) {
+        if (!FromMaster(c)) return;
         auto seed = NetArg<int32_t>(c.args, 0);
         if (!seed) return;
         SetGameState(GameState::None);

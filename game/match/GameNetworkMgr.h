@@ -111,6 +111,8 @@ private:
     GameHandler& Lists() const { return *gameHandler.Get(); }
     NetworkIdentity& Identity() const;
     void RegisterCalls();
+    // Calls only the master client may make are dropped from anyone else.
+    bool FromMaster(const netsvc::RpcCall& call) const;
     void OnSceneLoaded(const std::string& scene);
     void PermissionGrant(int32_t seed);
     void PermissionGrantInWaitTimer(int32_t seed, int32_t time);

@@ -4,6 +4,7 @@
 
 #include "engine/storage/PreferenceStore.h"
 #include "game/boot/DataPool.h"
+#include "game/net/NetworkIdentity.h"
 #include "game/ui/lobby/LobbyUiMgr.h"
 
 namespace moorwake::sim {
@@ -58,6 +59,13 @@ TEST_P(PrivateRoom, CodeJoinStartButtonAndAFullRoom) {
     ASSERT_TRUE(h.RunUntil([&] { return master.Mgr()->startBtnEnabled; }, 2.0));
     EXPECT_FALSE(StartButtonShown(second));
     EXPECT_FALSE(second.Press("StartGameBtn"));
+
+    // Only the master starts a match: the same call from another player is dropped everywhere.
+    second.World().FindComponent<game::GameNetworkMgr>()->gameObject().GetComponent<game::NetworkIdentity>()->Rpc(
+        "RPCStartGame", netsvc::RpcTarget::AllViaServer);
+    h.RunFor(1.0);
+    EXPECT_EQ(master.State(), GameState::Ready);
+    EXPECT_EQ(second.State(), GameState::Ready);
 
     // A chat line shows once on every peer, the sender's own included.
     second.Mgr()->SendChat("hello");
