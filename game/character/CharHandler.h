@@ -25,7 +25,7 @@ public:
     bool isMine = false;
     int32_t ownerActor = 0;
     bool isDeath = false;
-    bool isRun = false;
+    bool isRun = true; // until the first release of the move pad
     bool isMove = false;
     bool isDrained = false;
     bool isStatic = false;
