@@ -45,7 +45,9 @@ void PlayOneMatch(SimHarness& h, SimPeer& master, const std::vector<SimPeer*>& p
 class PrivateRoom : public SimTest {};
 
 TEST_P(PrivateRoom, CodeJoinStartButtonAndAFullRoom) {
-    SimHarness h(Options());
+    SimOptions o = Options();
+    o.minPlayerCnt = 4; // a private room needs two whatever the scene says
+    SimHarness h(o);
     SimPeer& master = CreatePrivate(h);
     const std::string code = master.Net().Room().name;
     EXPECT_FALSE(master.Net().Room().isVisible);
@@ -56,6 +58,7 @@ TEST_P(PrivateRoom, CodeJoinStartButtonAndAFullRoom) {
 
     SimPeer& second = JoinByCode(h, code);
     EXPECT_EQ(second.Net().Room().name, code);
+    EXPECT_EQ(master.Mgr()->minPlayerCnt, 2);
     ASSERT_TRUE(h.RunUntil([&] { return master.Mgr()->startBtnEnabled; }, 2.0));
     EXPECT_FALSE(StartButtonShown(second));
     EXPECT_FALSE(second.Press("StartGameBtn"));
