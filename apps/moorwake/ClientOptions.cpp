@@ -35,6 +35,21 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
     app.add_flag("--exit-in-lobby", out.exitInLobby, "quit once the lobby has loaded");
     app.add_option("--max-seconds", out.maxSeconds, "quit after this many seconds (0: never)");
     app.add_option("--headless-fps", out.headlessFps, "frame rate of headless runs")->check(CLI::Range(1, 1000));
+    std::string roomServer;
+    app.add_option("--room-server", roomServer, "room server as HOST:PORT (default: embedded on loopback)");
+    app.add_option("--play", out.play.action, "headless: press this lobby button (random, create, join)")
+        ->check(CLI::IsMember({"random", "create", "join"}));
+    app.add_option("--room-code", out.play.roomCode, "headless: the private room's code for --play join");
+    app.add_option("--start-when", out.play.startWhenPlayers, "headless: press start once this many players are in")
+        ->check(CLI::Range(0, 6));
+    app.add_option("--leave-after", out.play.leaveAfterMatches, "headless: quit after this many matches (0: never)")
+        ->check(CLI::Range(0, 100000));
+    app.add_option("--game-time", cfg.gameTimeOverride, "match clock in seconds for short runs, the same on every client (0: the scene's)")
+        ->check(CLI::Range(0, 3600));
+    app.add_option("--waiting-time", cfg.gameWaitingTimeOverride, "waiting countdown in seconds (0: the scene's)")
+        ->check(CLI::Range(0, 3600));
+    app.add_option("--min-players", cfg.minPlayerCntOverride, "players a listed match needs (0: the scene's)")
+        ->check(CLI::Range(0, 6));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -46,6 +61,23 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
     cfg.versionConnectTimeout = std::chrono::milliseconds(connectMs);
     cfg.versionIoTimeout = std::chrono::milliseconds(ioMs);
     cfg.adInitBound = std::chrono::milliseconds(adBoundMs);
+    if (!roomServer.empty()) {
+        const auto colon = roomServer.rfind(':');
+        int port = 0;
+        try {
+            port = colon == std::string::npos ? 0 : std::stoi(roomServer.substr(colon + 1));
+        } catch (const std::exception&) {
+            port = 0;
+        }
+        if (port < 1 || port > 65535) {
+            std::fprintf(stderr, "--room-server: expected HOST:PORT, got %s\n", roomServer.c_str());
+            exitCode = 2;
+            return false;
+        }
+        out.roomServerGiven = true;
+        cfg.roomServerHost = roomServer.substr(0, colon);
+        cfg.roomServerPort = static_cast<uint16_t>(port);
+    }
     if (!versionServer.empty()) {
         out.versionServerGiven = true;
         const auto colon = versionServer.rfind(':');

@@ -1,6 +1,7 @@
 // The client's command-line flags.
 #pragma once
 
+#include "HeadlessPlayer.h"
 #include "game/boot/AppConfig.h"
 
 #include <string>
@@ -14,6 +15,8 @@ struct ClientOptions {
     bool exitInLobby = false;
     double maxSeconds = 0.0; // 0: run until closed
     int headlessFps = 60;
+    bool roomServerGiven = false; // otherwise an embedded room server runs on loopback
+    HeadlessPlay play;
 };
 
 // Parses argv; returns false with the exit code set when the program should stop (help, bad flags).

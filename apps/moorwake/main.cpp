@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "game/boot/Init.h"
 #include "game/scenes/BootScene.h"
+#include "HeadlessPlayer.h"
+#include "netsvc/host/EmbeddedServer.h"
 #include "versionsvc/VersionServer.h"
 
 #include <spdlog/logger.h>
@@ -43,6 +45,14 @@ int main(int argc, char** argv) {
         options.config.versionPort = embeddedVersion->Port();
     }
 
+    std::unique_ptr<netsvc::EmbeddedServer> embeddedRooms;
+    if (!options.roomServerGiven) {
+        netsvc::ServerSettings rs;
+        rs.regions = {"asia", "eu", "ru", "kr", "usw"};
+        embeddedRooms = std::make_unique<netsvc::EmbeddedServer>(0, rs);
+        options.config.roomServerHost = "127.0.0.1";
+        options.config.roomServerPort = embeddedRooms->Port();
+    }
     engine::WorldOptions wo;
     wo.name = "moorwake";
     wo.logToStdout = true;
@@ -72,6 +82,8 @@ int main(int argc, char** argv) {
         }
     });
 
+    std::unique_ptr<apps::HeadlessPlayer> player;
+    if (options.headless) player = std::make_unique<apps::HeadlessPlayer>(world, options.play);
     try {
         game::StartGame(world, options.config);
     } catch (const std::exception& ex) {

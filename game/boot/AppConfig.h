@@ -4,7 +4,12 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace moorwake::netsvc {
+class ClientTransport;
+}
 
 namespace moorwake::game {
 
@@ -32,6 +37,20 @@ struct AppConfig {
     // Headless runs confirm the first-run language choice with this language (by its code name); empty: wait.
     std::string autoConfirmLanguage;
 
+    // The room server. Empty host: the client's program starts one embedded on loopback and fills these in.
+    std::string roomServerHost = "127.0.0.1";
+    uint16_t roomServerPort = 5055;
+    // Makes the client's link to the room server; empty: ENet to roomServerHost:roomServerPort. Tests
+    // hand in the loopback transport.
+    std::function<std::unique_ptr<netsvc::ClientTransport>()> netTransportFactory;
+    // Keep the link alive from a thread while paused; off for manual clocks, whose time a thread cannot see.
+    bool netBackgroundThread = true;
+    // Match settings for short test runs; 0 keeps the scene's value.
+    int gameTimeOverride = 0;
+    int gameWaitingTimeOverride = 0;
+    int minPlayerCntOverride = 0;
+    // Whether the device reports internet reachability.
+    std::function<bool()> internetReachable = [] { return true; };
     // The current UTC time; tests replace it.
     std::function<std::chrono::system_clock::time_point()> utcNow = [] { return std::chrono::system_clock::now(); };
 };

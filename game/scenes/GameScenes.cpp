@@ -10,6 +10,8 @@
 #include "game/scenes/BootChooser.h"
 #include "game/scenes/BootScene.h"
 #include "game/scenes/LobbyProfileView.h"
+#include "game/scenes/MatchScenes.h"
+#include "game/services/AnalyticsMgr.h"
 #include "game/services/AdMgr.h"
 #include "game/ui/text/TextAliases.h"
 
@@ -37,6 +39,7 @@ void BuildBootScene(engine::World& world) {
         managers.AddComponent<SaveManager>();
     }
     auto& ads = world.CreateObject("AdMgr").AddComponent<AdMgr>();
+    world.CreateObject("AnalyticsMgr").AddComponent<AnalyticsMgr>();
 
     auto& initObj = world.CreateObject("Init");
     auto& init = initObj.AddComponentWith<Init>([&](Init& i) {
@@ -67,12 +70,14 @@ void BuildLobbyScene(engine::World& world) {
     ver.transform().SetParent(&canvas.transform());
     ver.AddComponent<engine::Text>();
     ver.AddComponent<VerTxt>();
+    BuildLobbyMatchmaking(world);
 }
 
 void InstallGame(engine::World& world, AppConfig config) {
     world.EmplaceService<GameServices>(world, std::move(config));
     world.RegisterScene("Boot", BuildBootScene);
     world.RegisterScene(GameManagerStatics::SCENE_NAME_LOBBY, BuildLobbyScene);
+    InstallMatch(world);
 }
 
 void StartGame(engine::World& world, AppConfig config) {

@@ -1,0 +1,71 @@
+// The headless player's presses, made between frames like a player's touches.
+#include "HeadlessPlayer.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/match/GameHandler.h"
+#include "game/net/NetworkService.h"
+
+#include <spdlog/logger.h>
+
+namespace moorwake::apps {
+
+HeadlessPlayer::HeadlessPlayer(engine::World& w, HeadlessPlay headlessPlay) : world(w), play(std::move(headlessPlay)) {
+    subs.push_back(world.sceneLoaded.Subscribe([this](const std::string& scene) { OnSceneLoaded(scene); }));
+    subs.push_back(world.renderPhase.Subscribe([this] { OnFrame(); }));
+}
+
+const char* HeadlessPlayer::LobbyButton() const {
+    if (play.action == "random") return "RandomMatchBtn";
+    if (play.action == "create") return "CreatePrivateRoomBtn";
+    if (play.action == "join") return "JoinPrivateRoomBtn";
+    return nullptr;
+}
+
+void HeadlessPlayer::OnSceneLoaded(const std::string& scene) {
+    matchSub.Reset();
+    if (scene == "Lobby") {
+        pressInLobby = LobbyButton() != nullptr;
+        return;
+    }
+    if (scene != "Game") return;
+    if (game::GameHandler* gh = game::GameHandler::GetInstance(world)) {
+        // The reward is paid and saved just before the reset is raised.
+        matchSub = gh->OnGameReset.Subscribe([this] {
+            ++matchesDone;
+            world.Log().info("MATCH done {}", matchesDone);
+            if (play.leaveAfterMatches > 0 && matchesDone >= play.leaveAfterMatches) world.Quit();
+        });
+    }
+}
+
+void HeadlessPlayer::OnFrame() {
+    // Back from a match the link may still be closing; a press then would only close it.
+    if (pressInLobby && world.ActiveSceneName() == "Lobby" && !world.IsLoadingScene() &&
+        game::Net(world).Client().State() == netsvc::ClientState::Disconnected) {
+        pressInLobby = false;
+        if (play.action == "join") {
+            if (engine::GameObject* input = world.Find("RoomCodeInput")) input->GetComponent<engine::Text>()->text = play.roomCode;
+        }
+        engine::GameObject* obj = world.Find(LobbyButton());
+        auto* btn = obj != nullptr ? obj->GetComponent<engine::Button>() : nullptr;
+        world.Log().info("MATCH press {} {}", LobbyButton(), btn != nullptr && btn->Press() ? "ok" : "refused");
+        return;
+    }
+    if (play.startWhenPlayers > 0 && world.ActiveSceneName() == "Game") {
+        auto& net = game::Net(world);
+        if (!net.InRoom() || net.Room().PlayerCount() < play.startWhenPlayers) return;
+        engine::GameObject* obj = world.Find("StartGameBtn");
+        auto* btn = obj != nullptr ? obj->GetComponent<engine::Button>() : nullptr;
+        // One press, then give the start a moment to reach everyone before looking again.
+        const double now = world.GetTime().unscaledTime;
+        if (now < nextStartPressAt) return;
+        if (btn != nullptr && btn->Interactable() && btn->Press()) {
+            nextStartPressAt = now + 2.0;
+            world.Log().info("MATCH press StartGameBtn ok");
+        }
+    }
+}
+
+} // namespace moorwake::apps

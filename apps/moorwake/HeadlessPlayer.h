@@ -1,0 +1,41 @@
+// A player with nobody at the screen: presses the lobby's matchmaking button, the private room's start
+// button once enough players are in, and quits after a number of matches.
+#pragma once
+
+#include "engine/core/Event.h"
+
+#include <string>
+#include <vector>
+
+namespace moorwake::engine {
+class World;
+}
+
+namespace moorwake::apps {
+
+struct HeadlessPlay {
+    std::string action;     // "random", "create", "join"; empty: press nothing
+    std::string roomCode;   // for "join"
+    int startWhenPlayers = 0; // press the start button once this many players are in the room (0: never)
+    int leaveAfterMatches = 0; // quit once this many matches have paid their reward (0: never)
+};
+
+class HeadlessPlayer {
+public:
+    HeadlessPlayer(engine::World& world, HeadlessPlay play);
+
+private:
+    void OnSceneLoaded(const std::string& scene);
+    void OnFrame();
+    const char* LobbyButton() const;
+
+    engine::World& world;
+    HeadlessPlay play;
+    int matchesDone = 0;
+    bool pressInLobby = false;
+    double nextStartPressAt = 0.0;
+    std::vector<engine::Subscription> subs;
+    engine::Subscription matchSub;
+};
+
+} // namespace moorwake::apps

@@ -1,0 +1,104 @@
+// A character, human or T-Rex: a networked object owned by its player's peer. The owner's copy decides its
+// starvation and death; every copy follows through the character's remote calls and runs its own timers.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "game/boot/Enums.h"
+#include "game/character/CharData.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace moorwake::game {
+
+class NetworkIdentity;
+class GameHandler;
+
+class CharHandler : public engine::Component {
+public:
+    static constexpr const char* PREFAB_HUMAN = "Human";
+    static constexpr const char* PREFAB_T_REX = "T_Rex";
+
+    CharData charData;
+    CharType charType = CharType::None;
+    bool isMine = false;
+    int32_t ownerActor = 0;
+    bool isDeath = false;
+    bool isRun = true; // until the first release of the move pad
+    bool isMove = false;
+    bool isDrained = false;
+    bool isStatic = false;
+    uint8_t killCnt = 0;
+    float hp = 100.0f;
+    float stamina = 100.0f;
+    float maxStamina = 100.0f;
+    float improveSpeedValue = 1.0f;
+    float improveSpeedTime = 0.0f;
+    float slowValue = 1.0f;
+    float slowTime = 0.0f;
+    float speed = 2.0f;
+    int32_t sendSkinidx = 0;
+    std::string nickname;
+    ItemType nowSkillType = ItemType::None;
+    bool isGhost = false;
+    bool deathApplied = false; // RPCDeath ran on this copy
+    bool infinityStamina = false;
+
+    bool IsHuman() const { return charData.charType == CharType::Human; }
+    CharType GetCharType() const { return charData.charType; }
+    ItemType SkillType() const { return nowSkillType; }
+    float Hp() const { return hp; }
+    void SetHp(float value);
+    float Stamina() const { return stamina; }
+    void SetStamina(float value);
+    float MaxHp() const { return charData.maxHp; }
+    NetworkIdentity& Identity() const;
+
+    // Vitals.
+    void StartHpProcess();
+    void StartStaminaProcess();
+    void SetInfinityStamina();
+    void SetSlow(int32_t percentage, float time);
+    void ImproveSpeed(int32_t percentage, float time);
+
+    // Death and the bite. Death sends the death call once; the bite is decided on the T-Rex owner's peer.
+    void Death(DeathType deathType);
+    void KillAct(CharHandler& victim);
+    // Held item: the owner's copy changes it and tells the others (humans only).
+    void SetSkillType(ItemType type);
+    void EatFood(ItemType food, float value);
+    void RemoveItemByDic(uint8_t key, ItemGroup group);
+    void RemoveItemBySpawn(uint8_t zone, ItemGroup group);
+    void AddStatic(float time);
+
+    engine::Event<ItemType, CharType> OnChangeSkill;
+    engine::Event<CharType, float> OnChangeHp;
+    engine::Event<float> OnChangeStamina;
+    engine::Event<CharHandler&, DeathType> OnKillPlayer;
+    engine::Event<CharHandler&, DeathType> OnDeathPlayer;
+    engine::Event<> OnDeath;
+    engine::Event<int32_t> OnChangeSkin;
+    engine::Event<bool> OnRebirth;
+    engine::Event<> OnMine;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void RegisterCalls();
+    void ApplyDeath(DeathType deathType);
+    engine::Routine HpProcess();
+    engine::Routine StaminaProcess();
+    engine::Routine SlowProcess(int32_t percentage);
+    engine::Routine SpeedProcess(int32_t percentage);
+    engine::Routine GhostProcess(float lockTime);
+    engine::Routine StaticProcess(float time);
+
+    uint64_t staminaCrt = 0;
+    bool staminaStarted = false;
+    std::vector<engine::Subscription> handlerSubs;
+};
+
+} // namespace moorwake::game

@@ -1,0 +1,25 @@
+// Writes the match's events as log lines a test or an operator can read: state changes, the T-Rex, deaths,
+// the end reason and the reward. Lines start with "MATCH ".
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+#include <string>
+#include <vector>
+
+namespace moorwake::game {
+
+class MatchEventLog : public engine::Component {
+public:
+    std::vector<std::string> lines; // every line written, in order
+
+    void Start() override;
+    void OnDestroy() override { subs.clear(); }
+
+private:
+    void Write(const std::string& line);
+    std::vector<engine::Subscription> subs;
+};
+
+} // namespace moorwake::game

@@ -1,0 +1,199 @@
+// Pool set-up in the order of the pool table, and taking and handing back.
+#include "game/match/ObjectPooler.h"
+
+#include "engine/core/World.h"
+#include "game/match/GameHandler.h"
+
+namespace moorwake::game {
+
+namespace {
+struct PoolerInstance {
+    engine::Ref<ObjectPooler> instance;
+};
+} // namespace
+
+ObjectPooler* ObjectPooler::GetInstance(engine::World& world) {
+    auto* inst = world.FindService<PoolerInstance>();
+    return inst != nullptr ? inst->instance.Get() : nullptr;
+}
+
+void GameCFX::OnEnable() {
+    ++handOut;
+    emitting = true;
+    StartRoutine(ReturnAfter(autoDestroyTimer, handOut));
+}
+
+void GameCFX::Start() {
+    if (auto* gh = GameHandler::GetInstance(world())) {
+        endSub = gh->OnGameEnd.Subscribe([this] { RemoveImmediately(); });
+    }
+}
+
+void GameCFX::RemoveImmediately() {
+    if (!gameObject().ActiveInHierarchy()) return;
+    emitting = false;
+    StopAllRoutines();
+    StartRoutine(ReturnAfter(autoDestroyTimer, handOut));
+}
+
+engine::Routine GameCFX::ReturnAfter(float seconds, uint64_t forHandOut) {
+    co_await engine::WaitSeconds(seconds);
+    if (auto* pooler = ObjectPooler::GetInstance(world())) pooler->RemoveCFX(*this, forHandOut);
+}
+
+void ObjectPooler::Awake() {
+    auto& inst = world().Service<PoolerInstance>();
+    if (inst.instance && inst.instance.Get() != this) {
+        world().Destroy(gameObject());
+        return;
+    }
+    inst.instance = SelfRef<ObjectPooler>();
+    auto cfx = [this](CFXType t, int n) { cfxPools[t].Init([this, t]() -> GameCFX& { return MakeCFX(t); }, n); };
+    auto item = [this](ItemType t, int n) { itemPools[t].Init([this, t]() -> Item& { return MakeItem(t); }, n); };
+    auto model = [this](ItemType t, int n) {
+        modelPools[t].Init([this, t]() -> PooledObject& { return MakeObject("ItemModel", t); }, n);
+    };
+    auto bullet = [this](ItemType t, int n) {
+        bulletPools[t].Init([this, t]() -> PooledObject& { return MakeObject("Bullet", t); }, n);
+    };
+    cfx(CFXType::SpeedUp, 3);
+    cfx(CFXType::Slow, 6);
+    cfx(CFXType::Explosion, 3);
+    cfx(CFXType::Smoke, 3);
+    item(ItemType::Active_Potion_Stamina, 6);
+    item(ItemType::Active_Potion_SteamPack, 6);
+    item(ItemType::Active_GPS, 6);
+    item(ItemType::Bullet_Grenade, 4);
+    bullet(ItemType::Bullet_Grenade, 4);
+    bullet(ItemType::Bullet_Spear, 4);
+    item(ItemType::Food_Apple, 14);
+    item(ItemType::Food_Meat, 14);
+    item(ItemType::Food_Ham, 14);
+    model(ItemType::Active_Potion_Stamina, 4);
+    model(ItemType::Active_Potion_SteamPack, 4);
+    model(ItemType::Active_GPS, 4);
+    model(ItemType::Bullet_Grenade, 2);
+    targetPool.Init([this]() -> PooledObject& { return MakeObject("Target", ItemType::None); }, 2);
+}
+
+void ObjectPooler::OnDestroy() {
+    auto* inst = world().FindService<PoolerInstance>();
+    if (inst != nullptr && inst->instance.Get() == this) inst->instance.Reset();
+}
+
+Item& ObjectPooler::MakeItem(ItemType type) {
+    auto& obj = world().CreateObject(std::string(ToName(type)));
+    obj.SetActive(false);
+    obj.transform().SetParent(&transform(), false);
+    ItemData data;
+    if (auto it = itemDatas.find(type); it != itemDatas.end()) data = it->second;
+    data.itemType = type;
+    data.itemGroup = (type == ItemType::Food_Apple || type == ItemType::Food_Meat || type == ItemType::Food_Ham)
+                         ? ItemGroup::Food
+                         : ItemGroup::Active;
+    return obj.AddComponentWith<Item>([&](Item& i) { i.itemData = data; });
+}
+
+GameCFX& ObjectPooler::MakeCFX(CFXType type) {
+    auto& obj = world().CreateObject(std::string(ToName(type)));
+    obj.SetActive(false);
+    obj.transform().SetParent(&transform(), false);
+    return obj.AddComponentWith<GameCFX>([&](GameCFX& c) { c.cfxType = type; });
+}
+
+PooledObject& ObjectPooler::MakeObject(const char* name, ItemType type) {
+    auto& obj = world().CreateObject(name);
+    obj.SetActive(false);
+    obj.transform().SetParent(&transform(), false);
+    return obj.AddComponentWith<PooledObject>([&](PooledObject& p) { p.itemType = type; });
+}
+
+GameCFX* ObjectPooler::GetCFX(CFXType cfxType, engine::Transform* parent, const engine::Vec3& pos) {
+    auto it = cfxPools.find(cfxType);
+    if (it == cfxPools.end()) return nullptr;
+    GameCFX* cfx = it->second.Dequeue();
+    if (cfx == nullptr) return nullptr;
+    if (parent != nullptr) cfx->transform().SetParent(parent, false);
+    cfx->transform().localPosition = pos;
+    cfx->gameObject().SetActive(true);
+    return cfx;
+}
+
+void ObjectPooler::RemoveCFX(GameCFX& cfx, uint64_t forHandOut) {
+    if (cfx.handOut != forHandOut) return;
+    cfx.emitting = false;
+    StartRoutine(QueueCFXLater(cfx.SelfRef<GameCFX>(), forHandOut));
+}
+
+engine::Routine ObjectPooler::QueueCFXLater(engine::Ref<GameCFX> cfx, uint64_t forHandOut) {
+    co_await engine::WaitRealSeconds(2.0);
+    GameCFX* c = cfx.Get();
+    if (c == nullptr || c->handOut != forHandOut || !c->gameObject().ActiveSelf()) co_return;
+    c->transform().SetParent(&transform(), false);
+    cfxPools[c->cfxType].Enqueue(*c);
+}
+
+Item* ObjectPooler::GetItem(int32_t itemType) {
+    if (itemType < static_cast<int32_t>(ItemType::Food_Apple) || itemType > static_cast<int32_t>(ItemType::Bullet_Grenade)) {
+        return nullptr;
+    }
+    auto it = itemPools.find(static_cast<ItemType>(itemType));
+    if (it == itemPools.end()) return nullptr;
+    Item* item = it->second.Dequeue();
+    if (item != nullptr) item->gameObject().SetActive(true);
+    return item;
+}
+
+void ObjectPooler::RemoveItem(Item& item) {
+    auto it = itemPools.find(item.GetItemType());
+    if (it == itemPools.end() || it->second.Contains(item)) return;
+    item.transform().SetParent(&transform(), false);
+    it->second.Enqueue(item);
+}
+
+PooledObject* ObjectPooler::GetItemObjTr(ItemType type) {
+    auto it = modelPools.find(type);
+    if (it == modelPools.end()) return nullptr;
+    PooledObject* m = it->second.Dequeue();
+    if (m != nullptr) m->gameObject().SetActive(true);
+    return m;
+}
+
+void ObjectPooler::RemoveItemObjTr(PooledObject& model) {
+    auto it = modelPools.find(model.itemType);
+    if (it == modelPools.end() || it->second.Contains(model)) return;
+    model.transform().SetParent(&transform(), false);
+    it->second.Enqueue(model);
+}
+
+PooledObject* ObjectPooler::GetBullet(ItemType type) {
+    auto it = bulletPools.find(type);
+    return it == bulletPools.end() ? nullptr : it->second.Dequeue();
+}
+
+void ObjectPooler::RemoveBullet(PooledObject& bullet) {
+    auto it = bulletPools.find(bullet.itemType);
+    if (it == bulletPools.end() || it->second.Contains(bullet)) return;
+    bullet.transform().SetParent(&transform(), false);
+    it->second.Enqueue(bullet);
+}
+
+PooledObject* ObjectPooler::GetTarget() {
+    PooledObject* t = targetPool.Dequeue();
+    if (t != nullptr) t->gameObject().SetActive(true);
+    return t;
+}
+
+void ObjectPooler::RemoveTarget(PooledObject& target) { targetPool.Enqueue(target); }
+
+size_t ObjectPooler::QueuedItems(ItemType type) const {
+    auto it = itemPools.find(type);
+    return it == itemPools.end() ? 0 : it->second.Count();
+}
+
+size_t ObjectPooler::QueuedCFX(CFXType type) const {
+    auto it = cfxPools.find(type);
+    return it == cfxPools.end() ? 0 : it->second.Count();
+}
+
+} // namespace moorwake::game

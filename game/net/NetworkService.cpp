@@ -1,0 +1,124 @@
+// The network service of one World: polling, the scene-load hold, events and networked objects.
+#include "game/net/NetworkService.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/boot/GameManager.h"
+#include "game/boot/GameManagerStatics.h"
+#include "game/boot/GameServices.h"
+#include "netsvc/transport/EnetClientTransport.h"
+
+#include <spdlog/logger.h>
+
+namespace moorwake::game {
+
+namespace {
+std::unique_ptr<netsvc::ClientTransport> MakeTransport(const AppConfig& cfg) {
+    if (cfg.netTransportFactory) return cfg.netTransportFactory();
+    netsvc::EnetClientOptions options;
+    options.host = cfg.roomServerHost;
+    options.port = cfg.roomServerPort;
+    return std::make_unique<netsvc::EnetClientTransport>(options);
+}
+} // namespace
+
+NetworkService::NetworkService(engine::World& world) : world(world) {
+    const AppConfig& cfg = Services(world).Config();
+    netsvc::NetClientSettings settings;
+    settings.backgroundThread = cfg.netBackgroundThread;
+    settings.clock = [&world] { return static_cast<int64_t>(world.GetClock().Now() * 1000.0); };
+    settings.log = [&world](const std::string& line) { world.Log().info("net: {}", line); };
+    client = std::make_unique<netsvc::NetClient>(MakeTransport(cfg), settings);
+    client->SetListener(&listener);
+    pollSub = world.networkPoll.Subscribe([this] { client->Service(); });
+    // Released after the scene-loaded event, so the new scene's objects are there when the calls arrive.
+    sceneSub = world.sceneLoaded.Subscribe([this](const std::string&) { client->SetMessageHold(false); });
+}
+
+NetworkService::~NetworkService() {
+    client->SetListener(nullptr);
+    client->Disconnect();
+}
+
+std::string NetworkService::AppVersion() const {
+    auto& statics = Services(world).Statics();
+    std::string version = statics.VerText();
+    if (version.empty()) version = Services(world).Config().verText;
+    if (statics.IsTest()) version += "T";
+    return version;
+}
+
+int64_t NetworkService::NowMs() const { return static_cast<int64_t>(world.GetClock().Now() * 1000.0); }
+
+void NetworkService::LoadScene(const std::string& sceneName) {
+    client->SetMessageHold(true);
+    world.LoadScene(sceneName);
+}
+
+void NetworkService::RegisterPrefab(const std::string& prefab, PrefabBuilder builder) {
+    prefabs[prefab] = std::move(builder);
+}
+
+engine::GameObject* NetworkService::Instantiate(const std::string& prefab, const netsvc::Vec3& position,
+                                                const netsvc::Quat& rotation) {
+    auto it = prefabs.find(prefab);
+    if (it == prefabs.end() || !client->InRoom()) return nullptr;
+    const int32_t viewId = client->Instantiate(prefab, position, rotation);
+    if (viewId == 0) return nullptr;
+    netsvc::NetObjectInfo info{viewId, client->LocalActor(), prefab, position, rotation, {}, client->ServerTimestampMs()};
+    engine::GameObject& obj = it->second(world, info);
+    objectsByView[viewId] = obj.SelfRef();
+    return &obj;
+}
+
+void NetworkService::Destroy(int32_t viewId) {
+    client->Destroy(viewId);
+    HandleDestroyed(viewId);
+}
+
+engine::GameObject* NetworkService::FindObject(int32_t viewId) const {
+    auto it = objectsByView.find(viewId);
+    if (it == objectsByView.end()) return nullptr;
+    engine::GameObject* obj = it->second.Get();
+    return obj != nullptr && !obj->IsDestroyed() ? obj : nullptr;
+}
+
+void NetworkService::HandleInstantiated(const netsvc::NetObjectInfo& info) {
+    auto it = prefabs.find(info.prefab);
+    if (it == prefabs.end()) {
+        world.Log().warn("net: no prefab {} for view {}", info.prefab, info.viewId);
+        return;
+    }
+    if (FindObject(info.viewId) != nullptr) return;
+    engine::GameObject& obj = it->second(world, info);
+    objectsByView[info.viewId] = obj.SelfRef();
+}
+
+void NetworkService::HandleDestroyed(int32_t viewId) {
+    if (engine::GameObject* obj = FindObject(viewId)) world.Destroy(*obj);
+    objectsByView.erase(viewId);
+}
+
+void NetworkService::DestroyAllLocalCopies() {
+    for (auto& [viewId, ref] : objectsByView) {
+        if (engine::GameObject* obj = ref.Get(); obj != nullptr && !obj->IsDestroyed()) world.Destroy(*obj);
+    }
+    objectsByView.clear();
+}
+
+void NetworkService::HandleLeftRoom() {
+    DestroyAllLocalCopies();
+    OnLeftRoom.Invoke();
+}
+
+void NetworkService::HandleDisconnected(netsvc::DisconnectCause cause) {
+    DestroyAllLocalCopies();
+    OnDisconnected.Invoke(cause);
+}
+
+NetworkService& Net(engine::World& world) {
+    if (auto* found = world.FindService<NetworkService>()) return *found;
+    return world.EmplaceService<NetworkService>(world);
+}
+
+} // namespace moorwake::game

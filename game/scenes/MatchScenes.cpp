@@ -1,0 +1,178 @@
+// The "Game" scene from its map asset, the lobby's matchmaking objects, and the character prefabs.
+#include "game/scenes/MatchScenes.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/boot/GameManagerStatics.h"
+#include "game/boot/GameServices.h"
+#include "game/character/CharHandler.h"
+#include "game/match/GameHandler.h"
+#include "game/match/GameNetworkMgr.h"
+#include "game/match/MatchEventLog.h"
+#include "game/match/ObjectPooler.h"
+#include "game/net/LobbyNetworkManager.h"
+#include "game/net/NetworkIdentity.h"
+#include "game/net/NetworkService.h"
+#include "game/ui/lobby/LobbyUiMgr.h"
+
+#include <nlohmann/json.hpp>
+#include <spdlog/logger.h>
+
+#include <fstream>
+
+namespace moorwake::game {
+
+namespace {
+engine::GameObject& PointParent(engine::World& world, const std::string& name, const nlohmann::json& points) {
+    auto& parent = world.CreateObject(name);
+    int i = 0;
+    for (const auto& p : points) {
+        auto& pt = world.CreateObject(name + "_" + std::to_string(i++));
+        pt.transform().SetParent(&parent.transform(), false);
+        pt.transform().localPosition = engine::Vec3(p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>());
+    }
+    return parent;
+}
+
+nlohmann::json LoadMap(engine::World& world) {
+    const auto path = Services(world).Config().assetDir / MAP_ASSET;
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("map asset missing: " + path.string());
+    return nlohmann::json::parse(in);
+}
+
+engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObjectInfo& info, const CharData& data) {
+    auto& obj = world.CreateObject(info.prefab);
+    obj.transform().localPosition = engine::Vec3(info.position.x, info.position.y, info.position.z);
+    obj.transform().localRotation = engine::Quat(info.rotation.w, info.rotation.x, info.rotation.y, info.rotation.z);
+    obj.layer = data.charType == CharType::Human ? 9 : 10;
+    obj.AddComponentWith<NetworkIdentity>([&](NetworkIdentity& id) {
+        id.viewId = info.viewId;
+        id.ownerActor = info.ownerActor;
+    });
+    obj.AddComponentWith<CharHandler>([&](CharHandler& c) { c.charData = data; });
+    return obj;
+}
+// Keeps a scene's button bindings for as long as the scene lives.
+class SceneBindings : public engine::Component {
+public:
+    std::vector<engine::Subscription> subs;
+};
+
+engine::Button& MakeButton(engine::World& world, const char* name, bool active) {
+    auto& obj = world.CreateObject(name);
+    auto& btn = obj.AddComponent<engine::Button>();
+    obj.SetActive(active);
+    return btn;
+}
+
+// The match screen's buttons: the private room's start button, the exit button and the result panel's four.
+void BuildMatchButtons(engine::World& world, GameHandler& gh, engine::Ref<GameNetworkMgr> mgr) {
+    auto& bindings = world.CreateObject("MatchButtons").AddComponent<SceneBindings>();
+    auto rules = gh.SelfRef<GameHandler>();
+    auto& start = MakeButton(world, "StartGameBtn", false);
+    auto startObj = start.gameObject().SelfRef();
+    bindings.subs.push_back(start.onClick.Subscribe([mgr] {
+        if (mgr) mgr->OnClickStartBtn();
+    }));
+    if (GameNetworkMgr* m = mgr.Get()) {
+        bindings.subs.push_back(m->OnSetActiveStartGameBtn.Subscribe([startObj](bool show) {
+            if (startObj) startObj->SetActive(show);
+        }));
+        auto startRef = start.SelfRef<engine::Button>();
+        bindings.subs.push_back(m->OnSetEnableStartGameBtn.Subscribe([startRef](bool enable) {
+            if (startRef) startRef->SetInteractable(enable);
+        }));
+    }
+    auto& exit = MakeButton(world, "ExitRoomBtn", true);
+    bindings.subs.push_back(exit.onClick.Subscribe([rules] {
+        if (rules) rules->OnClickExitRoomBtn();
+    }));
+    std::vector<engine::Ref<engine::GameObject>> resultPanel;
+    auto result = [&](const char* name, void (GameHandler::*action)()) {
+        auto& btn = MakeButton(world, name, false);
+        resultPanel.push_back(btn.gameObject().SelfRef());
+        bindings.subs.push_back(btn.onClick.Subscribe([rules, action] {
+            if (GameHandler* g = rules.Get()) (g->*action)();
+        }));
+    };
+    result("ResultCloseBtn", &GameHandler::OnClickResultCloseBtn);
+    result("ResultRewardBtn", &GameHandler::OnClickResultRewardBtn);
+    result("ResultRestartBtn", &GameHandler::OnClickResultRestartBtn);
+    // The result panel opens at the reset of a listed room; a private room goes on to its next match.
+    bindings.subs.push_back(gh.OnGameReset.Subscribe([resultPanel, w = &world] {
+        if (!Net(*w).InRoom() || !Net(*w).Room().isVisible) return;
+        for (const auto& obj : resultPanel) {
+            if (obj) obj->SetActive(true);
+        }
+    }));
+}
+} // namespace
+
+void BuildGameScene(engine::World& world) {
+    const nlohmann::json map = LoadMap(world);
+    auto& rules = world.CreateObject("GameHandler");
+    auto& pools = world.CreateObject("ObjectPooler");
+    auto& jail = world.CreateObject("DinoJailTube");
+    jail.SetActive(false);
+    auto& gh = rules.AddComponentWith<GameHandler>([&](GameHandler& g) { g.dinoJailTube = jail.SelfRef(); });
+    auto& pooler = pools.AddComponent<ObjectPooler>();
+    gh.objPooler = pooler.SelfRef<ObjectPooler>();
+    auto& spawns = PointParent(world, "SpawnZone", map.at("spawnPoints"));
+    auto& foods = PointParent(world, "FoodZone", map.at("foodZones"));
+    auto& potions = PointParent(world, "PotionZone", map.at("activeItemZones"));
+    auto& teleports = PointParent(world, "TeleportZone", map.at("teleportPoints"));
+    auto& mgr = world.CreateObject("GameNetworkMgr");
+    mgr.AddComponentWith<NetworkIdentity>([](NetworkIdentity& id) { id.viewId = GameNetworkMgr::VIEW_ID; });
+    mgr.AddComponentWith<GameNetworkMgr>([&](GameNetworkMgr& m) {
+        m.gameHandler = gh.SelfRef<GameHandler>();
+        m.objPooler = pooler.SelfRef<ObjectPooler>();
+        m.spawnZoneParent = spawns.SelfRef();
+        m.foodZoneParent = foods.SelfRef();
+        m.potionZoneParent = potions.SelfRef();
+        m.teleportZoneParent = teleports.SelfRef();
+    });
+    world.CreateObject("MatchEventLog").AddComponent<MatchEventLog>();
+    BuildMatchButtons(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>());
+}
+
+void BuildLobbyMatchmaking(engine::World& world) {
+    auto& ui = world.CreateObject("LobbyUiMgr").AddComponent<LobbyUiMgr>();
+    auto& code = world.CreateObject("RoomCodeInput").AddComponent<engine::Text>();
+    code.text.clear();
+    auto& lobby = world.CreateObject(LobbyNetworkManager::OBJECT_NAME).AddComponentWith<LobbyNetworkManager>(
+        [&](LobbyNetworkManager& l) {
+            l.roomCodeInput = code.SelfRef<engine::Text>();
+            l.lobbyUiMgr = ui.SelfRef<LobbyUiMgr>();
+        });
+    auto button = [&](const char* name, ConnectBehavior behavior) {
+        auto& obj = world.CreateObject(name);
+        auto& btn = obj.AddComponent<engine::Button>();
+        auto& value = obj.AddComponentWith<ConnectBehaviorEnum>(
+            [&](ConnectBehaviorEnum& e) { e.connectBehavior = static_cast<int32_t>(behavior); });
+        auto lobbyRef = lobby.SelfRef<LobbyNetworkManager>();
+        auto valueRef = value.SelfRef<ConnectBehaviorEnum>();
+        value.binding = btn.onClick.Subscribe([lobbyRef, valueRef] {
+            if (lobbyRef && valueRef) lobbyRef->ConnectServer(*valueRef);
+        });
+    };
+    button("RandomMatchBtn", ConnectBehavior::JoinRandomRoom);
+    button("CreatePrivateRoomBtn", ConnectBehavior::CreatePrivateRoom);
+    button("JoinPrivateRoomBtn", ConnectBehavior::JoinPrivateRoom);
+}
+
+void InstallMatch(engine::World& world) {
+    auto& net = Net(world);
+    net.RegisterPrefab(CharHandler::PREFAB_HUMAN, [](engine::World& w, const netsvc::NetObjectInfo& info) -> engine::GameObject& {
+        return BuildCharacter(w, info, CharData::Human());
+    });
+    net.RegisterPrefab(CharHandler::PREFAB_T_REX, [](engine::World& w, const netsvc::NetObjectInfo& info) -> engine::GameObject& {
+        return BuildCharacter(w, info, CharData::TRex());
+    });
+    world.Operations().Register<LobbyNetworkManager, ConnectBehavior>(
+        "ConnectServer", static_cast<void (LobbyNetworkManager::*)(ConnectBehavior)>(&LobbyNetworkManager::ConnectServer));
+    world.RegisterScene(GameManagerStatics::SCENE_NAME_GAME, BuildGameScene);
+}
+
+} // namespace moorwake::game

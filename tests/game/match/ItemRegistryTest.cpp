@@ -1,0 +1,96 @@
+// The match scene's item bookkeeping on one peer: dropped-item keys, removals by group, zone placement.
+#include "../boot/BootFixture.h"
+
+#include "game/match/GameHandler.h"
+#include "game/match/GameNetworkMgr.h"
+#include "game/match/Item.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace moorwake::game {
+namespace {
+
+struct MatchScene : ::testing::Test {
+    MatchScene() : dir(testkit::FreshDir("match-scene")), g(dir) {
+        g.world->LoadScene("Game");
+        g.world->Step(0.02);
+        rules = GameHandler::GetInstance(*g.world);
+        mgr = GameNetworkMgr::GetInstance(*g.world);
+    }
+    ~MatchScene() override {
+        g.world.reset();
+        std::filesystem::remove_all(dir);
+    }
+    Item* Drop(ItemType type) {
+        return rules->CreateItem(static_cast<uint8_t>(type), engine::Vec3(1.0f, 0.0f, 2.0f), engine::Vec3(0.0f, 90.0f, 0.0f));
+    }
+    std::filesystem::path dir;
+    testkit::GameWorld g;
+    GameHandler* rules = nullptr;
+    GameNetworkMgr* mgr = nullptr;
+};
+
+TEST_F(MatchScene, TheMapHasItsPointsAndZones) {
+    ASSERT_NE(rules, nullptr);
+    ASSERT_NE(mgr, nullptr);
+    EXPECT_GE(mgr->spawnZoneList.size(), 6u);
+    EXPECT_GE(mgr->teleportZoneList.size(), 6u);
+    EXPECT_EQ(mgr->FoodZoneLength(), 12u);
+    EXPECT_EQ(mgr->PotionZoneLength(), 6u);
+    EXPECT_EQ(mgr->GetGameState(), GameState::None);
+}
+
+TEST_F(MatchScene, DroppedItemKeysStartAtOneAndWrapAfter255) {
+    Item* first = Drop(ItemType::Active_GPS);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->spawnZoneIdx, 1);
+    EXPECT_FALSE(first->isZoneItem);
+    EXPECT_EQ(first->transform().Position(), engine::Vec3(1.0f, 0.0f, 2.0f));
+    rules->potionIdx = 255;
+    Item* wrapped = Drop(ItemType::Bullet_Grenade);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_EQ(wrapped->spawnZoneIdx, 0);
+    EXPECT_EQ(rules->item_active_Dic.count(0), 1u);
+    // A type the pools do not hold gives nothing and registers nothing.
+    EXPECT_EQ(Drop(ItemType::TrexSkill), nullptr);
+    EXPECT_EQ(rules->item_active_Dic.size(), 2u);
+}
+
+TEST_F(MatchScene, RemovalByKeyOnlyForActiveItems) {
+    Item* item = Drop(ItemType::Active_Potion_SteamPack);
+    ASSERT_NE(item, nullptr);
+    const uint8_t key = item->spawnZoneIdx;
+    rules->RemoveItem(key, ItemGroup::Food);
+    EXPECT_EQ(rules->item_active_Dic.count(key), 1u);
+    EXPECT_TRUE(item->gameObject().ActiveSelf());
+    rules->RemoveItem(key, ItemGroup::Active);
+    EXPECT_EQ(rules->item_active_Dic.count(key), 0u);
+    EXPECT_FALSE(item->gameObject().ActiveSelf());
+    rules->RemoveItem(77, ItemGroup::Active); // unknown: ignored
+    EXPECT_THROW(rules->RemoveItem(key, static_cast<ItemGroup>(5)), std::out_of_range);
+}
+
+TEST_F(MatchScene, AnOccupiedZoneSendsTheItemToTheLowestFreeOneAndFullZonesTakeNothing) {
+    mgr->isHaveFoodItem[1] = true;
+    mgr->isHaveFoodItem[3] = true;
+    mgr->GenerateItemToZone(3, static_cast<int32_t>(ItemGroup::Food), static_cast<int32_t>(ItemType::Food_Meat));
+    EXPECT_TRUE(mgr->isHaveFoodItem[0]);
+    Item* placed = mgr->foodZoneList[0]->GetComponentInChildren<Item>();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->isZoneItem);
+    EXPECT_EQ(placed->spawnZoneIdx, 0);
+    EXPECT_EQ(placed->GetItemType(), ItemType::Food_Meat);
+    // Taking it frees the zone; a second removal of a free zone is ignored.
+    rules->RemoveItemByZone(0, ItemGroup::Food);
+    EXPECT_FALSE(mgr->isHaveFoodItem[0]);
+    EXPECT_FALSE(placed->gameObject().ActiveSelf());
+    rules->RemoveItemByZone(0, ItemGroup::Food);
+    std::fill(mgr->isHavePotionItem.begin(), mgr->isHavePotionItem.end(), true);
+    mgr->GenerateItemToZone(2, static_cast<int32_t>(ItemGroup::Active), static_cast<int32_t>(ItemType::Active_GPS));
+    for (const auto& zone : mgr->potionZoneList) EXPECT_EQ(zone->GetComponentInChildren<Item>(), nullptr);
+}
+
+} // namespace
+} // namespace moorwake::game

@@ -1,0 +1,152 @@
+// The real programs: one moorwake-server and four headless moorwake clients play a random match to its end
+// over ENet. The match is shortened by flags (3-s waiting countdown, 15-s clock) so the test takes seconds.
+#include "../game/boot/BootFixture.h"
+#include "../netsvc/ServerProcess.h"
+
+#include "game/boot/GameManagerStatics.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace moorwake {
+namespace {
+
+struct ClientRun {
+    pid_t pid = -1;
+    std::filesystem::path dataDir;
+    std::filesystem::path logFile;
+};
+
+ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t serverPort) {
+    ClientRun run;
+    run.dataDir = root / ("client" + std::to_string(index));
+    run.logFile = root / ("client" + std::to_string(index) + ".log");
+    std::filesystem::create_directories(run.dataDir);
+    const std::string program = MOORWAKE_BIN_DIR "/moorwake/moorwake";
+    std::vector<std::string> args{program, "--headless", "--play", "random",
+        "--room-server", "127.0.0.1:" + std::to_string(serverPort), "--min-players", "4", "--waiting-time", "3",
+        "--game-time", "15", "--leave-after", "1", "--max-seconds", "90", "--confirm-language", "eng",
+        "--data-dir", run.dataDir.string()};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, run.logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&run.pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) run.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+int WaitExit(pid_t pid, std::chrono::seconds bound) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(50 * 1000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -2;
+}
+
+// The "MATCH <key> <rest>" lines of a client's log, by key (the last one of each key wins).
+std::map<std::string, std::string> MatchLines(const std::filesystem::path& log) {
+    std::map<std::string, std::string> out;
+    std::ifstream in(log);
+    const std::string marker = "MATCH ";
+    std::string text;
+    while (std::getline(in, text)) {
+        const auto at = text.find(marker);
+        if (at == std::string::npos) continue;
+        const std::string rest = text.substr(at + marker.size());
+        const auto space = rest.find(' ');
+        out[rest.substr(0, space)] = space == std::string::npos ? "" : rest.substr(space + 1);
+    }
+    return out;
+}
+
+// Waits until the client's log holds a line with that text; false when it exits or the bound passes first.
+bool WaitForLine(const ClientRun& run, const std::string& text, std::chrono::seconds bound) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream in(run.logFile);
+        std::stringstream all;
+        all << in.rdbuf();
+        if (all.str().find(text) != std::string::npos) return true;
+        usleep(50 * 1000);
+    }
+    return false;
+}
+
+struct Profile {
+    int32_t exp = 0;
+    int32_t corn = 0;
+};
+
+Profile ReadProfile(const std::filesystem::path& dataDir) {
+    testkit::GameWorld g(dataDir);
+    g.Statics().LoadOrCreateRecords();
+    return {g.Statics().EXP(), g.Statics().Corn()};
+}
+
+TEST(HeadlessMatch, FourRealClientsPlayARandomMatchToItsEndOverEnet) {
+    const auto root = testkit::FreshDir("headless-match");
+    const Profile fresh = ReadProfile(root / "fresh");
+    netsvc::test::ServerProcess server;
+    ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1"}));
+    std::vector<ClientRun> clients;
+    // One after the other, as players arrive: each finds the room the first one listed (players that all
+    // search at the same instant each find none and list rooms of their own).
+    for (int i = 0; i < 4; ++i) {
+        clients.push_back(StartClient(root, i, server.port));
+        ASSERT_GT(clients.back().pid, 0);
+        ASSERT_TRUE(WaitForLine(clients.back(), "MATCH room", std::chrono::seconds(30))) << clients.back().logFile;
+    }
+    for (auto& c : clients) EXPECT_EQ(WaitExit(c.pid, std::chrono::seconds(120)), 0) << c.logFile;
+    EXPECT_EQ(server.Stop(), 0);
+
+    std::string dino;
+    std::string end;
+    std::string room;
+    int dinoWins = 0;
+    for (auto& c : clients) {
+        auto lines = MatchLines(c.logFile);
+        ASSERT_TRUE(lines.count("dino") && lines.count("end") && lines.count("reward") && lines.count("done"))
+            << "incomplete log " << c.logFile;
+        if (dino.empty()) {
+            dino = lines["dino"];
+            end = lines["end"];
+            room = lines["room"].substr(0, 4);
+        }
+        EXPECT_EQ(lines["dino"], dino) << c.logFile;
+        EXPECT_EQ(lines["end"], end) << c.logFile;
+        EXPECT_EQ(lines["room"].substr(0, 4), room) << c.logFile;
+        // "win W exp E corn C": the profile in the client's data directory holds that reward now.
+        std::istringstream reward(lines["reward"]);
+        std::string w, e, k;
+        int win = 0;
+        int32_t exp = 0;
+        int32_t corn = 0;
+        reward >> w >> win >> e >> exp >> k >> corn;
+        EXPECT_GT(exp, 0) << c.logFile;
+        const std::string actor = lines["room"].substr(lines["room"].rfind(' ') + 1);
+        if (actor == dino) dinoWins += win;
+        const Profile after = ReadProfile(c.dataDir);
+        EXPECT_EQ(after.exp, fresh.exp + exp) << c.logFile;
+        EXPECT_EQ(after.corn, fresh.corn + corn) << c.logFile;
+    }
+    // Nobody died in 15 s: the clock ended it and the T-Rex lost.
+    EXPECT_EQ(end, "time_end");
+    EXPECT_EQ(dinoWins, 0);
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+} // namespace
+} // namespace moorwake
