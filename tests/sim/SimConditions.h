@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace moorwake::sim {
 
@@ -15,6 +16,8 @@ struct LinkCase {
     const char* name;
     netsvc::LoopbackConditions conditions;
 };
+
+inline void PrintTo(const LinkCase& link, std::ostream* out) { *out << link.name; }
 
 // 60 ms ± 20 ms one way, and 2 % of unreliable traffic lost.
 inline const LinkCase LINK_CASES[] = {
