@@ -56,9 +56,12 @@ TEST(Workers, PeersOfEveryWorkerMeetInOneRoom) {
     const std::vector<TestPeer*> all{a.get(), b.get(), c.get(), d.get()};
     ASSERT_TRUE(Until(all, [&] { return b->client.InRoom() && c->client.InRoom() && d->lastError != 0; }));
     EXPECT_EQ(d->lastError, error_code::ROOM_DOES_NOT_EXIST) << "a room no worker has still does not exist";
-    EXPECT_EQ(b->client.CurrentRoom().players.size(), 3U - (c->client.LocalActor() < b->client.LocalActor()));
     EXPECT_EQ(b->client.UserId(), bId) << "the user keeps its id on the other worker";
-    ASSERT_TRUE(Until(all, [&] { return a->client.CurrentRoom().players.size() == 3; }));
+    ASSERT_TRUE(Until(all, [&] {
+        for (TestPeer* p : {a.get(), b.get(), c.get()})
+            if (p->client.CurrentRoom().players.size() != 3) return false;
+        return true;
+    })) << "everyone sees all three players";
     EXPECT_EQ(a->client.FindPlayer(b->client.LocalActor())->userId, bId);
     for (TestPeer* p : {b.get(), c.get()}) EXPECT_EQ(std::count(p->events.begin(), p->events.end(), "connected"), 1);
 
@@ -80,8 +83,9 @@ TEST(Workers, AFullWorkerPassesNewUsersOn) {
     ASSERT_FALSE(Connect(*c));
     EXPECT_EQ(c->disconnectCause, DisconnectCause::MaxConcurrentUsers);
     ASSERT_TRUE(a->client.CreateRoom("0001", {}));
+    ASSERT_TRUE(Until({a.get()}, [&] { return a->client.InRoom(); }));
     ASSERT_TRUE(b->client.JoinRoom("0001"));
-    EXPECT_TRUE(Until({a.get(), b.get()}, [&] { return a->client.InRoom() && b->lastError != 0; }));
+    EXPECT_TRUE(Until({a.get(), b.get()}, [&] { return b->lastError != 0; }));
     EXPECT_EQ(b->lastError, error_code::MAX_CONCURRENT_USERS) << "the room's worker is full";
     EXPECT_TRUE(b->connected) << "and b stays where it is";
     EXPECT_EQ(server.Stop(), 0);
