@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     app.add_option("--max-buffered-per-room", settings.maxBufferedPerRoom, "buffered calls and objects per room");
     app.add_option("--max-buffered-per-player", settings.maxBufferedPerPlayer, "buffered calls per player");
     app.add_option("--max-objects-per-player", settings.maxObjectsPerPlayer, "networked objects per player");
+    app.add_option("--rebalance-slack", settings.rebalanceSlackUsers,
+        "users a worker may have above the least loaded one before it sends new users there");
     app.add_option("--inactive-keep-ms", settings.inactiveKeepMs, "how long a left or lost player keeps its place");
     app.add_option("--stats-interval", statsSeconds, "seconds between statistics lines (0: none)");
     int64_t serviceIntervalUs = 1000;

@@ -169,8 +169,10 @@ void NetClient::StopBackground() {
 bool NetClient::ConnectUsingSettings(const std::string& appVersion, const std::string& regionName,
     const std::string& nick, const std::string& user) {
     if (state != ClientState::Disconnected) return false;
-    pendingConnect = ConnectRequest{PROTOCOL_VERSION, appVersion, regionName, nick, user};
+    pendingConnect = ConnectRequest{PROTOCOL_VERSION, appVersion, regionName, nick, user, false};
     nickname = nick;
+    redirects = 0;
+    redirecting = false;
     state = ClientState::Connecting;
     std::lock_guard lock(mutex);
     inbox.clear();
@@ -199,25 +201,23 @@ bool NetClient::SetNickname(const std::string& nick) {
     return IsConnected() && Send(SetNicknameRequest{nick});
 }
 
-bool NetClient::JoinRandomRoom() {
-    if (state != ClientState::ConnectedToMaster || !Send(JoinRandomRequest{})) return false;
+bool NetClient::SendRoomRequest(ClientMessage request) {
+    if (state != ClientState::ConnectedToMaster || !Send(request)) return false;
+    roomRequest = std::move(request);
+    redirects = 0;
+    randomViaRedirect = false;
     state = ClientState::Joining;
     return true;
 }
+
+bool NetClient::JoinRandomRoom() { return SendRoomRequest(JoinRandomRequest{}); }
 
 bool NetClient::CreateRoom(const std::string& name, const RoomOptions& options) {
-    if (state != ClientState::ConnectedToMaster) return false;
-    if (!Send(CreateRoomRequest{name, options.maxPlayers, options.isVisible, options.isOpen, options.publishUserId}))
-        return false;
-    state = ClientState::Joining;
-    return true;
+    return SendRoomRequest(
+        CreateRoomRequest{name, options.maxPlayers, options.isVisible, options.isOpen, options.publishUserId});
 }
 
-bool NetClient::JoinRoom(const std::string& name) {
-    if (state != ClientState::ConnectedToMaster || !Send(JoinRoomRequest{name})) return false;
-    state = ClientState::Joining;
-    return true;
-}
+bool NetClient::JoinRoom(const std::string& name) { return SendRoomRequest(JoinRoomRequest{name}); }
 
 bool NetClient::LeaveRoom(bool keepInactive) {
     if (state != ClientState::InRoom || !Send(LeaveRoomRequest{keepInactive})) return false;

@@ -119,6 +119,8 @@ private:
     void Apply(PlayerLeftEvent& m);
     void Apply(RpcEvent& m);
     void Apply(StateEvent& m);
+    void Apply(RedirectEvent& m);
+    bool SendRoomRequest(ClientMessage request);
     void EnterDisconnected(DisconnectCause cause);
     void DispatchCall(const RpcCall& call);
     void WriteStates();
@@ -164,6 +166,11 @@ private:
     std::unordered_map<int32_t, uint32_t> lastStateSequence;  // received, per view
     std::unordered_map<int32_t, uint32_t> nextStateSequence;  // sent, per view
     int32_t nextViewIndex = 1;
+    // The last join or create, repeated on the worker a redirect names.
+    std::optional<ClientMessage> roomRequest;
+    int redirects = 0;
+    bool redirecting = false;      // on the way to another worker with roomRequest
+    bool randomViaRedirect = false; // a random join became a join by name on another worker
     int64_t nextSendMs = 0;
     int64_t nextSerializeMs = 0;
 };

@@ -62,11 +62,17 @@ void NetClient::Apply(ServerMessage& message) {
                     clockSync.Reset(m.serverTimeMs, Now());
                     nextPingMs = Now();
                 }
+                if (redirecting && roomRequest) {
+                    // Arrived at the room's worker: the game is still waiting for its join.
+                    redirecting = false;
+                    Send(*roomRequest);
+                    return;
+                }
                 state = ClientState::ConnectedToMaster;
                 if (listener) listener->OnConnectedToMaster();
             } else if constexpr (std::is_same_v<T, OperationFailedEvent> || std::is_same_v<T, JoinedRoomEvent> ||
                                  std::is_same_v<T, PlayerLeftEvent> || std::is_same_v<T, RpcEvent> ||
-                                 std::is_same_v<T, StateEvent>) {
+                                 std::is_same_v<T, StateEvent> || std::is_same_v<T, RedirectEvent>) {
                 Apply(m);
             } else if constexpr (std::is_same_v<T, LeftRoomEvent>) {
                 room = RoomInfo{};
@@ -130,6 +136,12 @@ void NetClient::Apply(OperationFailedEvent& m) {
             return;
         case Operation::JoinRoom:
             if (joining) state = ClientState::ConnectedToMaster;
+            if (randomViaRedirect) {
+                // The room another worker offered filled or went away on the way there.
+                randomViaRedirect = false;
+                if (listener) listener->OnJoinRandomFailed(error_code::NO_RANDOM_ROOM_FOUND, "no random room found");
+                return;
+            }
             if (listener) listener->OnJoinRoomFailed(m.code, m.message);
             return;
         case Operation::CreateRoom:
@@ -159,6 +171,7 @@ void NetClient::Apply(JoinedRoomEvent& m) {
     lastStateSequence.clear();
     nextStateSequence.clear();
     nextViewIndex = 1;
+    randomViaRedirect = false;
     state = ClientState::InRoom;
     if (listener) listener->OnJoinedRoom();
 }
@@ -194,6 +207,38 @@ void NetClient::DispatchCall(const RpcCall& call) {
     }
     if (!it->second.onCall(call))
         Log("dropped unknown call " + call.operation + " on view " + std::to_string(call.viewId));
+}
+
+void NetClient::Apply(RedirectEvent& m) {
+    constexpr int MAX_REDIRECTS = 3;
+    const bool joining = state == ClientState::Joining && roomRequest.has_value();
+    if ((state != ClientState::Connecting && !joining) || ++redirects > MAX_REDIRECTS) {
+        Log("dropping the connection: unexpected redirect to port " + std::to_string(m.port));
+        EnterDisconnected(DisconnectCause::ConnectFailed);
+        return;
+    }
+    if (joining && !m.roomName.empty()) {
+        randomViaRedirect = randomViaRedirect || std::holds_alternative<JoinRandomRequest>(*roomRequest);
+        roomRequest = JoinRoomRequest{m.roomName};
+    }
+    bool started = false;
+    {
+        std::lock_guard lock(mutex);
+        // The same user and region on the other worker; whatever else the old link still brought is void.
+        if (!userId.empty()) pendingConnect.userId = userId;
+        if (!region.empty()) pendingConnect.region = region;
+        pendingConnect.forRoom = joining;
+        linkUp = false;
+        inbox.clear();
+        outbox.clear();
+        started = transport->Redirect(m.port);
+    }
+    if (!started) {
+        Log("dropping the connection: cannot follow a redirect to port " + std::to_string(m.port));
+        EnterDisconnected(DisconnectCause::ConnectFailed);
+        return;
+    }
+    redirecting = joining;
 }
 
 void NetClient::Apply(StateEvent& m) {

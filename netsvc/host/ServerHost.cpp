@@ -22,7 +22,7 @@ std::string RateLine(const ServerStats& now, const ServerStats& before, double s
         std::to_string(rate(now.transport.bytesOut, before.transport.bytesOut)) + " B/s, datagrams in " +
         std::to_string(rate(now.transport.datagramsIn, before.transport.datagramsIn)) + "/s out " +
         std::to_string(rate(now.transport.datagramsOut, before.transport.datagramsOut)) + "/s, dropped peers " +
-        std::to_string(now.violations);
+        std::to_string(now.violations) + ", sent to other workers " + std::to_string(now.redirects);
 }
 
 }  // namespace

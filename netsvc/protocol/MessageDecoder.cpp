@@ -179,10 +179,11 @@ T Enum(Reader& r, uint8_t count) {
 ClientMessage DecodeClientFields(uint8_t type, Reader& r) {
     switch (type) {
         case 1: {
-            r.Expect(6, "connect");
+            r.Expect(7, "connect");
             ConnectRequest m;
             m.protocolVersion = r.U16();
             m.appVersion = r.Name(), m.region = r.Name(), m.nickname = r.Name(), m.userId = r.Name();
+            m.forRoom = r.Bool();
             return m;
         }
         case 2: r.Expect(1, "join random"); return JoinRandomRequest{};
@@ -351,6 +352,13 @@ ServerMessage DecodeServerFields(uint8_t type, Reader& r) {
             KickedEvent m;
             m.cause = Enum<DisconnectCause>(r, static_cast<uint8_t>(DisconnectCause::KickedByServer) + 1);
             m.message = r.Text();
+            return m;
+        }
+        case 15: {
+            r.Expect(3, "redirect");
+            RedirectEvent m;
+            m.port = r.U16();
+            m.roomName = r.Name();
             return m;
         }
         default: break;

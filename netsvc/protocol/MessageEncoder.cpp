@@ -92,8 +92,9 @@ struct ClientFields {
     Writer& w;
     uint8_t type;
     void operator()(const ConnectRequest& m) const {
-        w.Begin(type, 5);
+        w.Begin(type, 6);
         w.U16(m.protocolVersion), w.Str(m.appVersion), w.Str(m.region), w.Str(m.nickname), w.Str(m.userId);
+        w.Bool(m.forRoom);
     }
     void operator()(const JoinRandomRequest&) const { w.Begin(type, 0); }
     void operator()(const CreateRoomRequest& m) const {
@@ -173,6 +174,7 @@ struct ServerFields {
         w.Begin(type, 2);
         w.U8(static_cast<uint8_t>(m.cause)), w.Str(m.message);
     }
+    void operator()(const RedirectEvent& m) const { w.Begin(type, 2), w.U16(m.port), w.Str(m.roomName); }
 };
 
 }  // namespace

@@ -50,6 +50,7 @@ struct ConnectRequest {
     std::string region;  // empty: the server's best region
     std::string nickname;
     std::string userId;  // empty: the server makes one
+    bool forRoom = false;  // sent here by another worker for a room of this one: not passed on again
     bool operator==(const ConnectRequest&) const = default;
 };
 struct JoinRandomRequest {
@@ -225,9 +226,16 @@ struct KickedEvent {
     std::string message;
     bool operator==(const KickedEvent&) const = default;
 };
+// A room lives on one worker of the server. The peer closes this link, connects to the worker at port (same host)
+// and repeats its request there: joining roomName when it is given, else the request it had made.
+struct RedirectEvent {
+    uint16_t port = 0;
+    std::string roomName;
+    bool operator==(const RedirectEvent&) const = default;
+};
 
 using ServerMessage = std::variant<WelcomeEvent, OperationFailedEvent, JoinedRoomEvent, LeftRoomEvent,
     PlayerJoinedEvent, PlayerLeftEvent, MasterChangedEvent, RoomFlagsEvent, PropertiesEvent, RpcEvent,
-    InstantiatedEvent, DestroyedEvent, StateEvent, PongEvent, KickedEvent>;
+    InstantiatedEvent, DestroyedEvent, StateEvent, PongEvent, KickedEvent, RedirectEvent>;
 
 }  // namespace moorwake::netsvc

@@ -58,6 +58,9 @@ public:
     virtual void Send(std::span<const uint8_t> bytes, Delivery delivery) = 0;
     // Closes after queued messages; no OnDisconnected follows.
     virtual void Disconnect() = 0;
+    // Drops this link at once (no OnDisconnected follows) and starts connecting to another port of the same host,
+    // where another worker of the server listens. False when the transport has nowhere else to go.
+    virtual bool Redirect(uint16_t /*port*/) { return false; }
     virtual void Flush() = 0;
     virtual TransportStats Stats() const = 0;
 };

@@ -27,26 +27,53 @@ void InProcessRoomDirectory::Remove(const std::string& region, const std::string
     if (poolIt->second.empty()) pools.erase(poolIt);
 }
 
-bool InProcessRoomDirectory::Exists(const std::string& region, const std::string& appVersion,
+std::optional<uint16_t> InProcessRoomDirectory::WorkerOf(const std::string& region, const std::string& appVersion,
     const std::string& name) const {
     std::lock_guard lock(mutex);
     auto poolIt = pools.find({region, appVersion});
-    return poolIt != pools.end() && poolIt->second.contains(name);
+    if (poolIt == pools.end()) return std::nullopt;
+    auto it = poolIt->second.find(name);
+    if (it == poolIt->second.end()) return std::nullopt;
+    return it->second.port;
 }
 
 void InProcessRoomDirectory::FindJoinable(const std::string& region, const std::string& appVersion,
-    std::vector<std::string>& names) const {
-    names.clear();
+    std::vector<RoomLocation>& rooms) const {
+    rooms.clear();
     std::lock_guard lock(mutex);
     auto poolIt = pools.find({region, appVersion});
     if (poolIt == pools.end()) return;
     for (const auto& [name, room] : poolIt->second)
-        if (room.isVisible && room.isOpen && room.playerCount < room.maxPlayers) names.push_back(name);
+        if (room.isVisible && room.isOpen && room.playerCount < room.maxPlayers) rooms.push_back({name, room.port});
+}
+
+void InProcessRoomDirectory::SetWorkerLoad(const WorkerLoad& load) {
+    std::lock_guard lock(mutex);
+    workers[load.port] = load.users;
+}
+
+void InProcessRoomDirectory::RemoveWorker(uint16_t port) {
+    std::lock_guard lock(mutex);
+    workers.erase(port);
+}
+
+std::optional<WorkerLoad> InProcessRoomDirectory::LeastLoadedWorker() const {
+    std::lock_guard lock(mutex);
+    std::optional<WorkerLoad> least;
+    for (const auto& [port, users] : workers)
+        if (!least || users < least->users) least = WorkerLoad{port, users};
+    return least;
 }
 
 std::size_t InProcessRoomDirectory::Count() const {
     std::lock_guard lock(mutex);
     return count;
+}
+
+std::size_t InProcessRoomDirectory::UsersOf(uint16_t port) const {
+    std::lock_guard lock(mutex);
+    auto it = workers.find(port);
+    return it == workers.end() ? 0 : it->second;
 }
 
 }  // namespace moorwake::netsvc

@@ -1,7 +1,9 @@
 // The directory of a deployment's rooms, which matchmaking reads: behind an interface so a shared store can serve it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,19 @@ struct RoomSummary {
     uint8_t maxPlayers = 0;
     bool isOpen = true;
     bool isVisible = true;
+    uint16_t port = 0;  // the worker that serves it
     bool operator==(const RoomSummary&) const = default;
+};
+
+struct RoomLocation {
+    std::string name;
+    uint16_t port = 0;
+};
+
+// A worker of the deployment (one ENet host and the thread that drives it) and its connected users.
+struct WorkerLoad {
+    uint16_t port = 0;
+    std::size_t users = 0;
 };
 
 // Rooms are keyed by (region, application version, name): each region's and each version's rooms are apart.
@@ -26,11 +40,22 @@ public:
     virtual bool Add(const RoomSummary& room) = 0;
     virtual void Update(const RoomSummary& room) = 0;
     virtual void Remove(const std::string& region, const std::string& appVersion, const std::string& name) = 0;
-    virtual bool Exists(const std::string& region, const std::string& appVersion, const std::string& name) const = 0;
-    // Names of listed, open, not full rooms of that region and version.
+    bool Exists(const std::string& region, const std::string& appVersion, const std::string& name) const {
+        return WorkerOf(region, appVersion, name).has_value();
+    }
+    // The port of the worker that serves the room; none when there is no such room.
+    virtual std::optional<uint16_t> WorkerOf(const std::string& region, const std::string& appVersion,
+        const std::string& name) const = 0;
+    // Listed, open, not full rooms of that region and version, on any worker.
     virtual void FindJoinable(const std::string& region, const std::string& appVersion,
-        std::vector<std::string>& names) const = 0;
+        std::vector<RoomLocation>& rooms) const = 0;
     virtual std::size_t Count() const = 0;
+
+    // Workers report their users so that new connections spread over them.
+    virtual void SetWorkerLoad(const WorkerLoad& load) = 0;
+    virtual void RemoveWorker(uint16_t port) = 0;
+    virtual std::optional<WorkerLoad> LeastLoadedWorker() const = 0;
+    virtual std::size_t UsersOf(uint16_t port) const = 0;
 };
 
 }  // namespace moorwake::netsvc

@@ -35,6 +35,8 @@ RoomServer::RoomServer(ServerTransport& transport, ServerSettings settingsIn, Cl
     if (settings.regions.empty()) settings.regions.emplace_back("default");
     if (settings.maxPlayersPerRoom == 0) settings.maxPlayersPerRoom = 1;
     rng.seed(settings.seed != 0 ? settings.seed : static_cast<uint64_t>(SteadyMs()) ^ reinterpret_cast<uintptr_t>(this));
+    ownPort = transport.Port();
+    ReportLoad();
 }
 
 RoomServer::~RoomServer() {
@@ -42,7 +44,10 @@ RoomServer::~RoomServer() {
         const RoomSummary& s = room->Summary();
         directory->Remove(s.region, s.appVersion, s.name);
     }
+    directory->RemoveWorker(ownPort);
 }
+
+void RoomServer::ReportLoad() { directory->SetWorkerLoad(WorkerLoad{ownPort, introducedCount}); }
 
 void RoomServer::Poll(int timeoutMs) {
     transport.Poll(timeoutMs, *this);
@@ -83,7 +88,10 @@ void RoomServer::OnDisconnected(PeerId id, bool timedOut) {
     if (it == peers.end()) return;
     // A lost link keeps the player's place for a while, so a quick reconnect can take it back.
     LeaveRoom(it->second, timedOut);
-    if (it->second.introduced) --introducedCount;
+    if (it->second.introduced) {
+        --introducedCount;
+        ReportLoad();
+    }
     peers.erase(it);
 }
 
@@ -154,6 +162,15 @@ Outcome RoomServer::Handle(Peer& peer, ConnectRequest& request) {
         Kick(peer, DisconnectCause::KickedByServer, "unknown region");
         return Outcome::Quiet();
     }
+    // Several workers share the directory: new users go where the fewest are, and a full worker passes them on.
+    if (auto least = directory->LeastLoadedWorker(); least && least->port != ownPort && !request.forRoom) {
+        const bool full = introducedCount >= settings.maxUsers;
+        if ((full && least->users < settings.maxUsers) || introducedCount > least->users + settings.rebalanceSlackUsers) {
+            relay.ToPeer(peer.id, RedirectEvent{least->port, {}});
+            Release(peer);
+            return Outcome::Quiet();
+        }
+    }
     if (introducedCount >= settings.maxUsers) {
         Refuse(peer, Operation::Connect,
             Outcome::Refused(error_code::MAX_CONCURRENT_USERS, "maximum concurrent users reached"));
@@ -162,6 +179,7 @@ Outcome RoomServer::Handle(Peer& peer, ConnectRequest& request) {
     }
     peer.introduced = true;
     ++introducedCount;
+    ReportLoad();
     peer.appVersion = std::move(request.appVersion);
     peer.region = std::move(region);
     peer.nickname = std::move(request.nickname);
@@ -174,13 +192,15 @@ Outcome RoomServer::Handle(Peer& peer, ConnectRequest& request) {
 }
 
 Outcome RoomServer::HandleJoinRandom(Peer& peer) {
-    directory->FindJoinable(peer.region, peer.appVersion, scratchNames);
-    // Rooms the directory lists may live on another server of the deployment; this one joins its own.
-    std::erase_if(scratchNames,
-        [&](const std::string& name) { return !rooms.contains(KeyOf(peer.region, peer.appVersion, name)); });
-    if (scratchNames.empty()) return Outcome::Refused(error_code::NO_RANDOM_ROOM_FOUND, "no random room found");
-    const std::string& name = scratchNames[rng() % scratchNames.size()];
-    return EnterRoom(peer, KeyOf(peer.region, peer.appVersion, name));
+    directory->FindJoinable(peer.region, peer.appVersion, scratchRooms);
+    // The directory lists the rooms of every worker; those of others are the other workers' to fill.
+    std::erase_if(scratchRooms, [&](const RoomLocation& room) {
+        return room.port == ownPort && !rooms.contains(KeyOf(peer.region, peer.appVersion, room.name));
+    });
+    if (scratchRooms.empty()) return Outcome::Refused(error_code::NO_RANDOM_ROOM_FOUND, "no random room found");
+    const RoomLocation& chosen = scratchRooms[rng() % scratchRooms.size()];
+    if (chosen.port != ownPort) return Redirect(peer, chosen.port, chosen.name);
+    return EnterRoom(peer, KeyOf(peer.region, peer.appVersion, chosen.name));
 }
 
 Outcome RoomServer::Handle(Peer& peer, CreateRoomRequest& request) {
@@ -194,6 +214,7 @@ Outcome RoomServer::Handle(Peer& peer, CreateRoomRequest& request) {
     summary.isOpen = request.isOpen;
     summary.isVisible = request.isVisible;
     summary.name = request.name;
+    summary.port = ownPort;
     for (int attempt = 0; summary.name.empty() && attempt < ROOM_NAME_ATTEMPTS; ++attempt) {
         std::string candidate = MakeRoomName();
         if (!directory->Exists(summary.region, summary.appVersion, candidate)) summary.name = std::move(candidate);
@@ -208,7 +229,11 @@ Outcome RoomServer::Handle(Peer& peer, CreateRoomRequest& request) {
 Outcome RoomServer::Handle(Peer& peer, JoinRoomRequest& request) {
     if (!ValidName(request.name)) return Outcome::Violation("bad room name");
     const std::string key = KeyOf(peer.region, peer.appVersion, request.name);
-    if (!rooms.contains(key)) return Outcome::Refused(error_code::ROOM_DOES_NOT_EXIST, "the room does not exist");
+    if (!rooms.contains(key)) {
+        const auto worker = directory->WorkerOf(peer.region, peer.appVersion, request.name);
+        if (worker && *worker != ownPort) return Redirect(peer, *worker, request.name);
+        return Outcome::Refused(error_code::ROOM_DOES_NOT_EXIST, "the room does not exist");
+    }
     return EnterRoom(peer, key);
 }
 
@@ -302,12 +327,28 @@ void RoomServer::Kick(Peer& peer, DisconnectCause cause, const std::string& reas
         ++counters.violations;
         log("dropping peer " + std::to_string(peer.id) + " (" + peer.userId + "): " + reason);
     }
+    relay.ToPeer(peer.id, KickedEvent{cause, reason});
+    Release(peer);
+}
+
+void RoomServer::Release(Peer& peer) {
     const PeerId id = peer.id;
-    relay.ToPeer(id, KickedEvent{cause, reason});
     transport.Disconnect(id);
     LeaveRoom(peer, false);
-    if (peer.introduced) --introducedCount;
+    if (peer.introduced) {
+        --introducedCount;
+        ReportLoad();
+    }
     peers.erase(id);
+}
+
+Outcome RoomServer::Redirect(Peer& peer, uint16_t port, const std::string& roomName) {
+    if (directory->UsersOf(port) >= settings.maxUsers)
+        return Outcome::Refused(error_code::MAX_CONCURRENT_USERS, "maximum concurrent users reached");
+    ++counters.redirects;
+    relay.ToPeer(peer.id, RedirectEvent{port, roomName});
+    Release(peer);
+    return Outcome::Quiet();
 }
 
 void RoomServer::Refuse(Peer& peer, Operation operation, const Outcome& outcome) {

@@ -75,6 +75,11 @@ private:
     Room* RoomOf(const Peer& peer);
     void DropRoomIfEmpty(const std::string& key);
     void Kick(Peer& peer, DisconnectCause cause, const std::string& reason);
+    // Closes the link after what is queued to it, with no word to the peer, and forgets the peer.
+    void Release(Peer& peer);
+    // Sends the peer to the worker at port; it repeats its request there.
+    Outcome Redirect(Peer& peer, uint16_t port, const std::string& roomName);
+    void ReportLoad();
     void Refuse(Peer& peer, Operation operation, const Outcome& outcome);
     void RunTimers();
     std::string MakeUserId();
@@ -93,7 +98,8 @@ private:
     std::mt19937_64 rng;
     std::unordered_map<PeerId, Peer> peers;
     std::unordered_map<std::string, std::unique_ptr<Room>> rooms;
-    std::vector<std::string> scratchNames;
+    std::vector<RoomLocation> scratchRooms;
+    uint16_t ownPort = 0;
     std::size_t introducedCount = 0;
     int64_t nextTimersMs = 0;
     ServerStats counters;

@@ -13,6 +13,7 @@ struct ServerStats {
     uint64_t rooms = 0;
     uint64_t violations = 0;      // peers dropped for malformed or forbidden traffic
     uint64_t refusals = 0;        // operations answered with an error code
+    uint64_t redirects = 0;       // peers sent on to another worker
     TransportStats transport;
 };
 

@@ -122,6 +122,19 @@ void EnetClientTransport::Disconnect() {
     impl->Close();
 }
 
+bool EnetClientTransport::Redirect(uint16_t port) {
+    if (impl->host != nullptr) {
+        if (impl->peer != nullptr && impl->connected) {
+            enet_peer_disconnect_now(impl->peer, GRACEFUL_DISCONNECT);
+            enet_host_flush(impl->host);
+        }
+        impl->stats.datagramsIn += impl->host->totalReceivedPackets;
+        impl->stats.datagramsOut += impl->host->totalSentPackets;
+    }
+    impl->options.port = port;
+    return Start();
+}
+
 void EnetClientTransport::Flush() {
     if (impl->host != nullptr) enet_host_flush(impl->host);
 }

@@ -26,6 +26,7 @@ public:
     void Poll(int timeoutMs, TransportHandler& handler) override;
     void Send(std::span<const uint8_t> bytes, Delivery delivery) override;
     void Disconnect() override;
+    bool Redirect(uint16_t port) override;
     void Flush() override;
     TransportStats Stats() const override;
 

@@ -27,6 +27,7 @@ struct EnetServerTransport::Impl {
     };
 
     ENetHost* host = nullptr;
+    uint32_t peerTimeoutMs = 10000;
     std::vector<Slot> slots;
     TransportStats stats;
 
@@ -63,8 +64,7 @@ EnetServerTransport::EnetServerTransport(const EnetServerOptions& options) : imp
     impl->host->maximumPacketSize = options.maxPacketBytes;
     impl->host->maximumWaitingData = options.maxWaitingBytesPerPeer;
     impl->slots.resize(peers);
-    for (std::size_t i = 0; i < peers; ++i)
-        enet_peer_timeout(&impl->host->peers[i], 0, options.peerTimeoutMs / 2, options.peerTimeoutMs);
+    impl->peerTimeoutMs = options.peerTimeoutMs;
 }
 
 EnetServerTransport::~EnetServerTransport() {
@@ -86,6 +86,8 @@ void EnetServerTransport::Poll(int timeoutMs, TransportHandler& handler) {
             case ENET_EVENT_TYPE_CONNECT:
                 slot.generation = (slot.generation + 1) & (0xFFFFFFFFU >> INDEX_BITS);
                 slot.live = true;
+                // Set on every connect: ENet puts its own defaults (up to 30 s) back whenever it resets a slot.
+                enet_peer_timeout(peer, 0, impl->peerTimeoutMs / 2, impl->peerTimeoutMs);
                 handler.OnConnected(impl->IdOf(peer));
                 break;
             case ENET_EVENT_TYPE_DISCONNECT:

@@ -16,7 +16,7 @@ const Properties PROPS{{"key_gameState", int32_t{4}}, {"b", std::string("x")}};
 
 TEST(MessageCodec, EveryClientMessageRoundTrips) {
     const std::vector<ClientMessage> messages{
-        ConnectRequest{PROTOCOL_VERSION, "1.2.3T", "kr", "Player42", "u-1"},
+        ConnectRequest{PROTOCOL_VERSION, "1.2.3T", "kr", "Player42", "u-1", true},
         JoinRandomRequest{},
         CreateRoomRequest{"0042", 6, false, true, true},
         JoinRoomRequest{"0427"},
@@ -59,6 +59,7 @@ TEST(MessageCodec, EveryServerMessageRoundTrips) {
         StateEvent{2, 80, 2001, 7, {Vec3{}}},
         PongEvent{1, 2},
         KickedEvent{DisconnectCause::ProtocolViolation, "oversized"},
+        RedirectEvent{20101, "0427"},
     };
     MessageDecoder decoder;
     for (const ServerMessage& message : messages) {

@@ -1,6 +1,8 @@
 // The room server's own rules over the loopback transport: inactive places, bounds on peers and rooms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LoopbackHarness.h"
 
 namespace moorwake::netsvc::test {
@@ -90,6 +92,37 @@ TEST_F(TightRoomServerTest, BoundsRefuseWithoutDroppingThePeer) {
     EXPECT_TRUE(b.Saw("instantiated:1001:One"));
     EXPECT_FALSE(b.Saw("instantiated:1002:Two"));
     EXPECT_EQ(h.Server().Stats().violations, 0U);
+}
+
+TEST_F(RoomServerTest, TheServerRefusesMasterRequestsOfOthers) {
+    // The client library refuses these locally; the server must not rely on that.
+    TestPeer& a = InRoom("a", "r", true);
+    std::unique_ptr<RawPeer> raw = h.AddRawPeer();
+    ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return raw->up; }));
+    raw->Send(ConnectRequest{PROTOCOL_VERSION, "1.0", "eu", "mallory", "", false});
+    raw->Send(JoinRoomRequest{"r"});
+    ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return raw->Last<JoinedRoomEvent>() != nullptr; }));
+    const int32_t mallory = raw->Last<JoinedRoomEvent>()->localActor;
+    auto refusals = [&] {
+        return std::count_if(raw->received.begin(), raw->received.end(),
+            [](const ServerMessage& m) { return std::holds_alternative<OperationFailedEvent>(m); });
+    };
+    const std::vector<ClientMessage> attempts{
+        SetRoomFlagsRequest{SetRoomFlagsRequest::OPEN | SetRoomFlagsRequest::VISIBLE, false, false},
+        SetMasterRequest{mallory},
+        RemoveBufferedRequest{RemoveBufferedRequest::Kind::Player, a.client.LocalActor()},
+    };
+    for (const ClientMessage& attempt : attempts) {
+        const auto before = refusals();
+        raw->Send(attempt);
+        ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return refusals() > before; })) << attempt.index();
+        EXPECT_EQ(raw->Last<OperationFailedEvent>()->code, error_code::NOT_MASTER_CLIENT) << attempt.index();
+    }
+    h.RunFor(20);
+    EXPECT_TRUE(a.client.IsMasterClient());
+    EXPECT_TRUE(a.client.CurrentRoom().isOpen);
+    EXPECT_FALSE(a.Saw("flags:closed,hidden"));
+    EXPECT_FALSE(raw->down) << "refused, not dropped";
 }
 
 TEST_F(RoomServerTest, APeerThatNeverIntroducesItselfIsDropped) {

@@ -17,8 +17,8 @@ namespace moorwake::netsvc::test {
 
 class ServerProcess {
 public:
-    // Returns false when the program did not start or did not say which port it took.
-    bool Start(std::vector<std::string> args) {
+    // Returns false when the program did not start or did not say which ports its workers took.
+    bool Start(std::vector<std::string> args, std::size_t workers = 1) {
         const std::string program = MOORWAKE_BIN_DIR "/moorwake-server/moorwake-server";
         args.insert(args.begin(), program);
         int out[2];
@@ -39,7 +39,7 @@ public:
             return false;
         }
         outFd = out[0];
-        return ReadPort();
+        return ReadPorts(workers);
     }
 
     // SIGTERM, then the exit status (-1 when it did not exit normally).
@@ -56,13 +56,14 @@ public:
 
     ~ServerProcess() { Stop(); }
 
-    uint16_t port = 0;
+    uint16_t port = 0;            // the first worker's
+    std::vector<uint16_t> ports;  // every worker's, in order
 
 private:
-    bool ReadPort() {
+    bool ReadPorts(std::size_t workers) {
         std::string text;
         const std::string marker = "listening on UDP ";
-        for (int waited = 0; waited < 10000; waited += 50) {
+        for (int waited = 0; waited < 10000 && ports.size() < workers; waited += 50) {
             pollfd fd{outFd, POLLIN, 0};
             if (poll(&fd, 1, 50) > 0) {
                 char buffer[256];
@@ -70,15 +71,17 @@ private:
                 if (n <= 0) return false;
                 text.append(buffer, static_cast<size_t>(n));
             }
-            const auto at = text.find(marker);
-            const auto end = at == std::string::npos ? at : text.find('\n', at);
-            if (end != std::string::npos) {
+            for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker)) {
+                const auto end = text.find('\n', at);
+                if (end == std::string::npos) break;
                 const std::string address = text.substr(at + marker.size(), end - at - marker.size());
-                port = static_cast<uint16_t>(std::stoi(address.substr(address.rfind(':') + 1)));
-                return port != 0;
+                ports.push_back(static_cast<uint16_t>(std::stoi(address.substr(address.rfind(':') + 1))));
+                text.erase(0, end + 1);
             }
         }
-        return false;
+        if (ports.size() < workers || ports.front() == 0) return false;
+        port = ports.front();
+        return true;
     }
 
     pid_t pid = -1;
