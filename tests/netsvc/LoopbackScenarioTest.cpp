@@ -12,6 +12,8 @@ struct Network {
     LoopbackConditions conditions;
 };
 
+void PrintTo(const Network& network, std::ostream* out) { *out << network.name; }
+
 const Network NETWORKS[] = {
     {"Direct", {}},
     {"Delayed", {.delayMs = 30, .jitterMs = 20, .lossRate = 0.0, .seed = 7}},
