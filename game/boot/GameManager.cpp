@@ -53,7 +53,7 @@ void GameManager::UpdateVerTxt() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char buf[32];
+    char buf[80]; // room for six full-width ints and the separators
     std::snprintf(buf, sizeof buf, "%d_%d_%d_%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                   local.tm_hour, local.tm_min, local.tm_sec);
     _verText = buf;
