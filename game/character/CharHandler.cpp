@@ -28,6 +28,7 @@ void CharHandler::Awake() {
     auto& id = Identity();
     ownerActor = id.ownerActor;
     isMine = id.IsMine();
+    if (!IsHuman()) nowSkillType = ItemType::TrexSkill; // on every copy: its bite is its skill
     RegisterCalls();
     GameHandler* gh = GameHandler::GetInstance(world());
     if (gh == nullptr) return;

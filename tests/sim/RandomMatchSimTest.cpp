@@ -219,6 +219,11 @@ TEST_P(RandomMatch, ATRexThatEatsAllFourHumansIsPaidForEveryBite) {
     const auto humans = Actors(peers[0]->Rules()->humanPlayerList);
     SimPeer* dinoPeer = *std::find_if(peers.begin(), peers.end(), [&](SimPeer* p) { return p->Actor() == dino; });
     h.RunFor(11.0); // the cage opens
+    for (SimPeer* p : peers) {
+        game::CharHandler* copy = CharOf(*p, dino);
+        ASSERT_NE(copy, nullptr) << p->tag;
+        EXPECT_EQ(copy->SkillType(), game::ItemType::TrexSkill) << p->tag;
+    }
     for (const int32_t victim : humans) {
         game::CharHandler* v = CharOf(*dinoPeer, victim);
         ASSERT_NE(v, nullptr);
