@@ -57,6 +57,7 @@ public:
     RewardInfo rewardInfo;
     bool clickedExitBtn = false;
     bool clickResultCloseBtn = false;
+    bool queuedRestart = false; // the lobby's random-match request is queued once per scene
     bool clickResultRewardBtn = false;
     bool isJailActive = false;
     std::string timerText; // what the clock label shows

@@ -294,9 +294,12 @@ TEST_P(RandomMatch, ResultButtonsBonusPaysTwiceMoreAndRestartJoinsARandomRoomAga
     ASSERT_TRUE(h.RunUntil([&] { return humanPeer->InScene("Lobby"); }, 2.0));
     EXPECT_EQ(humanPeer->Statics().Corn(), corn + 2 * reward.rewardCorn);
 
-    // Restart: the lobby, once loaded, runs the queued random-match request and a match scene follows.
+    // Restart: the lobby, once loaded, runs the queued random-match request and a match scene follows. A
+    // double tap queues it once: a second request would find the first connecting and only disconnect.
     const int lobbies = dinoPeer->lobbyScenesEntered;
     ASSERT_TRUE(dinoPeer->Press("ResultRestartBtn"));
+    dinoPeer->Press("ResultRestartBtn");
+    EXPECT_LE(dinoPeer->Statics().PendingSceneLoadedActs("Lobby"), 1u);
     ASSERT_TRUE(h.RunUntil([&] { return dinoPeer->lobbyScenesEntered == lobbies + 1; }, 2.0));
     ASSERT_TRUE(h.RunUntil([&] { return dinoPeer->InMatchScene() && dinoPeer->State() == GameState::Ready; }, 5.0));
     EXPECT_EQ(dinoPeer->matchScenesEntered, 2);
