@@ -92,5 +92,28 @@ TEST_F(MatchScene, AnOccupiedZoneSendsTheItemToTheLowestFreeOneAndFullZonesTakeN
     for (const auto& zone : mgr->potionZoneList) EXPECT_EQ(zone->GetComponentInChildren<Item>(), nullptr);
 }
 
+// The master's start check can run in the very frame the countdown starts (a creation arriving with it):
+// the countdown must count as running then, or the match would start without it.
+TEST_F(MatchScene, TheWaitingCountdownRunsFromItsFirstFrameUntilItsFinish) {
+    rules->gameWaitingTime = 2;
+    std::vector<bool> onAtFinish;
+    auto sub = rules->OnWaitingTimerFinish.Subscribe([&] { onAtFinish.push_back(rules->IsWaitingTimerOn()); });
+    rules->StartWaitingTimer();
+    EXPECT_TRUE(rules->IsWaitingTimerOn());
+    for (int i = 0; i < 200 && onAtFinish.empty(); ++i) {
+        g.world->Step(0.02);
+        if (onAtFinish.empty()) {
+            EXPECT_TRUE(rules->IsWaitingTimerOn()) << "step " << i;
+        }
+    }
+    EXPECT_EQ(onAtFinish, std::vector<bool>{false});
+    // A given length, then a stop: off at once.
+    rules->StartWaitingTimer(12);
+    EXPECT_TRUE(rules->IsWaitingTimerOn());
+    EXPECT_EQ(rules->WaitingTime(), 12);
+    rules->StopTimer();
+    EXPECT_FALSE(rules->IsWaitingTimerOn());
+}
+
 } // namespace
 } // namespace moorwake::game
