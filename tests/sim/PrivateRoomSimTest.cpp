@@ -247,6 +247,51 @@ TEST_P(PrivateRoom, AWatcherArrivingAfterADeathFollowsTheMatchWithoutEndingIt) {
     EXPECT_EQ(watcher.State(), GameState::None);
 }
 
+// A match that ends at the choice sets no roles; its rewards must not take the roles of the match before.
+TEST_P(PrivateRoom, ASecondMatchEndingAtTheChoiceRewardsWithoutTheLastMatchsRoles) {
+    SimHarness h(Options());
+    SimPeer& master = CreatePrivate(h);
+    const std::string code = master.Net().Room().name;
+    JoinByCode(h, code);
+    JoinByCode(h, code);
+    std::vector<SimPeer*> all = h.Peers();
+    PlayOneMatch(h, master, all);
+    const int32_t firstDino = master.record.dino.value_or(0);
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(all, GameState::Ready); }, 10.0));
+    for (SimPeer* p : all) p->record = {};
+
+    // The leaver is a player other than the master and the last T-Rex, who both stay.
+    SimPeer* gone = nullptr;
+    for (SimPeer* p : all) {
+        if (p != &master && p->Actor() != firstDino) gone = p;
+    }
+    ASSERT_NE(gone, nullptr);
+    ASSERT_TRUE(master.Press("StartGameBtn"));
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(all, GameState::DinoTimer); }, 3.0));
+    const int32_t goneActor = gone->Actor();
+    h.RemovePeer(*gone);
+    std::vector<SimPeer*> left;
+    for (SimPeer* p : all) {
+        if (p != gone) left.push_back(p);
+    }
+    ASSERT_TRUE(h.RunUntil([&] {
+        return std::all_of(left.begin(), left.end(), [](SimPeer* p) { return p->Rules()->playUserList.size() == 2; });
+    }, 3.0));
+    master.World().FindComponent<game::GameNetworkMgr>()->gameObject().GetComponent<game::NetworkIdentity>()->Rpc(
+        "RPCDinoTimerComplete", netsvc::RpcTarget::AllViaServer, {goneActor});
+    ASSERT_TRUE(RunUntilEnded(h, left, 3.0));
+    for (SimPeer* p : left) {
+        EXPECT_EQ(p->record.ends, std::vector<GameEndReason>{GameEndReason::player_left}) << p->tag;
+        ASSERT_EQ(p->record.rewards.size(), 1u) << p->tag;
+        const auto& r = p->record.rewards[0];
+        EXPECT_TRUE(r.isWin) << p->tag;
+        EXPECT_TRUE(r.isHuman) << p->tag;
+        EXPECT_TRUE(r.dinoPlayerAttributeList.empty()) << p->tag;
+        EXPECT_EQ(r.rewardExp, 30) << p->tag;
+    }
+    EXPECT_AGREE(left);
+}
+
 TEST_P(PrivateRoom, PausingTheMasterHandsTheRoleToTheNextPlayer) {
     SimHarness h(Options());
     SimPeer& master = CreatePrivate(h);
