@@ -1,4 +1,4 @@
-// The match scene's item bookkeeping on one peer: dropped-item keys, removals by group, zone placement.
+// The match scene on one peer: dropped-item keys, removals by group, zone placement, the waiting countdown.
 #include "../boot/BootFixture.h"
 
 #include "game/match/GameHandler.h"
