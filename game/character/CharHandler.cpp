@@ -28,6 +28,7 @@ void CharHandler::Awake() {
     auto& id = Identity();
     ownerActor = id.ownerActor;
     isMine = id.IsMine();
+    if (!IsHuman()) nowSkillType = ItemType::TrexSkill; // on every copy: its bite is its skill
     RegisterCalls();
     GameHandler* gh = GameHandler::GetInstance(world());
     if (gh == nullptr) return;
@@ -283,7 +284,9 @@ engine::Routine CharHandler::StaticProcess(float time) {
 void CharHandler::KillAct(CharHandler& victim) {
     if (!isMine || IsHuman() || isDeath || !victim.IsHuman() || victim.isDeath) return;
     victim.Death(DeathType::Be_Hunted);
-    Identity().Rpc("RPCKillAct", RpcTarget::AllViaServer, {victim.sendSkinidx});
+    // Runs here at once: the victim's death call can end the match on this peer before a relayed meal would
+    // arrive, and the T-Rex's corn counts this bite.
+    Identity().Rpc("RPCKillAct", RpcTarget::All, {victim.sendSkinidx});
     OnKillPlayer.Invoke(victim, DeathType::Be_Hunted);
 }
 

@@ -57,6 +57,7 @@ public:
     RewardInfo rewardInfo;
     bool clickedExitBtn = false;
     bool clickResultCloseBtn = false;
+    bool queuedRestart = false; // the lobby's random-match request is queued once per scene
     bool clickResultRewardBtn = false;
     bool isJailActive = false;
     std::string timerText; // what the clock label shows
@@ -64,7 +65,8 @@ public:
 
     int32_t NowGameTime() const;
     int32_t WaitingTime() const;
-    bool IsWaitingTimerOn() const { return waitingStopwatch.ElapsedMilliseconds() > 0; }
+    // Running, not "more than 0 ms": a start check in the countdown's first frame reads 0 ms.
+    bool IsWaitingTimerOn() const { return waitingStopwatch.IsRunning(); }
     int32_t DinoTime() const { return dinoTime; }
     CharHandler* DinoChar() const;
     CharHandler* MyChar() const;

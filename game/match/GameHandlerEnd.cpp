@@ -166,10 +166,14 @@ void GameHandler::OnClickResultRewardBtn() {
 }
 
 void GameHandler::OnClickResultRestartBtn() {
-    Services(world()).Statics().EnqueueSceneLoadedAct(
-        GameManagerStatics::SCENE_NAME_LOBBY,
-        ReflectInfo(typeid(LobbyNetworkManager), LobbyNetworkManager::OBJECT_NAME, "ConnectServer",
-                    {typeid(ConnectBehavior)}, {ConnectBehavior::JoinRandomRoom}));
+    // A second request in the lobby would find the first one connecting and only disconnect.
+    if (!queuedRestart) {
+        queuedRestart = true;
+        Services(world()).Statics().EnqueueSceneLoadedAct(
+            GameManagerStatics::SCENE_NAME_LOBBY,
+            ReflectInfo(typeid(LobbyNetworkManager), LobbyNetworkManager::OBJECT_NAME, "ConnectServer",
+                        {typeid(ConnectBehavior)}, {ConnectBehavior::JoinRandomRoom}));
+    }
     if (AdMgr* ads = AdMgr::Instance(world())) ads->ShowInterstitialAds();
 }
 

@@ -93,6 +93,9 @@ void GameNetworkMgr::DinoTimerComplete(int32_t actorNumber) {
     SetGameState(GameState::InGame);
     gh.dinoPlayerList.clear();
     gh.humanPlayerList.clear();
+    // The roles of the match before: a match that ends right here must not be rewarded by them.
+    gh.dinoPlayerAttributeList.clear();
+    gh.startHumanPlayerList.clear();
     auto& net = Net(world());
     if (!myCharCtrl) OnRemovePlayerInList(net.LocalActor());
     for (const auto& p : gh.playUserList) {

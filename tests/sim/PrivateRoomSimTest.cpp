@@ -186,6 +186,112 @@ TEST_P(PrivateRoom, AnArrivalDuringTheTRexCountdownWatchesWithoutSettingARole) {
     EXPECT_AGREE(players);
 }
 
+// The newcomer learns the earlier death from its buffered call before it has built its lists: that old death
+// must neither end the match on its peer nor keep it from being told the master's clock.
+TEST_P(PrivateRoom, AWatcherArrivingAfterADeathFollowsTheMatchWithoutEndingIt) {
+    SimHarness h(Options());
+    SimPeer& master = CreatePrivate(h);
+    const std::string code = master.Net().Room().name;
+    SimPeer& second = JoinByCode(h, code);
+    SimPeer& third = JoinByCode(h, code);
+    std::vector<SimPeer*> players{&master, &second, &third};
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::Ready) && master.Mgr()->startBtnEnabled; }, 5.0));
+    ASSERT_TRUE(master.Press("StartGameBtn"));
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::InGame); }, 12.0));
+    const int32_t dino = master.Rules()->dinoPlayerList.at(0).actorNumber;
+    SimPeer* victim = nullptr;
+    for (SimPeer* p : players) {
+        if (p->Actor() != dino) victim = p;
+    }
+    ASSERT_TRUE(h.RunUntil([&] { return victim->Rules()->MyChar() != nullptr; }, 2.0));
+    victim->Rules()->MyChar()->Death(game::DeathType::Starve);
+    ASSERT_TRUE(h.RunUntil([&] {
+        return std::all_of(players.begin(), players.end(), [](SimPeer* p) { return p->Rules()->deadPlayerList.size() == 1; });
+    }, 3.0));
+
+    SimPeer& watcher = h.AddPeer();
+    watcher.TypeRoomCode(code);
+    ASSERT_TRUE(watcher.Press("JoinPrivateRoomBtn"));
+    ASSERT_TRUE(h.RunUntil([&] { return watcher.InMatchScene() && watcher.record.permissionRevoke == 1; }, 10.0));
+    h.RunFor(0.5);
+    EXPECT_TRUE(watcher.record.ends.empty());
+    EXPECT_EQ(watcher.State(), GameState::None);
+    EXPECT_EQ(Actors(watcher.Rules()->humanPlayerList), Actors(master.Rules()->humanPlayerList));
+    EXPECT_EQ(Actors(watcher.Rules()->dinoPlayerList), Actors(master.Rules()->dinoPlayerList));
+    EXPECT_NEAR(watcher.Rules()->NowGameTime(), master.Rules()->NowGameTime(), 1);
+    game::CharHandler* ghost = CharOf(watcher, victim->Actor());
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_TRUE(ghost->isDeath);
+    EXPECT_AGREE(players);
+
+    // The last living human's death then ends the match for the players, and the watcher follows it: it
+    // has no character, so it gets the end's notice and a stopped clock but no result.
+    ASSERT_TRUE(h.RunUntil([&] {
+        for (SimPeer* p : players) {
+            if (p != victim && p->Actor() != dino) return p->Rules()->MyChar() != nullptr;
+        }
+        return false;
+    }, 1.0));
+    for (SimPeer* p : players) {
+        if (p != victim && p->Actor() != dino) p->Rules()->MyChar()->Death(game::DeathType::Starve);
+    }
+    ASSERT_TRUE(RunUntilEnded(h, players, 3.0));
+    for (SimPeer* p : players) {
+        ASSERT_EQ(p->record.ends.size(), 1u) << p->tag;
+        EXPECT_EQ(p->record.ends[0], GameEndReason::dino_win) << p->tag;
+    }
+    ASSERT_TRUE(h.RunUntil([&] { return watcher.Rules()->humanPlayerList.empty(); }, 1.0));
+    EXPECT_EQ(watcher.Rules()->lastEndReason, GameEndReason::dino_win);
+    EXPECT_EQ(watcher.Rules()->stopwatch.ElapsedMilliseconds(), 0);
+    EXPECT_TRUE(watcher.record.rewards.empty());
+    EXPECT_EQ(watcher.State(), GameState::None);
+}
+
+// A match that ends at the choice sets no roles; its rewards must not take the roles of the match before.
+TEST_P(PrivateRoom, ASecondMatchEndingAtTheChoiceRewardsWithoutTheLastMatchsRoles) {
+    SimHarness h(Options());
+    SimPeer& master = CreatePrivate(h);
+    const std::string code = master.Net().Room().name;
+    JoinByCode(h, code);
+    JoinByCode(h, code);
+    std::vector<SimPeer*> all = h.Peers();
+    PlayOneMatch(h, master, all);
+    const int32_t firstDino = master.record.dino.value_or(0);
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(all, GameState::Ready); }, 10.0));
+    for (SimPeer* p : all) p->record = {};
+
+    // The leaver is a player other than the master and the last T-Rex, who both stay.
+    SimPeer* gone = nullptr;
+    for (SimPeer* p : all) {
+        if (p != &master && p->Actor() != firstDino) gone = p;
+    }
+    ASSERT_NE(gone, nullptr);
+    ASSERT_TRUE(master.Press("StartGameBtn"));
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(all, GameState::DinoTimer); }, 3.0));
+    const int32_t goneActor = gone->Actor();
+    h.RemovePeer(*gone);
+    std::vector<SimPeer*> left;
+    for (SimPeer* p : all) {
+        if (p != gone) left.push_back(p);
+    }
+    ASSERT_TRUE(h.RunUntil([&] {
+        return std::all_of(left.begin(), left.end(), [](SimPeer* p) { return p->Rules()->playUserList.size() == 2; });
+    }, 3.0));
+    master.World().FindComponent<game::GameNetworkMgr>()->gameObject().GetComponent<game::NetworkIdentity>()->Rpc(
+        "RPCDinoTimerComplete", netsvc::RpcTarget::AllViaServer, {goneActor});
+    ASSERT_TRUE(RunUntilEnded(h, left, 3.0));
+    for (SimPeer* p : left) {
+        EXPECT_EQ(p->record.ends, std::vector<GameEndReason>{GameEndReason::player_left}) << p->tag;
+        ASSERT_EQ(p->record.rewards.size(), 1u) << p->tag;
+        const auto& r = p->record.rewards[0];
+        EXPECT_TRUE(r.isWin) << p->tag;
+        EXPECT_TRUE(r.isHuman) << p->tag;
+        EXPECT_TRUE(r.dinoPlayerAttributeList.empty()) << p->tag;
+        EXPECT_EQ(r.rewardExp, 30) << p->tag;
+    }
+    EXPECT_AGREE(left);
+}
+
 TEST_P(PrivateRoom, PausingTheMasterHandsTheRoleToTheNextPlayer) {
     SimHarness h(Options());
     SimPeer& master = CreatePrivate(h);

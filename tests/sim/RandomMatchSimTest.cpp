@@ -206,6 +206,44 @@ TEST_P(RandomMatch, FivePlayersGetSevenFoodAndFourActiveItemsAndTheLastHumanDeat
     }
 }
 
+// The bite that eats the last human ends the match with its death call, which reaches the T-Rex's own peer
+// before the meal's call does: the corn must already count that bite.
+TEST_P(RandomMatch, ATRexThatEatsAllFourHumansIsPaidForEveryBite) {
+    SimOptions o = Options();
+    o.minPlayerCnt = 5;
+    o.gameWaitingTime = 5;
+    SimHarness h(o);
+    auto peers = JoinRandom(h, 5);
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 30.0));
+    const int32_t dino = peers[0]->Rules()->dinoPlayerList.at(0).actorNumber;
+    const auto humans = Actors(peers[0]->Rules()->humanPlayerList);
+    SimPeer* dinoPeer = *std::find_if(peers.begin(), peers.end(), [&](SimPeer* p) { return p->Actor() == dino; });
+    h.RunFor(11.0); // the cage opens
+    for (SimPeer* p : peers) {
+        game::CharHandler* copy = CharOf(*p, dino);
+        ASSERT_NE(copy, nullptr) << p->tag;
+        EXPECT_EQ(copy->SkillType(), game::ItemType::TrexSkill) << p->tag;
+    }
+    for (const int32_t victim : humans) {
+        game::CharHandler* v = CharOf(*dinoPeer, victim);
+        ASSERT_NE(v, nullptr);
+        dinoPeer->Rules()->MyChar()->KillAct(*v);
+        h.RunFor(0.3);
+    }
+    ASSERT_TRUE(RunUntilEnded(h, peers, 3.0));
+    for (SimPeer* p : peers) EXPECT_EQ(p->record.ends, std::vector<game::GameEndReason>{game::GameEndReason::dino_win}) << p->tag;
+    ASSERT_EQ(dinoPeer->record.rewards.size(), 1u);
+    EXPECT_EQ(dinoPeer->record.rewards[0].rewardExp, 45);
+    EXPECT_EQ(dinoPeer->record.rewards[0].rewardCorn, 600);
+    // Every copy of the T-Rex counted the same meals.
+    for (SimPeer* p : peers) {
+        game::CharHandler* copy = CharOf(*p, dino);
+        if (copy != nullptr) {
+            EXPECT_EQ(copy->killCnt, 4) << p->tag;
+        }
+    }
+}
+
 TEST_P(RandomMatch, SixPlayersAgreeThroughTheWholeClock) {
     SimOptions o = Options();
     o.minPlayerCnt = 6;
@@ -256,9 +294,12 @@ TEST_P(RandomMatch, ResultButtonsBonusPaysTwiceMoreAndRestartJoinsARandomRoomAga
     ASSERT_TRUE(h.RunUntil([&] { return humanPeer->InScene("Lobby"); }, 2.0));
     EXPECT_EQ(humanPeer->Statics().Corn(), corn + 2 * reward.rewardCorn);
 
-    // Restart: the lobby, once loaded, runs the queued random-match request and a match scene follows.
+    // Restart: the lobby, once loaded, runs the queued random-match request and a match scene follows. A
+    // double tap queues it once: a second request would find the first connecting and only disconnect.
     const int lobbies = dinoPeer->lobbyScenesEntered;
     ASSERT_TRUE(dinoPeer->Press("ResultRestartBtn"));
+    dinoPeer->Press("ResultRestartBtn");
+    EXPECT_LE(dinoPeer->Statics().PendingSceneLoadedActs("Lobby"), 1u);
     ASSERT_TRUE(h.RunUntil([&] { return dinoPeer->lobbyScenesEntered == lobbies + 1; }, 2.0));
     ASSERT_TRUE(h.RunUntil([&] { return dinoPeer->InMatchScene() && dinoPeer->State() == GameState::Ready; }, 5.0));
     EXPECT_EQ(dinoPeer->matchScenesEntered, 2);

@@ -1,4 +1,4 @@
-// The match scene's item bookkeeping on one peer: dropped-item keys, removals by group, zone placement.
+// The match scene on one peer: dropped-item keys, removals by group, zone placement, the waiting countdown.
 #include "../boot/BootFixture.h"
 
 #include "game/match/GameHandler.h"
@@ -90,6 +90,29 @@ TEST_F(MatchScene, AnOccupiedZoneSendsTheItemToTheLowestFreeOneAndFullZonesTakeN
     std::fill(mgr->isHavePotionItem.begin(), mgr->isHavePotionItem.end(), true);
     mgr->GenerateItemToZone(2, static_cast<int32_t>(ItemGroup::Active), static_cast<int32_t>(ItemType::Active_GPS));
     for (const auto& zone : mgr->potionZoneList) EXPECT_EQ(zone->GetComponentInChildren<Item>(), nullptr);
+}
+
+// The master's start check can run in the very frame the countdown starts (a creation arriving with it):
+// the countdown must count as running then, or the match would start without it.
+TEST_F(MatchScene, TheWaitingCountdownRunsFromItsFirstFrameUntilItsFinish) {
+    rules->gameWaitingTime = 2;
+    std::vector<bool> onAtFinish;
+    auto sub = rules->OnWaitingTimerFinish.Subscribe([&] { onAtFinish.push_back(rules->IsWaitingTimerOn()); });
+    rules->StartWaitingTimer();
+    EXPECT_TRUE(rules->IsWaitingTimerOn());
+    for (int i = 0; i < 200 && onAtFinish.empty(); ++i) {
+        g.world->Step(0.02);
+        if (onAtFinish.empty()) {
+            EXPECT_TRUE(rules->IsWaitingTimerOn()) << "step " << i;
+        }
+    }
+    EXPECT_EQ(onAtFinish, std::vector<bool>{false});
+    // A given length, then a stop: off at once.
+    rules->StartWaitingTimer(12);
+    EXPECT_TRUE(rules->IsWaitingTimerOn());
+    EXPECT_EQ(rules->WaitingTime(), 12);
+    rules->StopTimer();
+    EXPECT_FALSE(rules->IsWaitingTimerOn());
 }
 
 } // namespace
