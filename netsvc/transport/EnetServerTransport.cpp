@@ -14,6 +14,7 @@ constexpr std::size_t CHANNELS = 2;
 constexpr enet_uint32 GRACEFUL_DISCONNECT = 1;
 constexpr uint32_t INDEX_BITS = 12;  // ENet's peer ids are below 4096
 constexpr uint32_t INDEX_MASK = (1U << INDEX_BITS) - 1U;
+constexpr int MAX_EXTRA_SERVICES = 32;  // after connection events within one poll; the room timers must still run
 
 enet_uint8 ChannelOf(Delivery delivery) { return delivery == Delivery::Reliable ? 0 : 1; }
 enet_uint32 FlagsOf(Delivery delivery) { return delivery == Delivery::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0; }
@@ -79,6 +80,12 @@ EnetServerTransport::~EnetServerTransport() {
 void EnetServerTransport::Poll(int timeoutMs, TransportHandler& handler) {
     ENetEvent event;
     int result = enet_host_service(impl->host, &event, static_cast<enet_uint32>(timeoutMs < 0 ? 0 : timeoutMs));
+    // ENet ends a service call as soon as a peer connects or leaves, even in the middle of taking in the datagrams
+    // that are waiting. Under connect and disconnect churn most calls ended so, the socket's queue filled up
+    // while the loop slept between calls, and every peer's datagrams were delayed or lost. So after such an
+    // event the host is serviced again at once, a bounded number of times.
+    int extraServices = 0;
+    bool serviceCut = result > 0 && event.type != ENET_EVENT_TYPE_RECEIVE;
     while (result > 0) {
         ENetPeer* peer = event.peer;
         Impl::Slot& slot = impl->slots[peer->incomingPeerID];
@@ -106,8 +113,13 @@ void EnetServerTransport::Poll(int timeoutMs, TransportHandler& handler) {
                 break;
             case ENET_EVENT_TYPE_NONE: break;
         }
-        // Only what the one service call took in: every service call walks all of the host's peer slots.
+        // Only what the service call took in: every service call walks all of the host's peer slots.
         result = enet_host_check_events(impl->host, &event);
+        if (result == 0 && serviceCut && extraServices < MAX_EXTRA_SERVICES) {
+            ++extraServices;
+            result = enet_host_service(impl->host, &event, 0);
+            serviceCut = result > 0 && event.type != ENET_EVENT_TYPE_RECEIVE;
+        }
     }
     impl->TakeHostCounters();
 }

@@ -250,7 +250,8 @@ public:
 };
 
 // Clients that introduce themselves, open a room of their own and then send malformed, oversized and forbidden
-// packets; each is dropped by the server and comes back.
+// packets; each is dropped by the server and comes back. Polite ones send a well-formed call instead and hang up
+// themselves, so a run can tell the cost of the churn from the cost of the malformed packets.
 void HostileThread(const LoadOptions& options, Shared& shared, std::atomic<uint64_t>& packets,
     std::atomic<uint64_t>& drops) {
     struct Hostile {
@@ -292,6 +293,15 @@ void HostileThread(const LoadOptions& options, Shared& shared, std::atomic<uint6
             if (!h.handler.up || now < h.nextUs) continue;
             h.nextUs = now + static_cast<int64_t>(1e6 / options.hostileRate);
             ++packets;
+            if (options.politeChurn) {
+                h.transport->Send(EncodeMessage(ClientMessage{RpcRequest{RpcTarget::AllViaServer, 0, SCENE_VIEW,
+                                      "RPCMove", {int64_t{now}, int32_t{0}}}}),
+                    Delivery::Reliable);
+                h.transport.reset();  // hangs up at once, as a closed app does
+                ++drops;
+                start(h, i);
+                continue;
+            }
             switch (rng() % 4) {
                 case 0: {
                     std::vector<uint8_t> junk(1 + rng() % 200);

@@ -20,6 +20,8 @@ struct LoadOptions {
     int serverPid = 0;       // for the server's CPU and memory; 0: not reported
     int hostileClients = 0;  // extra clients sending malformed and oversized packets
     double hostileRate = 5.0;  // bad packets per hostile client per second
+    // Extra well-formed clients that come and go at the hostile clients' rate: the same churn without the malice.
+    bool politeChurn = false;
     int connectsPerSecond = 2000;
     double connectTimeoutSeconds = 60.0;
 };

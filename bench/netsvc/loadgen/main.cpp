@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
     app.add_option("--hostile", options.hostileClients, "extra clients sending malformed and oversized packets");
     app.add_option("--hostile-rate", options.hostileRate, "bad packets per hostile client per second")
         ->check(CLI::PositiveNumber);
+    app.add_flag("--polite", options.politeChurn,
+        "the --hostile clients send a well-formed call and leave on their own instead of misbehaving");
     app.add_option("--connects-per-second", options.connectsPerSecond, "pace of the initial connects");
     CLI11_PARSE(app, argc, argv);
     options.ports.clear();
