@@ -15,6 +15,13 @@
 namespace moorwake::sim {
 namespace {
 
+// A listed room that starts with five players after a short waiting countdown.
+SimOptions FivePlayerRoom(SimOptions o) {
+    o.minPlayerCnt = 5;
+    o.gameWaitingTime = 5;
+    return o;
+}
+
 using game::GameState;
 
 class RandomMatch : public SimTest {};
@@ -129,10 +136,7 @@ TEST_P(RandomMatch, TwoPlayersFromAnEmptyServerPlayTheWholeClock) {
 }
 
 TEST_P(RandomMatch, FivePlayersGetSevenFoodAndFourActiveItemsAndTheLastHumanDeathEndsIt) {
-    SimOptions o = Options();
-    o.minPlayerCnt = 5;
-    o.gameWaitingTime = 5;
-    SimHarness h(o);
+    SimHarness h(FivePlayerRoom(Options()));
     auto peers = JoinRandom(h, 5);
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 30.0));
     h.RunFor(0.5);
@@ -209,10 +213,7 @@ TEST_P(RandomMatch, FivePlayersGetSevenFoodAndFourActiveItemsAndTheLastHumanDeat
 // The bite that eats the last human ends the match with its death call, which reaches the T-Rex's own peer
 // before the meal's call does: the corn must already count that bite.
 TEST_P(RandomMatch, ATRexThatEatsAllFourHumansIsPaidForEveryBite) {
-    SimOptions o = Options();
-    o.minPlayerCnt = 5;
-    o.gameWaitingTime = 5;
-    SimHarness h(o);
+    SimHarness h(FivePlayerRoom(Options()));
     auto peers = JoinRandom(h, 5);
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 30.0));
     const int32_t dino = peers[0]->Rules()->dinoPlayerList.at(0).actorNumber;
