@@ -1,4 +1,5 @@
-// The server's ENet endpoint: a peer that connects or leaves must not hold back the datagrams of the others.
+// The ENet endpoints: a peer that connects or leaves must not hold back the datagrams of the others, and a
+// client that closes its link must not wait for the server.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,10 +15,14 @@ namespace {
 
 struct Counting final : TransportHandler {
     void OnConnected(PeerId) override { ++connects; }
-    void OnDisconnected(PeerId, bool) override { ++disconnects; }
+    void OnDisconnected(PeerId, bool timedOut) override {
+        ++disconnects;
+        timeouts += timedOut ? 1 : 0;
+    }
     void OnReceived(PeerId, std::span<const uint8_t>) override { ++messages; }
     int connects = 0;
     int disconnects = 0;
+    int timeouts = 0;
     int messages = 0;
 };
 
@@ -67,6 +72,34 @@ TEST(EnetServerTransportTest, OnePollTakesEveryWaitingMessageEvenWhenAPeerConnec
     server.Poll(0, serverSide);
     EXPECT_EQ(serverSide.connects, 2);
     EXPECT_EQ(serverSide.messages, MESSAGES);
+}
+
+// Closing does not wait for the server: the closed link goes on delivering its last reliable messages from
+// later polls, says goodbye, and a new connection can start on the same transport meanwhile.
+TEST(EnetClientTransportTest, AClosedLinkDeliversItsLastMessagesAndSaysGoodbyeWhileANewOneStarts) {
+    EnetServerTransport server(EnetServerOptions{"127.0.0.1", 0});
+    Counting serverSide;
+    EnetClientTransport client(EnetClientOptions{"127.0.0.1", server.Port()});
+    ASSERT_TRUE(Connect(server, client, serverSide));
+
+    constexpr int MESSAGES = 30;
+    const std::vector<uint8_t> bytes(900, 0x5C);
+    for (int i = 0; i < MESSAGES; ++i) client.Send(bytes, Delivery::Reliable);
+    client.Disconnect();
+    ASSERT_TRUE(client.Start());
+
+    Counting clientSide;
+    for (int i = 0; i < 3000 && (serverSide.disconnects == 0 || serverSide.connects < 2 || clientSide.connects == 0); ++i) {
+        client.Poll(0, clientSide);
+        server.Poll(0, serverSide);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(serverSide.messages, MESSAGES);
+    EXPECT_EQ(serverSide.disconnects, 1);
+    EXPECT_EQ(serverSide.timeouts, 0);
+    EXPECT_EQ(serverSide.connects, 2);
+    EXPECT_EQ(clientSide.connects, 1);
+    EXPECT_EQ(clientSide.disconnects, 0);
 }
 
 }  // namespace
