@@ -3,7 +3,50 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <optional>
+#include <string>
+
 namespace moorwake::apps {
+namespace {
+
+struct Endpoint {
+    std::string host;
+    uint16_t port = 0;
+};
+
+// "HOST:PORT", or "HOST" alone where a default port is given; an IPv6 address goes in brackets ("[::1]:5055").
+// Empty when the port is bad, or missing without a default.
+std::optional<Endpoint> ParseEndpoint(const std::string& text, std::optional<uint16_t> defaultPort) {
+    std::string host = text;
+    std::string portText;
+    if (!text.empty() && text.front() == '[') {
+        const auto close = text.find(']');
+        if (close == std::string::npos) return std::nullopt;
+        host = text.substr(1, close - 1);
+        if (close + 1 < text.size()) {
+            if (text[close + 1] != ':') return std::nullopt;
+            portText = text.substr(close + 2);
+        }
+    } else if (const auto colon = text.rfind(':'); colon != std::string::npos) {
+        host = text.substr(0, colon);
+        portText = text.substr(colon + 1);
+    }
+    if (portText.empty()) {
+        if (!defaultPort || text.back() == ':') return std::nullopt;
+        return Endpoint{host, *defaultPort};
+    }
+    int port = 0;
+    try {
+        port = std::stoi(portText);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (port < 1 || port > 65535) return std::nullopt;
+    return Endpoint{host, static_cast<uint16_t>(port)};
+}
+
+} // namespace
 
 bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode) {
     CLI::App app{"Moorwake, the game client"};
@@ -62,39 +105,26 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
     cfg.versionIoTimeout = std::chrono::milliseconds(ioMs);
     cfg.adInitBound = std::chrono::milliseconds(adBoundMs);
     if (!roomServer.empty()) {
-        const auto colon = roomServer.rfind(':');
-        int port = 0;
-        try {
-            port = colon == std::string::npos ? 0 : std::stoi(roomServer.substr(colon + 1));
-        } catch (const std::exception&) {
-            port = 0;
-        }
-        if (port < 1 || port > 65535) {
+        const auto endpoint = ParseEndpoint(roomServer, std::nullopt);
+        if (!endpoint) {
             std::fprintf(stderr, "--room-server: expected HOST:PORT, got %s\n", roomServer.c_str());
             exitCode = 2;
             return false;
         }
         out.roomServerGiven = true;
-        cfg.roomServerHost = roomServer.substr(0, colon);
-        cfg.roomServerPort = static_cast<uint16_t>(port);
+        cfg.roomServerHost = endpoint->host;
+        cfg.roomServerPort = endpoint->port;
     }
     if (!versionServer.empty()) {
-        out.versionServerGiven = true;
-        const auto colon = versionServer.rfind(':');
-        if (colon != std::string::npos && versionServer.find(']') == std::string::npos) {
-            cfg.versionHost = versionServer.substr(0, colon);
-            try {
-                const int port = std::stoi(versionServer.substr(colon + 1));
-                if (port < 1 || port > 65535) throw std::out_of_range("port");
-                cfg.versionPort = static_cast<uint16_t>(port);
-            } catch (const std::exception&) {
-                std::fprintf(stderr, "--version-server: bad port in %s\n", versionServer.c_str());
-                exitCode = 2;
-                return false;
-            }
-        } else {
-            cfg.versionHost = versionServer;
+        const auto endpoint = ParseEndpoint(versionServer, cfg.versionPort);
+        if (!endpoint) {
+            std::fprintf(stderr, "--version-server: bad port in %s\n", versionServer.c_str());
+            exitCode = 2;
+            return false;
         }
+        out.versionServerGiven = true;
+        cfg.versionHost = endpoint->host;
+        cfg.versionPort = endpoint->port;
     }
     return true;
 }
