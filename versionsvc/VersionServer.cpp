@@ -168,8 +168,7 @@ class VersionServer::Loop {
 
     void Admit(UniqueFd fd) {
         if (byFd.size() >= settings.maxConnections && !byActivity.empty()) {
-            Debug("connection cap {} reached, closing {}", settings.maxConnections,
-                  byActivity.front().peer);
+            Debug("connection cap {} reached, closing {}", settings.maxConnections, byActivity.front().peer);
             Close(byActivity.begin());
         }
         Connection connection;

@@ -24,7 +24,7 @@ std::vector<std::string> SplitRegions(const std::string& text) {
     return regions;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     using namespace moorwake::netsvc;
@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     double statsSeconds = 10.0;
     ServerSettings settings;
     int maxPlayers = settings.maxPlayersPerRoom;
-    app.add_option("--port", port, "UDP port of the first worker (0 picks free ports)")->check(CLI::Range(0, 65535));
+    app.add_option("--port", port, "UDP port of the first worker (0 picks free ports)")
+        ->check(CLI::Range(0, 65535));
     app.add_option("--bind", bind, "address to listen on");
     app.add_option("--regions", regions, "comma-separated regions; the first is the best region");
     app.add_option("--workers", workers, "server cores: one ENet host per worker, on consecutive ports")
@@ -46,21 +47,25 @@ int main(int argc, char** argv) {
     app.add_option("--max-players", maxPlayers, "largest room capacity")->check(CLI::Range(1, 255));
     app.add_option("--max-message-bytes", settings.wire.maxMessageBytes, "larger messages drop their peer");
     app.add_option("--max-text-bytes", settings.wire.maxTextBytes, "longest text value");
-    app.add_option("--ops-per-second", settings.operationsPerSecond, "reliable operations per peer per second");
+    app.add_option("--ops-per-second", settings.operationsPerSecond,
+                   "reliable operations per peer per second");
     app.add_option("--ops-burst", settings.operationBurst, "burst of reliable operations per peer");
     app.add_option("--states-per-second", settings.statesPerSecond, "state messages per peer per second");
     app.add_option("--max-properties", settings.maxPropertiesPerPlayer, "properties per player");
-    app.add_option("--max-buffered-per-room", settings.maxBufferedPerRoom, "buffered calls and objects per room");
+    app.add_option("--max-buffered-per-room", settings.maxBufferedPerRoom,
+                   "buffered calls and objects per room");
     app.add_option("--max-buffered-per-player", settings.maxBufferedPerPlayer, "buffered calls per player");
     app.add_option("--max-objects-per-player", settings.maxObjectsPerPlayer, "networked objects per player");
     app.add_option("--rebalance-slack", settings.rebalanceSlackUsers,
-        "users a worker may have above the least loaded one before it sends new users there");
-    app.add_option("--inactive-keep-ms", settings.inactiveKeepMs, "how long a left or lost player keeps its place");
+                   "users a worker may have above the least loaded one before it sends new users there");
+    app.add_option("--inactive-keep-ms", settings.inactiveKeepMs,
+                   "how long a left or lost player keeps its place");
     app.add_option("--stats-interval", statsSeconds, "seconds between statistics lines (0: none)");
     int64_t serviceIntervalUs = 1000;
     app.add_option("--service-interval-us", serviceIntervalUs, "shortest time between two network services");
     int maxPeers = 4095;
-    app.add_option("--max-peers", maxPeers, "ENet peer slots per worker (at most 4095)")->check(CLI::Range(1, 4095));
+    app.add_option("--max-peers", maxPeers, "ENet peer slots per worker (at most 4095)")
+        ->check(CLI::Range(1, 4095));
     CLI11_PARSE(app, argc, argv);
     settings.regions = SplitRegions(regions);
     settings.maxPlayersPerRoom = static_cast<uint8_t>(maxPlayers);
@@ -97,7 +102,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (auto& host : hosts) {
-        std::printf("moorwake-server listening on UDP %s:%u\n", bind.c_str(), static_cast<unsigned>(host->Port()));
+        std::printf("moorwake-server listening on UDP %s:%u\n", bind.c_str(),
+                    static_cast<unsigned>(host->Port()));
         host->Start();
     }
     std::fflush(stdout);
@@ -105,6 +111,7 @@ int main(int argc, char** argv) {
     int received = 0;
     sigwait(&signals, &received);
     spdlog::info("signal {}: shutting down", received);
-    for (auto& host : hosts) host->Stop();
+    for (auto& host : hosts)
+        host->Stop();
     return 0;
 }

@@ -15,8 +15,8 @@ struct Endpoint {
     uint16_t port = 0;
 };
 
-// "HOST:PORT", or "HOST" alone where a default port is given; an IPv6 address goes in brackets ("[::1]:5055").
-// Empty when the port is bad, or missing without a default.
+// "HOST:PORT", or "HOST" alone where a default port is given; an IPv6 address goes in brackets
+// ("[::1]:5055"). Empty when the port is bad, or missing without a default.
 std::optional<Endpoint> ParseEndpoint(const std::string& text, std::optional<uint16_t> defaultPort) {
     std::string host = text;
     std::string portText;
@@ -62,7 +62,8 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
     app.add_flag("--headless", out.headless, "run without a window, logging what the screens would show");
     app.add_option("--data-dir", dataDir, "user data directory (default: the XDG data home)");
     app.add_option("--asset-dir", assetDir, "folder holding Data/ and maps/");
-    app.add_option("--version-server", versionServer, "version server as HOST or HOST:PORT (default: embedded)");
+    app.add_option("--version-server", versionServer,
+                   "version server as HOST or HOST:PORT (default: embedded)");
     app.add_option("--version-connect-timeout-ms", connectMs, "bound of the version check's connect")
         ->check(CLI::Range(1, 600000));
     app.add_option("--version-timeout-ms", ioMs, "bound of the version check's write and read")
@@ -77,19 +78,24 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
     app.add_option("--memory-mb", cfg.systemMemoryMB, "device memory reported to the game");
     app.add_flag("--exit-in-lobby", out.exitInLobby, "quit once the lobby has loaded");
     app.add_option("--max-seconds", out.maxSeconds, "quit after this many seconds (0: never)");
-    app.add_option("--headless-fps", out.headlessFps, "frame rate of headless runs")->check(CLI::Range(1, 1000));
+    app.add_option("--headless-fps", out.headlessFps, "frame rate of headless runs")
+        ->check(CLI::Range(1, 1000));
     std::string roomServer;
     app.add_option("--room-server", roomServer, "room server as HOST:PORT (default: embedded on loopback)");
     app.add_option("--play", out.play.action, "headless: press this lobby button (random, create, join)")
         ->check(CLI::IsMember({"random", "create", "join"}));
     app.add_option("--room-code", out.play.roomCode, "headless: the private room's code for --play join");
-    app.add_option("--start-when", out.play.startWhenPlayers, "headless: press start once this many players are in")
+    app.add_option("--start-when", out.play.startWhenPlayers,
+                   "headless: press start once this many players are in")
         ->check(CLI::Range(0, 6));
-    app.add_option("--leave-after", out.play.leaveAfterMatches, "headless: quit after this many matches (0: never)")
+    app.add_option("--leave-after", out.play.leaveAfterMatches,
+                   "headless: quit after this many matches (0: never)")
         ->check(CLI::Range(0, 100000));
-    app.add_option("--game-time", cfg.gameTimeOverride, "match clock in seconds for short runs, the same on every client (0: the scene's)")
+    app.add_option("--game-time", cfg.gameTimeOverride,
+                   "match clock in seconds for short runs, the same on every client (0: the scene's)")
         ->check(CLI::Range(0, 3600));
-    app.add_option("--waiting-time", cfg.gameWaitingTimeOverride, "waiting countdown in seconds (0: the scene's)")
+    app.add_option("--waiting-time", cfg.gameWaitingTimeOverride,
+                   "waiting countdown in seconds (0: the scene's)")
         ->check(CLI::Range(0, 3600));
     app.add_option("--min-players", cfg.minPlayerCntOverride, "players a listed match needs (0: the scene's)")
         ->check(CLI::Range(0, 6));

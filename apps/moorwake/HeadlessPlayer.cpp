@@ -11,7 +11,8 @@
 
 namespace moorwake::apps {
 
-HeadlessPlayer::HeadlessPlayer(engine::World& w, HeadlessPlay headlessPlay) : world(w), play(std::move(headlessPlay)) {
+HeadlessPlayer::HeadlessPlayer(engine::World& w, HeadlessPlay headlessPlay)
+    : world(w), play(std::move(headlessPlay)) {
     subs.push_back(world.sceneLoaded.Subscribe([this](const std::string& scene) { OnSceneLoaded(scene); }));
     subs.push_back(world.renderPhase.Subscribe([this] { OnFrame(); }));
 }
@@ -46,11 +47,13 @@ void HeadlessPlayer::OnFrame() {
         game::Net(world).Client().State() == netsvc::ClientState::Disconnected) {
         pressInLobby = false;
         if (play.action == "join") {
-            if (engine::GameObject* input = world.Find("RoomCodeInput")) input->GetComponent<engine::Text>()->text = play.roomCode;
+            if (engine::GameObject* input = world.Find("RoomCodeInput"))
+                input->GetComponent<engine::Text>()->text = play.roomCode;
         }
         engine::GameObject* obj = world.Find(LobbyButton());
         auto* btn = obj != nullptr ? obj->GetComponent<engine::Button>() : nullptr;
-        world.Log().info("MATCH press {} {}", LobbyButton(), btn != nullptr && btn->Press() ? "ok" : "refused");
+        world.Log().info("MATCH press {} {}", LobbyButton(),
+                         btn != nullptr && btn->Press() ? "ok" : "refused");
         return;
     }
     if (play.startWhenPlayers > 0 && world.ActiveSceneName() == "Game") {

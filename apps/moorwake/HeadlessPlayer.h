@@ -14,17 +14,17 @@ class World;
 namespace moorwake::apps {
 
 struct HeadlessPlay {
-    std::string action;     // "random", "create", "join"; empty: press nothing
-    std::string roomCode;   // for "join"
-    int startWhenPlayers = 0; // press the start button once this many players are in the room (0: never)
+    std::string action;        // "random", "create", "join"; empty: press nothing
+    std::string roomCode;      // for "join"
+    int startWhenPlayers = 0;  // press the start button once this many players are in the room (0: never)
     int leaveAfterMatches = 0; // quit once this many matches have paid their reward (0: never)
 };
 
 class HeadlessPlayer {
-public:
+  public:
     HeadlessPlayer(engine::World& world, HeadlessPlay play);
 
-private:
+  private:
     void OnSceneLoaded(const std::string& scene);
     void OnFrame();
     const char* LobbyButton() const;

@@ -1,10 +1,10 @@
 // The game client: flags, embedded servers, the World and its frame loop.
 #include "ClientOptions.h"
 
+#include "HeadlessPlayer.h"
 #include "engine/core/World.h"
 #include "game/boot/Init.h"
 #include "game/scenes/BootScene.h"
-#include "HeadlessPlayer.h"
 #include "netsvc/host/EmbeddedServer.h"
 #include "versionsvc/VersionServer.h"
 
@@ -22,7 +22,9 @@
 namespace {
 // Set by SIGINT/SIGTERM; the only process-wide state, and it belongs to this program's main alone.
 volatile std::sig_atomic_t stopSignal = 0;
-void OnSignal(int) { stopSignal = 1; }
+void OnSignal(int) {
+    stopSignal = 1;
+}
 } // namespace
 
 int main(int argc, char** argv) {

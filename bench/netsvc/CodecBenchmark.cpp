@@ -33,7 +33,8 @@ BENCHMARK(DecodeState);
 
 void EncodeCall(benchmark::State& state) {
     std::vector<uint8_t> out;
-    const ServerMessage message{RpcEvent{2, 987654, 2001, "RPCTakeDamage", {int32_t{25}, Vec3{1, 2, 3}, uint8_t{2}}}};
+    const ServerMessage message{
+        RpcEvent{2, 987654, 2001, "RPCTakeDamage", {int32_t{25}, Vec3{1, 2, 3}, uint8_t{2}}}};
     for (auto _ : state) {
         EncodeMessage(message, out);
         benchmark::DoNotOptimize(out.data());
@@ -43,8 +44,8 @@ void EncodeCall(benchmark::State& state) {
 BENCHMARK(EncodeCall);
 
 void DecodeCall(benchmark::State& state) {
-    const std::vector<uint8_t> bytes = EncodeMessage(
-        ClientMessage{RpcRequest{RpcTarget::AllViaServer, 0, 2001, "RPCTakeDamage", {int32_t{25}, Vec3{1, 2, 3}, uint8_t{2}}}});
+    const std::vector<uint8_t> bytes = EncodeMessage(ClientMessage{RpcRequest{
+        RpcTarget::AllViaServer, 0, 2001, "RPCTakeDamage", {int32_t{25}, Vec3{1, 2, 3}, uint8_t{2}}}});
     MessageDecoder decoder;
     ClientMessage message;
     std::string error;
@@ -58,8 +59,11 @@ BENCHMARK(DecodeCall);
 void DecodeJoinedRoom(benchmark::State& state) {
     JoinedRoomEvent joined{"0042", 6, true, true, true, 6, 1, 1000, {}};
     for (int32_t a = 1; a <= 6; ++a)
-        joined.players.push_back(PlayerInfo{a, "Player" + std::to_string(a), "user-" + std::to_string(a), false,
-            {{"key_gameState", int32_t{3}}}});
+        joined.players.push_back(PlayerInfo{a,
+                                            "Player" + std::to_string(a),
+                                            "user-" + std::to_string(a),
+                                            false,
+                                            {{"key_gameState", int32_t{3}}}});
     const std::vector<uint8_t> bytes = EncodeMessage(ServerMessage{joined});
     MessageDecoder decoder;
     ServerMessage message;
@@ -71,5 +75,5 @@ void DecodeJoinedRoom(benchmark::State& state) {
 }
 BENCHMARK(DecodeJoinedRoom);
 
-}  // namespace
-}  // namespace moorwake::netsvc
+} // namespace
+} // namespace moorwake::netsvc

@@ -1,4 +1,5 @@
-// The room server's own cost per relayed message (decode, checks, encode, hand-off), without a network under it.
+// The room server's own cost per relayed message (decode, checks, encode, hand-off), without a network under
+// it.
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -11,11 +12,13 @@ namespace {
 
 // Delivers queued bytes to the server and counts what it sends, so only the server's work is timed.
 class CountingTransport final : public ServerTransport {
-public:
+  public:
     void Poll(int, TransportHandler& handler) override {
-        for (PeerId p : connects) handler.OnConnected(p);
+        for (PeerId p : connects)
+            handler.OnConnected(p);
         connects.clear();
-        for (auto& [peer, bytes] : queue) handler.OnReceived(peer, bytes);
+        for (auto& [peer, bytes] : queue)
+            handler.OnReceived(peer, bytes);
         queue.clear();
     }
     void Send(PeerId, std::span<const uint8_t> bytes, Delivery) override {
@@ -56,8 +59,10 @@ struct Rooms {
                 const PeerId peer = static_cast<PeerId>(r * 6 + i + 1);
                 transport.connects.push_back(peer);
                 Queue(peer, ConnectRequest{PROTOCOL_VERSION, "b", "", "p", ""});
-                if (i == 0) Queue(peer, CreateRoomRequest{"r" + std::to_string(r), 6, true, true, false});
-                else Queue(peer, JoinRoomRequest{"r" + std::to_string(r)});
+                if (i == 0)
+                    Queue(peer, CreateRoomRequest{"r" + std::to_string(r), 6, true, true, false});
+                else
+                    Queue(peer, JoinRoomRequest{"r" + std::to_string(r)});
                 Queue(peer, InstantiateRequest{(i + 1) * VIEW_ID_BLOCK + 1, "Bot", {}, {}, {}});
                 server.Poll(0);
             }
@@ -72,28 +77,30 @@ void RelayState(benchmark::State& state) {
     for (int r = 0; r < world.rooms; ++r)
         for (int i = 0; i < 6; ++i)
             batch.emplace_back(static_cast<PeerId>(r * 6 + i + 1),
-                EncodeMessage(ClientMessage{StateRequest{(i + 1) * VIEW_ID_BLOCK + 1, ++sequence,
-                    {Vec3{1, 2, 3}, Vec3{0, 90, 0}, 0.5F, int64_t{123456}}}}));
+                               EncodeMessage(ClientMessage{
+                                   StateRequest{(i + 1) * VIEW_ID_BLOCK + 1,
+                                                ++sequence,
+                                                {Vec3{1, 2, 3}, Vec3{0, 90, 0}, 0.5F, int64_t{123456}}}}));
     const uint64_t sentBefore = world.transport.sent;
     for (auto _ : state) {
         world.transport.queue = batch;
-        world.now += 20;  // each peer streams 50 states a second, inside the state rate
+        world.now += 20; // each peer streams 50 states a second, inside the state rate
         world.server.Poll(0);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(batch.size()));
-    state.counters["relayed_per_message"] =
-        static_cast<double>(world.transport.sent - sentBefore) / static_cast<double>(state.iterations() * batch.size());
+    state.counters["relayed_per_message"] = static_cast<double>(world.transport.sent - sentBefore) /
+                                            static_cast<double>(state.iterations() * batch.size());
     if (world.transport.disconnects != 0) state.SkipWithError("a peer was dropped");
 }
 BENCHMARK(RelayState)->Arg(1)->Arg(100);
 
 void RelayCallViaServer(benchmark::State& state) {
     Rooms world(1);
-    const std::vector<uint8_t> bytes = EncodeMessage(
-        ClientMessage{RpcRequest{RpcTarget::AllViaServer, 0, 1, "RPCTakeDamage", {int32_t{25}, Vec3{1, 2, 3}}}});
+    const std::vector<uint8_t> bytes = EncodeMessage(ClientMessage{
+        RpcRequest{RpcTarget::AllViaServer, 0, 1, "RPCTakeDamage", {int32_t{25}, Vec3{1, 2, 3}}}});
     for (auto _ : state) {
         world.transport.queue.emplace_back(1, bytes);
-        world.now += 20;  // stays inside the operation rate
+        world.now += 20; // stays inside the operation rate
         world.server.Poll(0);
     }
     state.SetItemsProcessed(state.iterations());
@@ -101,5 +108,5 @@ void RelayCallViaServer(benchmark::State& state) {
 }
 BENCHMARK(RelayCallViaServer);
 
-}  // namespace
-}  // namespace moorwake::netsvc
+} // namespace
+} // namespace moorwake::netsvc

@@ -6,7 +6,7 @@
 namespace moorwake::engine {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since an arbitrary origin; never goes backwards.
     virtual double Now() const = 0;
@@ -15,25 +15,25 @@ public:
 };
 
 class RealClock final : public Clock {
-public:
+  public:
     double Now() const override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count();
     }
     void SleepUntil(double when) override;
 
-private:
+  private:
     std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now();
 };
 
 class ManualClock final : public Clock {
-public:
+  public:
     double Now() const override { return now; }
     void SleepUntil(double when) override {
         if (when > now) now = when;
     }
     void Advance(double seconds) { now += seconds; }
 
-private:
+  private:
     double now = 0.0;
 };
 

@@ -10,11 +10,19 @@
 
 namespace moorwake::engine {
 
-Transform& Component::transform() const { return owner->transform(); }
-World& Component::world() const { return owner->world(); }
-const std::string& Component::name() const { return owner->name; }
+Transform& Component::transform() const {
+    return owner->transform();
+}
+World& Component::world() const {
+    return owner->world();
+}
+const std::string& Component::name() const {
+    return owner->name;
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled && !destroyed && owner->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && !destroyed && owner->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value || destroyed) return;
@@ -37,8 +45,12 @@ uint64_t Component::StartRoutine(Routine routine) {
     return world().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(uint64_t id) { world().Routines().Stop(id); }
-void Component::StopAllRoutines() { world().Routines().StopAll(this); }
+void Component::StopRoutine(uint64_t id) {
+    world().Routines().Stop(id);
+}
+void Component::StopAllRoutines() {
+    world().Routines().StopAll(this);
+}
 
 namespace {
 Routine DelayedCall(Component& self, std::string opName, float delay) {

@@ -17,7 +17,7 @@ class Transform;
 class World;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -33,10 +33,7 @@ public:
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyed; }
 
-    template <typename T>
-    Ref<T> SelfRef() {
-        return Ref<T>(static_cast<T*>(this), token);
-    }
+    template <typename T> Ref<T> SelfRef() { return Ref<T>(static_cast<T*>(this), token); }
     const LifeToken& Token() const { return token; }
 
     // Routines stop when the component is disabled or destroyed.
@@ -59,10 +56,10 @@ public:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* owner = nullptr;

@@ -11,7 +11,7 @@ namespace moorwake::engine {
 
 // Token of one attached handler; detaches on destruction or Reset(). Move-only.
 class Subscription {
-public:
+  public:
     Subscription() = default;
     Subscription(std::weak_ptr<void> state, void (*detach)(void*, uint64_t), uint64_t id)
         : state(std::move(state)), detach(detach), id(id) {}
@@ -39,7 +39,7 @@ public:
     }
     bool Active() const { return detach != nullptr && !state.expired(); }
 
-private:
+  private:
     std::weak_ptr<void> state;
     void (*detach)(void*, uint64_t) = nullptr;
     uint64_t id = 0;
@@ -47,9 +47,8 @@ private:
 
 // Handlers run in the order they were attached. A handler attached while the event fires waits for the
 // next Invoke; a handler detached while it fires is not called after its detachment.
-template <typename... Args>
-class Event {
-public:
+template <typename... Args> class Event {
+  public:
     using Handler = std::function<void(Args...)>;
 
     [[nodiscard]] Subscription Subscribe(Handler handler) {
@@ -73,15 +72,17 @@ public:
 
     size_t HandlerCount() const {
         size_t n = 0;
-        for (const auto& s : state->slots) n += s.handler ? 1 : 0;
+        for (const auto& s : state->slots)
+            n += s.handler ? 1 : 0;
         return n;
     }
     void Clear() {
-        for (auto& s : state->slots) s.handler = nullptr;
+        for (auto& s : state->slots)
+            s.handler = nullptr;
         if (state->depth == 0) state->Compact();
     }
 
-private:
+  private:
     struct Slot {
         uint64_t id;
         Handler handler;

@@ -10,7 +10,8 @@ GameObject::GameObject(World& world, std::string objectName, int scene)
 
 GameObject::~GameObject() {
     if (xform.parent != nullptr) std::erase(xform.parent->children, &xform);
-    for (Transform* child : xform.children) child->parent = nullptr;
+    for (Transform* child : xform.children)
+        child->parent = nullptr;
 }
 
 bool GameObject::ActiveInHierarchy() const {

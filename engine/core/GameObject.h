@@ -15,7 +15,7 @@ namespace moorwake::engine {
 class World;
 
 class GameObject {
-public:
+  public:
     GameObject(World& world, std::string name, int sceneHandle);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -38,40 +38,35 @@ public:
     Ref<GameObject> SelfRef() { return Ref<GameObject>(this, token); }
 
     // Adds a component; Awake and OnEnable run at once when the object is active.
-    template <typename T, typename... Args>
-    T& AddComponent(Args&&... args) {
+    template <typename T, typename... Args> T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(std::move(component));
         return ref;
     }
     // Adds a component whose fields are set before Awake runs, as a scene file would set them.
-    template <typename T, typename Setup>
-    T& AddComponentWith(Setup&& setup) {
+    template <typename T, typename Setup> T& AddComponentWith(Setup&& setup) {
         auto component = std::make_unique<T>();
         T& ref = *component;
         setup(ref);
         Attach(std::move(component));
         return ref;
     }
-    template <typename T>
-    T* GetComponent() const {
+    template <typename T> T* GetComponent() const {
         for (const auto& c : components) {
             if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed()) return t;
         }
         return nullptr;
     }
     Component* GetComponent(std::type_index type) const;
-    template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (auto* t = GetComponent<T>(); t != nullptr && (includeInactive || ActiveInHierarchy())) return t;
         for (Transform* child : xform.Children()) {
             if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
         }
         return nullptr;
     }
-    template <typename T>
-    T* GetComponentInParent() const {
+    template <typename T> T* GetComponentInParent() const {
         for (const Transform* t = &xform; t != nullptr; t = t->Parent()) {
             if (auto* c = t->gameObject().GetComponent<T>()) return c;
         }
@@ -79,7 +74,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
-private:
+  private:
     friend class World;
     void Attach(std::unique_ptr<Component> component);
     void PropagateActive(bool nowActive);

@@ -10,5 +10,7 @@ namespace moorwake::engine {
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
 using Quat = glm::quat;
-inline Quat IdentityRotation() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat IdentityRotation() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 } // namespace moorwake::engine

@@ -16,8 +16,9 @@ void OperationRegistry::Add(std::type_index type, std::string name, std::vector<
     entries.push_back({type, std::move(name), std::move(params), std::move(invoker)});
 }
 
-const OperationRegistry::Invoker* OperationRegistry::Find(std::type_index type, const std::string& name,
-                                                          const std::vector<std::type_index>& paramTypes) const {
+const OperationRegistry::Invoker*
+OperationRegistry::Find(std::type_index type, const std::string& name,
+                        const std::vector<std::type_index>& paramTypes) const {
     for (const auto& e : entries) {
         if (e.type == type && e.name == name && e.params == paramTypes) return &e.invoker;
     }
@@ -25,7 +26,8 @@ const OperationRegistry::Invoker* OperationRegistry::Find(std::type_index type, 
 }
 
 void OperationRegistry::Call(Component& target, std::type_index type, const std::string& name,
-                             const std::vector<std::type_index>& paramTypes, const std::vector<std::any>& args) const {
+                             const std::vector<std::type_index>& paramTypes,
+                             const std::vector<std::any>& args) const {
     const Invoker* invoker = Find(type, name, paramTypes);
     if (invoker == nullptr) throw OperationError("no operation " + name + " with these parameter types");
     (*invoker)(target, args);

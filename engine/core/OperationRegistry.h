@@ -17,7 +17,7 @@ struct OperationError : std::runtime_error {
 };
 
 class OperationRegistry {
-public:
+  public:
     using Invoker = std::function<void(Component&, const std::vector<std::any>&)>;
 
     // Registers T::method under name; its parameter types become part of the lookup key.
@@ -37,7 +37,7 @@ public:
     void Call(Component& target, std::type_index type, const std::string& name,
               const std::vector<std::type_index>& paramTypes, const std::vector<std::any>& args) const;
 
-private:
+  private:
     struct Entry {
         std::type_index type;
         std::string name;
@@ -52,8 +52,7 @@ private:
         if (args.size() != sizeof...(Params)) throw OperationError("wrong number of arguments");
         (target.*method)(Arg<std::decay_t<Params>>(args[I], I)...);
     }
-    template <typename P>
-    static const P& Arg(const std::any& value, size_t index) {
+    template <typename P> static const P& Arg(const std::any& value, size_t index) {
         const P* p = std::any_cast<P>(&value);
         if (p == nullptr) throw OperationError("argument " + std::to_string(index) + " has the wrong type");
         return *p;

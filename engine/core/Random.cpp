@@ -3,7 +3,9 @@
 
 namespace moorwake::engine {
 namespace {
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t SplitMix32(uint32_t& state) {
     uint32_t z = (state += 0x9E3779B9u);
@@ -15,7 +17,8 @@ uint32_t SplitMix32(uint32_t& state) {
 
 void Random::Seed(uint32_t seed) {
     uint32_t st = seed;
-    for (auto& word : s) word = SplitMix32(st);
+    for (auto& word : s)
+        word = SplitMix32(st);
     if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
 }
 
@@ -37,7 +40,8 @@ int32_t Random::Range(int32_t min, int32_t max) {
     // Reject the top sliver that would bias the modulo.
     const uint32_t limit = UINT32_MAX - (UINT32_MAX % span);
     uint32_t draw = NextU32();
-    while (draw >= limit) draw = NextU32();
+    while (draw >= limit)
+        draw = NextU32();
     return static_cast<int32_t>(static_cast<int64_t>(min) + static_cast<int64_t>(draw % span));
 }
 

@@ -1,4 +1,5 @@
-// Seedable random generator whose sequence is fixed by our code (xoshiro128**), so peers sharing a seed agree.
+// Seedable random generator whose sequence is fixed by our code (xoshiro128**), so peers sharing a seed
+// agree.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +7,7 @@
 namespace moorwake::engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 0x9E3779B9u) { Seed(seed); }
 
     void Seed(uint32_t seed);
@@ -18,7 +19,7 @@ public:
     // Float in [0, 1].
     float Value() { return Range(0.0f, 1.0f); }
 
-private:
+  private:
     uint32_t s[4] = {};
 };
 

@@ -8,15 +8,14 @@ namespace moorwake::engine {
 // Every engine object owns one of these; destroying the object resets it, which expires all Refs.
 using LifeToken = std::shared_ptr<const bool>;
 
-template <typename T>
-class Ref {
-public:
+template <typename T> class Ref {
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target, const LifeToken& token) : target(target), token(token) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : target(other.Raw()), token(other.Token()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : target(other.Raw()), token(other.Token()) {}
 
     T* Get() const { return token.expired() ? nullptr : target; }
     T* operator->() const { return Get(); }
@@ -31,7 +30,7 @@ public:
     T* Raw() const { return target; }
     const std::weak_ptr<const bool>& Token() const { return token; }
 
-private:
+  private:
     T* target = nullptr;
     std::weak_ptr<const bool> token;
 };

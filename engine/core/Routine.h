@@ -15,7 +15,7 @@ class World;
 enum class WaitKind { None, NextFrame, EndOfFrame, FixedStep, GameSeconds, RealSeconds, Until, Child };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double deadline = 0.0;
@@ -25,7 +25,9 @@ public:
         World* world = nullptr;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -61,7 +63,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     void Destroy() {
         if (handle) handle.destroy();
         handle = {};
@@ -117,8 +119,7 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 struct WaitWhile : WaitUntil {
-    explicit WaitWhile(std::function<bool()> c)
-        : WaitUntil([c = std::move(c)] { return !c(); }) {}
+    explicit WaitWhile(std::function<bool()> c) : WaitUntil([c = std::move(c)] { return !c(); }) {}
 };
 
 } // namespace moorwake::engine

@@ -8,12 +8,17 @@
 namespace moorwake::engine {
 
 namespace detail {
-double GameNow(const World& world) { return world.GetTime().time; }
-double RealNow(const World& world) { return world.GetTime().unscaledTime; }
+double GameNow(const World& world) {
+    return world.GetTime().time;
+}
+double RealNow(const World& world) {
+    return world.GetTime().unscaledTime;
+}
 } // namespace detail
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& e : entries) DestroyChain(*e);
+    for (auto& e : entries)
+        DestroyChain(*e);
 }
 
 uint64_t RoutineScheduler::Start(Component* owner, Routine routine) {
@@ -148,9 +153,15 @@ void RoutineScheduler::RunPhase(WaitKind phase) {
     if (--depth == 0) Compact();
 }
 
-void RoutineScheduler::AfterFixedStep() { RunPhase(WaitKind::FixedStep); }
-void RoutineScheduler::AfterUpdate() { RunPhase(WaitKind::NextFrame); }
-void RoutineScheduler::AtEndOfFrame() { RunPhase(WaitKind::EndOfFrame); }
+void RoutineScheduler::AfterFixedStep() {
+    RunPhase(WaitKind::FixedStep);
+}
+void RoutineScheduler::AfterUpdate() {
+    RunPhase(WaitKind::NextFrame);
+}
+void RoutineScheduler::AtEndOfFrame() {
+    RunPhase(WaitKind::EndOfFrame);
+}
 
 void RoutineScheduler::Compact() {
     std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return e->finished; });
@@ -158,7 +169,8 @@ void RoutineScheduler::Compact() {
 
 size_t RoutineScheduler::RunningCount() const {
     size_t n = 0;
-    for (const auto& e : entries) n += e->finished ? 0 : 1;
+    for (const auto& e : entries)
+        n += e->finished ? 0 : 1;
     return n;
 }
 

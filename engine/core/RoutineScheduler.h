@@ -12,7 +12,7 @@ class Component;
 class World;
 
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(World& world) : world(world) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -31,7 +31,7 @@ public:
 
     size_t RunningCount() const;
 
-private:
+  private:
     struct Entry {
         uint64_t id = 0;
         const Component* owner = nullptr;

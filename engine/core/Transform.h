@@ -10,7 +10,7 @@ namespace moorwake::engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner(owner) {}
 
     GameObject& gameObject() const { return owner; }
@@ -30,7 +30,7 @@ public:
     Vec3 Forward() const { return Rotation() * Vec3(0.0f, 0.0f, 1.0f); }
     Vec3 TransformPoint(const Vec3& local) const;
 
-private:
+  private:
     friend class GameObject;
     GameObject& owner;
     Transform* parent = nullptr;

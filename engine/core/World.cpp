@@ -27,7 +27,8 @@ World::World(WorldOptions options)
 
 World::~World() {
     quitRequested = true;
-    for (auto& obj : objects) obj->destroyRequested = true;
+    for (auto& obj : objects)
+        obj->destroyRequested = true;
     for (auto& obj : objects) {
         for (auto& c : obj->components) {
             if (c->destroyed) continue;
@@ -40,7 +41,8 @@ World::~World() {
     objects.clear();
     live.clear();
     services.clear();
-    while (!serviceOrder.empty()) serviceOrder.pop_back();
+    while (!serviceOrder.empty())
+        serviceOrder.pop_back();
 }
 
 GameObject& World::CreateObject(std::string objectName) {
@@ -48,13 +50,16 @@ GameObject& World::CreateObject(std::string objectName) {
     return *objects.back();
 }
 
-void World::Register(Component& component) { live.push_back(&component); }
+void World::Register(Component& component) {
+    live.push_back(&component);
+}
 
 void World::Destroy(GameObject& object) {
     if (object.destroyRequested) return;
     object.destroyRequested = true;
     pendingDestroy.push_back(&object);
-    for (Transform* child : object.transform().Children()) Destroy(child->gameObject());
+    for (Transform* child : object.transform().Children())
+        Destroy(child->gameObject());
     if (!inFrame) FlushDestroyed();
 }
 
@@ -147,7 +152,8 @@ void World::RunPendingStarts() {
 }
 
 void World::FlushDestroyed() {
-    // Destruction can destroy more (a component's OnDestroy destroying another object): loop to a fixed point.
+    // Destruction can destroy more (a component's OnDestroy destroying another object): loop to a fixed
+    // point.
     while (!pendingDestroy.empty() || !pendingComponentDestroy.empty()) {
         auto comps = std::exchange(pendingComponentDestroy, {});
         for (Component* c : comps) {
@@ -162,7 +168,8 @@ void World::FlushDestroyed() {
             if (it != list.end()) list.erase(it);
         }
         auto objs = std::exchange(pendingDestroy, {});
-        for (GameObject* obj : objs) DestroyNow(*obj);
+        for (GameObject* obj : objs)
+            DestroyNow(*obj);
         std::erase_if(objects, [&objs](const std::unique_ptr<GameObject>& o) {
             return std::find(objs.begin(), objs.end(), o.get()) != objs.end();
         });
@@ -252,6 +259,8 @@ void World::SetPaused(bool paused) {
 void World::SetFocus(bool focused) {
     ForEachComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
-void World::Quit() { quitRequested = true; }
+void World::Quit() {
+    quitRequested = true;
+}
 
 } // namespace moorwake::engine

@@ -37,7 +37,7 @@ struct WorldOptions {
 };
 
 class World {
-public:
+  public:
     using SceneBuilder = std::function<void(World&)>;
 
     explicit World(WorldOptions options = {});
@@ -57,13 +57,12 @@ public:
 
     // Objects. New objects belong to the loaded scene unless marked with DontDestroyOnLoad.
     GameObject& CreateObject(std::string objectName);
-    void Destroy(GameObject& object);  // deferred to the end of the frame, children included
+    void Destroy(GameObject& object); // deferred to the end of the frame, children included
     void Destroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);
     GameObject* Find(const std::string& objectName) const; // active objects only
     std::vector<GameObject*> Objects() const;
-    template <typename T>
-    T* FindComponent() const {
+    template <typename T> T* FindComponent() const {
         for (auto* obj : Objects()) {
             if (auto* c = obj->GetComponent<T>(); c != nullptr && obj->ActiveInHierarchy()) return c;
         }
@@ -78,21 +77,18 @@ public:
     Event<const std::string&> sceneLoaded;
 
     // Per-World single instances (the game's "static" state lives here).
-    template <typename T, typename... Args>
-    T& EmplaceService(Args&&... args) {
+    template <typename T, typename... Args> T& EmplaceService(Args&&... args) {
         auto holder = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *holder;
         services[std::type_index(typeid(T))] = holder;
         serviceOrder.push_back(holder);
         return ref;
     }
-    template <typename T>
-    T* FindService() const {
+    template <typename T> T* FindService() const {
         auto it = services.find(std::type_index(typeid(T)));
         return it == services.end() ? nullptr : static_cast<T*>(it->second.get());
     }
-    template <typename T>
-    T& Service() {
+    template <typename T> T& Service() {
         if (T* found = FindService<T>()) return *found;
         return EmplaceService<T>();
     }
@@ -110,7 +106,10 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames, double dt = 1.0 / 60.0);
     // Frame pacing for real-time runs; 0 or less means as fast as possible.
     void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
-    int TargetFrameRate() const { return frameRateCap > 0 && (targetFrameRate <= 0 || targetFrameRate > frameRateCap) ? frameRateCap : targetFrameRate; }
+    int TargetFrameRate() const {
+        return frameRateCap > 0 && (targetFrameRate <= 0 || targetFrameRate > frameRateCap) ? frameRateCap
+                                                                                            : targetFrameRate;
+    }
     // An upper bound the app sets (headless runs need no 300 frames per second); 0 means none.
     void SetFrameRateCap(int fps) { frameRateCap = fps; }
     // Runs frames at the target rate until Quit() is called.
@@ -122,7 +121,7 @@ public:
     void Quit();
     bool QuitRequested() const { return quitRequested; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     void Register(Component& component);

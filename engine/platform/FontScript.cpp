@@ -44,16 +44,21 @@ uint32_t NextCodePoint(std::string_view text, size_t& i) {
     return cp;
 }
 
-bool IsKana(uint32_t cp) { return (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF) || (cp >= 0xFF66 && cp <= 0xFF9F); }
+bool IsKana(uint32_t cp) {
+    return (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF) || (cp >= 0xFF66 && cp <= 0xFF9F);
+}
 bool IsHangul(uint32_t cp) {
     return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F) || (cp >= 0xAC00 && cp <= 0xD7AF);
 }
 bool IsSharedCjk(uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x2FDF) || (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0x3400 && cp <= 0x4DBF) ||
-           (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFF65) ||
+    return (cp >= 0x2E80 && cp <= 0x2FDF) || (cp >= 0x3000 && cp <= 0x303F) ||
+           (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFF65) ||
            (cp >= 0x20000 && cp <= 0x3FFFF);
 }
-bool IsThai(uint32_t cp) { return cp >= 0x0E00 && cp <= 0x0E7F; }
+bool IsThai(uint32_t cp) {
+    return cp >= 0x0E00 && cp <= 0x0E7F;
+}
 } // namespace
 
 FontScript DetectFontScript(std::string_view utf8, FontScript hanScript) {

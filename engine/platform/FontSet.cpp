@@ -16,7 +16,8 @@ std::string MatchFamily(const char* family) {
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[512];
         size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
+        while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+            out.append(buffer, n);
         pclose(pipe);
     }
     return out;
@@ -25,16 +26,21 @@ std::string MatchFamily(const char* family) {
 void ResolveOne(std::string& path, const char* family) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return;
-    if (std::string found = MatchFamily(family); !found.empty() && std::filesystem::exists(found, ec)) path = found;
+    if (std::string found = MatchFamily(family); !found.empty() && std::filesystem::exists(found, ec))
+        path = found;
 }
 
 // Face order inside the CJK collection file.
 int CjkFace(FontScript script) {
     switch (script) {
-    case FontScript::Korean: return 1;
-    case FontScript::SimplifiedChinese: return 2;
-    case FontScript::TraditionalChinese: return 3;
-    default: return 0;
+    case FontScript::Korean:
+        return 1;
+    case FontScript::SimplifiedChinese:
+        return 2;
+    case FontScript::TraditionalChinese:
+        return 3;
+    default:
+        return 0;
     }
 }
 } // namespace
@@ -58,7 +64,7 @@ TTF_Font* FontSet::Get(FontScript script, int pixelSize) {
     Slot& slot = slots[static_cast<size_t>(script)];
     if (slot.failed) return nullptr;
     if (slot.font == nullptr) {
-        const std::string& file = script == FontScript::Latin ? paths.latin
+        const std::string& file = script == FontScript::Latin  ? paths.latin
                                   : script == FontScript::Thai ? paths.thai
                                                                : paths.cjk;
         slot.font = TTF_OpenFontIndex(file.c_str(), pixelSize, CjkFace(script));

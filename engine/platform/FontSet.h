@@ -21,7 +21,7 @@ struct FontPaths {
 
 // Needs the font library initialised for as long as it lives (the Window sees to that).
 class FontSet {
-public:
+  public:
     explicit FontSet(FontPaths paths);
     ~FontSet();
     FontSet(const FontSet&) = delete;
@@ -32,7 +32,7 @@ public:
     _TTF_Font* Get(FontScript script, int pixelSize);
     const FontPaths& Paths() const { return paths; }
 
-private:
+  private:
     struct Slot {
         _TTF_Font* font = nullptr;
         int size = 0;

@@ -27,7 +27,8 @@ uint64_t KeyOf(std::string_view text, FontScript script, int pixelSize) {
 TextCache::TextCache(UiRenderer& uiRenderer, FontSet& fontSet) : renderer(uiRenderer), fonts(fontSet) {}
 
 TextCache::~TextCache() {
-    for (auto& [key, entry] : entries) renderer.DeleteTexture(entry.image.texture);
+    for (auto& [key, entry] : entries)
+        renderer.DeleteTexture(entry.image.texture);
 }
 
 const TextImage* TextCache::Get(std::string_view text, FontScript script, int pixelSize) {

@@ -21,7 +21,7 @@ struct TextImage {
 };
 
 class TextCache {
-public:
+  public:
     // An image not drawn for this many frames is freed (a screen left a few seconds ago).
     static constexpr uint64_t EVICT_AFTER_FRAMES = 300;
     // Labels longer than this are cut: the glyph image of a runaway text would exceed texture limits.
@@ -40,7 +40,7 @@ public:
     size_t Size() const { return entries.size(); }
     uint64_t Renders() const { return renders; }
 
-private:
+  private:
     struct Entry {
         std::string text;
         FontScript script = FontScript::Latin;

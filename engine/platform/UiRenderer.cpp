@@ -115,7 +115,9 @@ void UiRenderer::Draw(const PixelRect& rect, Color color, bool textured) {
     gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void UiRenderer::FillRect(const PixelRect& rect, Color color) { Draw(rect, color, false); }
+void UiRenderer::FillRect(const PixelRect& rect, Color color) {
+    Draw(rect, color, false);
+}
 
 void UiRenderer::DrawTexture(GLuint texture, const PixelRect& rect, Color tint) {
     gl.BindTexture(GL_TEXTURE_2D, texture);

@@ -15,7 +15,7 @@ struct PixelRect {
 
 // Lives inside one GL context and must be destroyed while that context is current.
 class UiRenderer {
-public:
+  public:
     explicit UiRenderer(const GlApi& gl); // throws std::runtime_error when the shaders do not build
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -32,7 +32,7 @@ public:
     // The framebuffer as RGBA8 rows from the top; out must hold width*height*4 bytes.
     void ReadPixels(int width, int height, uint8_t* out);
 
-private:
+  private:
     void Draw(const PixelRect& rect, Color color, bool textured);
     const GlApi& gl;
     GLuint program = 0;

@@ -23,14 +23,18 @@
 namespace moorwake::engine {
 
 namespace {
-std::runtime_error SdlFailure(const char* what) { return std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
-
-PixelRect ToPixels(const UiRect& r, const CanvasSpace& space) {
-    return PixelRect{r.x * space.scale, space.screenHeight - (r.y + r.height) * space.scale, r.width * space.scale,
-                     r.height * space.scale};
+std::runtime_error SdlFailure(const char* what) {
+    return std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
-Color Dimmed(Color c) { return Color{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a}; }
+PixelRect ToPixels(const UiRect& r, const CanvasSpace& space) {
+    return PixelRect{r.x * space.scale, space.screenHeight - (r.y + r.height) * space.scale,
+                     r.width * space.scale, r.height * space.scale};
+}
+
+Color Dimmed(Color c) {
+    return Color{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a};
+}
 } // namespace
 
 struct Window::Impl {
@@ -115,7 +119,8 @@ void Window::Impl::Open() {
     fonts = std::make_unique<FontSet>(FontPaths::Resolve(options.fonts));
     std::error_code ec;
     for (const std::string* path : {&fonts->Paths().latin, &fonts->Paths().thai, &fonts->Paths().cjk}) {
-        if (!std::filesystem::exists(*path, ec)) world.Log().warn("font {} is missing: its labels stay blank", *path);
+        if (!std::filesystem::exists(*path, ec))
+            world.Log().warn("font {} is missing: its labels stay blank", *path);
     }
     texts = std::make_unique<TextCache>(*renderer, *fonts);
     world.Log().info("window {}x{} with {} on {}", options.width, options.height,
@@ -136,7 +141,8 @@ const UiTree& Window::Impl::FreshTree() {
 void Window::Impl::Pump() {
     treeFresh = false; // the frame before may have changed the screen
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) Handle(event);
+    while (SDL_PollEvent(&event) != 0)
+        Handle(event);
 }
 
 void Window::Impl::UpdatePause() {
@@ -148,7 +154,9 @@ void Window::Impl::UpdatePause() {
 
 void Window::Impl::Handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT: world.Quit(); break;
+    case SDL_QUIT:
+        world.Quit();
+        break;
     case SDL_APP_DIDENTERBACKGROUND:
         backgrounded = true;
         UpdatePause();
@@ -159,7 +167,9 @@ void Window::Impl::Handle(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: world.SetFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            world.SetFocus(true);
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             pointer.CancelAll(); // a release we will never see must not press anything later
             world.SetFocus(false);
@@ -173,11 +183,13 @@ void Window::Impl::Handle(const SDL_Event& event) {
             minimised = false;
             UpdatePause();
             break;
-        default: break;
+        default:
+            break;
         }
         break;
     case SDL_KEYDOWN:
-        if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+        if (event.key.repeat == 0 &&
+            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
             owner.backPressed.Invoke();
         }
         break;
@@ -185,12 +197,15 @@ void Window::Impl::Handle(const SDL_Event& event) {
     // touches themselves arrive as finger events.
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-            pointer.Down(PointerInput::MOUSE_FINGER, PointerPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y)), FreshTree());
+            pointer.Down(PointerInput::MOUSE_FINGER,
+                         PointerPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
+                         FreshTree());
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-            const Vec2 at = PointerPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            const Vec2 at =
+                PointerPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             if (pointer.Up(PointerInput::MOUSE_FINGER, at, FreshTree())) treeFresh = false;
         }
         break;
@@ -199,7 +214,8 @@ void Window::Impl::Handle(const SDL_Event& event) {
         if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break; // the mouse, already handled above
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
-        const Vec2 at = PointerPoint(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
+        const Vec2 at =
+            PointerPoint(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
         if (event.type == SDL_FINGERDOWN) {
             pointer.Down(event.tfinger.fingerId, at, FreshTree());
         } else if (pointer.Up(event.tfinger.fingerId, at, FreshTree())) {
@@ -207,7 +223,8 @@ void Window::Impl::Handle(const SDL_Event& event) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -219,7 +236,8 @@ void Window::Impl::Render() {
     tree.Rebuild(world, space.canvasSize);
     treeFresh = false; // pointers use window points, which may differ from drawable pixels
     renderer->Begin(w, h, options.clearColor);
-    for (const UiElement& element : tree.Elements()) DrawElement(element, space);
+    for (const UiElement& element : tree.Elements())
+        DrawElement(element, space);
     if (captureRequested) {
         capture.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         renderer->ReadPixels(w, h, capture.data());
@@ -233,7 +251,7 @@ void Window::Impl::Render() {
 
 void Window::Impl::DrawElement(const UiElement& element, const CanvasSpace& space) {
     const PixelRect area = ToPixels(element.area, space);
-    const bool enabled = element.button != nullptr ? element.button->Interactable()
+    const bool enabled = element.button != nullptr   ? element.button->Interactable()
                          : element.toggle != nullptr ? element.toggle->interactable
                                                      : true;
     if (element.image != nullptr) {
@@ -259,7 +277,8 @@ void Window::Impl::DrawElement(const UiElement& element, const CanvasSpace& spac
 void Window::Impl::DrawLabel(const Text& label, const PixelRect& area, float scale) {
     if (label.text.empty() || label.color.a <= 0.0f) return;
     const int pixelSize = std::clamp(static_cast<int>(std::lround(label.fontSize * scale)), 4, 256);
-    const TextImage* image = texts->Get(label.text, DetectFontScript(label.text, options.hanScript), pixelSize);
+    const TextImage* image =
+        texts->Get(label.text, DetectFontScript(label.text, options.hanScript), pixelSize);
     if (image == nullptr) return;
     const auto width = static_cast<float>(image->width);
     const auto height = static_cast<float>(image->height);
@@ -271,13 +290,16 @@ void Window::Impl::DrawLabel(const Text& label, const PixelRect& area, float sca
     renderer->DrawTexture(image->texture, PixelRect{std::floor(x), y, width, height}, label.color);
 }
 
-Window::Window(World& world, WindowOptions options) : impl(std::make_unique<Impl>(world, *this, std::move(options))) {
+Window::Window(World& world, WindowOptions options)
+    : impl(std::make_unique<Impl>(world, *this, std::move(options))) {
     impl->Open();
 }
 
 Window::~Window() = default;
 
-void Window::SetHanScript(FontScript script) { impl->options.hanScript = script; }
+void Window::SetHanScript(FontScript script) {
+    impl->options.hanScript = script;
+}
 int Window::PixelWidth() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(impl->window, &w, &h);
@@ -288,15 +310,27 @@ int Window::PixelHeight() const {
     SDL_GL_GetDrawableSize(impl->window, &w, &h);
     return h;
 }
-CanvasSpace Window::PointerCanvas() const { return impl->PointerCanvasSpace(); }
-const UiTree& Window::Tree() const { return impl->tree; }
-uint64_t Window::FramesDrawn() const { return impl->frames; }
-uint64_t Window::TextRenders() const { return impl->texts->Renders(); }
+CanvasSpace Window::PointerCanvas() const {
+    return impl->PointerCanvasSpace();
+}
+const UiTree& Window::Tree() const {
+    return impl->tree;
+}
+uint64_t Window::FramesDrawn() const {
+    return impl->frames;
+}
+uint64_t Window::TextRenders() const {
+    return impl->texts->Renders();
+}
 void Window::RequestCapture() {
     impl->captureRequested = true;
     impl->hasCapture = false;
 }
-bool Window::HasCapture() const { return impl->hasCapture; }
-const std::vector<uint8_t>& Window::Capture() const { return impl->capture; }
+bool Window::HasCapture() const {
+    return impl->hasCapture;
+}
+const std::vector<uint8_t>& Window::Capture() const {
+    return impl->capture;
+}
 
 } // namespace moorwake::engine

@@ -36,7 +36,7 @@ struct WindowOptions {
 // SDL keeps its video state per process, so one Window per process at a time; Windows opened one after
 // another are fine (SDL counts its subsystem initialisations).
 class Window {
-public:
+  public:
     Window(World& world, WindowOptions options);
     ~Window();
     Window(const Window&) = delete;
@@ -61,7 +61,7 @@ public:
     bool HasCapture() const;
     const std::vector<uint8_t>& Capture() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

@@ -7,7 +7,7 @@
 namespace moorwake::engine {
 
 class Button : public Component {
-public:
+  public:
     Event<> onClick;
     Event<bool> onInteractableChange;
 
@@ -24,7 +24,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool interactable = true;
 };
 

@@ -11,9 +11,9 @@ constexpr float REFERENCE_CANVAS_HEIGHT = 1080.0f;
 // The canvas keeps its units square: it is scaled by the smaller of the two screen ratios, so the
 // reference area always fits, and the longer screen side gets extra canvas for stretched anchors.
 struct CanvasSpace {
-    float scale = 1.0f;                                            // screen pixels per canvas unit
+    float scale = 1.0f;                                               // screen pixels per canvas unit
     Vec2 canvasSize{REFERENCE_CANVAS_WIDTH, REFERENCE_CANVAS_HEIGHT}; // canvas units covering the screen
-    float screenHeight = REFERENCE_CANVAS_HEIGHT;                  // pixels
+    float screenHeight = REFERENCE_CANVAS_HEIGHT;                     // pixels
 
     static CanvasSpace ForScreen(int widthPixels, int heightPixels) {
         CanvasSpace s;

@@ -10,7 +10,7 @@
 namespace moorwake::engine {
 
 class Dropdown : public Component {
-public:
+  public:
     Event<int> onValueChanged;
     std::vector<std::string> options;
 
@@ -22,12 +22,12 @@ public:
     }
     void SetValueWithoutNotify(int v) { value = v; }
 
-private:
+  private:
     int value = 0;
 };
 
 class Slider : public Component {
-public:
+  public:
     Event<float> onValueChanged;
     float minValue = 0.0f;
     float maxValue = 1.0f;
@@ -40,7 +40,7 @@ public:
     }
     void SetValueWithoutNotify(float v) { value = v; }
 
-private:
+  private:
     float value = 0.0f;
 };
 

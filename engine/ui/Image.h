@@ -7,7 +7,7 @@
 namespace moorwake::engine {
 
 class Image : public Component {
-public:
+  public:
     Color color;
     // 0 shows nothing, 1 the whole rectangle; values outside are clamped when drawn.
     float fillAmount = 1.0f;

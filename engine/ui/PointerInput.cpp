@@ -48,12 +48,14 @@ void PointerInput::Cancel(int64_t finger) {
 }
 
 void PointerInput::CancelAll() {
-    for (auto& f : fingers) f = Finger{};
+    for (auto& f : fingers)
+        f = Finger{};
 }
 
 size_t PointerInput::FingersDown() const {
     size_t n = 0;
-    for (const auto& f : fingers) n += f.down ? 1 : 0;
+    for (const auto& f : fingers)
+        n += f.down ? 1 : 0;
     return n;
 }
 

@@ -10,7 +10,7 @@
 namespace moorwake::engine {
 
 class PointerInput {
-public:
+  public:
     static constexpr size_t MAX_FINGERS = 10;
     // The mouse is the finger with this id, so it never clashes with a touch device's ids.
     static constexpr int64_t MOUSE_FINGER = -1;
@@ -25,7 +25,7 @@ public:
     void CancelAll();
     size_t FingersDown() const;
 
-private:
+  private:
     struct Finger {
         int64_t id = 0;
         bool down = false;

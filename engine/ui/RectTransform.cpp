@@ -29,7 +29,8 @@ UiRect RectTransform::RectOnCanvas(Vec2 canvasSize) const {
         if (const auto* rt = t->gameObject().GetComponent<RectTransform>()) chain[depth++] = rt;
     }
     UiRect rect{0.0f, 0.0f, canvasSize.x, canvasSize.y};
-    while (depth > 0) rect = chain[--depth]->RectInParent(rect);
+    while (depth > 0)
+        rect = chain[--depth]->RectInParent(rect);
     return rect;
 }
 

@@ -24,7 +24,7 @@ struct UiRect {
 // the parent and sizeDelta is added to the stretched size. anchoredPosition moves the pivot away from the
 // anchors' reference point. The parent is the nearest ancestor with a RectTransform, else the whole canvas.
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 anchoredPosition{0.0f, 0.0f};

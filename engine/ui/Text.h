@@ -16,7 +16,7 @@ struct Color {
 enum class TextAlignment { Left, Center, Right };
 
 class Text : public Component {
-public:
+  public:
     std::string text;
     Color color;
     Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};

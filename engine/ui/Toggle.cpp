@@ -27,7 +27,9 @@ void Toggle::SetGroup(ToggleGroup* newGroup) {
     if (newGroup != nullptr) newGroup->toggles.push_back(this);
 }
 
-void Toggle::OnDestroy() { SetGroup(nullptr); }
+void Toggle::OnDestroy() {
+    SetGroup(nullptr);
+}
 
 Toggle* ToggleGroup::ActiveToggle() const {
     for (Toggle* t : toggles) {

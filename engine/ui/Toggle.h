@@ -12,7 +12,7 @@ namespace moorwake::engine {
 class ToggleGroup;
 
 class Toggle : public Component {
-public:
+  public:
     Event<bool> onValueChanged;
 
     bool IsOn() const { return isOn; }
@@ -26,18 +26,18 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     bool isOn = false;
     Ref<ToggleGroup> group;
 };
 
 class ToggleGroup : public Component {
-public:
+  public:
     bool allowSwitchOff = false;
     const std::vector<Toggle*>& Toggles() const { return toggles; }
     Toggle* ActiveToggle() const;
 
-private:
+  private:
     friend class Toggle;
     std::vector<Toggle*> toggles;
 };

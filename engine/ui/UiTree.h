@@ -39,7 +39,7 @@ struct PointerTarget {
 };
 
 class UiTree {
-public:
+  public:
     // Height of one row of the fallback layout, per unit of font size.
     static constexpr float STACK_ROW_PER_FONT_UNIT = 1.5f;
     static constexpr float STACK_MARGIN = 32.0f;
@@ -57,7 +57,7 @@ public:
     // and a hit on an image or label inside a control goes to that control.
     PointerTarget HitTest(Vec2 canvasPoint) const;
 
-private:
+  private:
     struct Pending {
         Transform* transform;
         int parent;

@@ -14,11 +14,11 @@ class ClientTransport;
 namespace moorwake::game {
 
 struct AppConfig {
-    std::filesystem::path assetDir;     // holds Data/ and maps/
-    std::filesystem::path dataDir;      // the user's data directory; empty: the platform default
-    std::string verText = "1.0.0";      // the app's version text
-    bool isTest = false;                // test build: application version gets "T", test ad units
-    bool isAI = false;                  // bot mode
+    std::filesystem::path assetDir; // holds Data/ and maps/
+    std::filesystem::path dataDir;  // the user's data directory; empty: the platform default
+    std::string verText = "1.0.0";  // the app's version text
+    bool isTest = false;            // test build: application version gets "T", test ad units
+    bool isAI = false;              // bot mode
     int systemMemoryMB = 4096;
 
     std::string versionHost = "127.0.0.1";
@@ -52,7 +52,9 @@ struct AppConfig {
     // Whether the device reports internet reachability.
     std::function<bool()> internetReachable = [] { return true; };
     // The current UTC time; tests replace it.
-    std::function<std::chrono::system_clock::time_point()> utcNow = [] { return std::chrono::system_clock::now(); };
+    std::function<std::chrono::system_clock::time_point()> utcNow = [] {
+        return std::chrono::system_clock::now();
+    };
 };
 
 } // namespace moorwake::game

@@ -16,7 +16,9 @@ struct Instances {
 };
 } // namespace
 
-GameManagerStatics& GameManager::Statics(engine::World& world) { return Services(world).Statics(); }
+GameManagerStatics& GameManager::Statics(engine::World& world) {
+    return Services(world).Statics();
+}
 
 GameManager* GameManager::GetInstance(engine::World& world) {
     auto* inst = world.FindService<Instances>();
@@ -40,22 +42,27 @@ void GameManager::Awake() {
     isInit = true; // the tween library needs no global start-up here: each World owns its tweens
     if (s.IsTest() && testHintTxt) testHintTxt->text = "Test";
     world().SetTargetFrameRate(300);
-    sceneLoadedSub = world().sceneLoaded.Subscribe([this](const std::string& name) { Statics(world()).OnSceneLoaded(name); });
+    sceneLoadedSub = world().sceneLoaded.Subscribe(
+        [this](const std::string& name) { Statics(world()).OnSceneLoaded(name); });
     s.LoadOrCreateRecords();
     isInitComplete = true;
 }
 
-void GameManager::Update() { Statics(world()).RunOneQueuedAct(); }
+void GameManager::Update() {
+    Statics(world()).RunOneQueuedAct();
+}
 
-void GameManager::OnDestroy() { sceneLoadedSub.Reset(); }
+void GameManager::OnDestroy() {
+    sceneLoadedSub.Reset();
+}
 
 void GameManager::UpdateVerTxt() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char buf[80]; // room for six full-width ints and the separators
-    std::snprintf(buf, sizeof buf, "%d_%d_%d_%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                  local.tm_hour, local.tm_min, local.tm_sec);
+    std::snprintf(buf, sizeof buf, "%d_%d_%d_%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     _verText = buf;
 }
 

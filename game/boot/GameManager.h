@@ -11,7 +11,7 @@
 namespace moorwake::game {
 
 class GameManager : public engine::Component {
-public:
+  public:
     static GameManagerStatics& Statics(engine::World& world);
     static GameManager* GetInstance(engine::World& world);
 
@@ -31,7 +31,7 @@ public:
     // Sets _verText to the local date and time, e.g. 2026_12_23_004729.
     void UpdateVerTxt();
 
-private:
+  private:
     engine::Subscription sceneLoadedSub;
 };
 

@@ -75,7 +75,9 @@ std::string GameManagerStatics::LastAdViewDateTimeStr() {
     return userData.lastAdViewDateTimeStr.Get();
 }
 
-void GameManagerStatics::UpdateLastAdViewTime() { userData.lastAdViewDateTimeStr.Set(FormatUtc(NowUtc())); }
+void GameManagerStatics::UpdateLastAdViewTime() {
+    userData.lastAdViewDateTimeStr.Set(FormatUtc(NowUtc()));
+}
 
 bool GameManagerStatics::TryCornPurchaseAndSave(int32_t value, const std::function<void()>& action) {
     const int32_t after = Corn() - value;
@@ -115,14 +117,16 @@ int32_t GameManagerStatics::GetOrderSkinIdx(int32_t idx) const {
 void GameManagerStatics::InitSkinList() {
     UnlockSkin(1);
     UnlockSkin(0);
-    for (int32_t s = 2; s < SKIN_COUNT; ++s) userData.lockedSkins.emplace_back(s);
+    for (int32_t s = 2; s < SKIN_COUNT; ++s)
+        userData.lockedSkins.emplace_back(s);
 }
 
 void GameManagerStatics::AttachNewSkin() {
     const auto n = static_cast<int64_t>(SKIN_COUNT);
     const auto missing = n - static_cast<int64_t>(userData.lockedSkins.size()) -
                          static_cast<int64_t>(userData.unlockedSkins.size()) - 1;
-    for (int64_t i = 0; i < missing; ++i) userData.lockedSkins.emplace_back(static_cast<int32_t>(n - 1 - i));
+    for (int64_t i = 0; i < missing; ++i)
+        userData.lockedSkins.emplace_back(static_cast<int32_t>(n - 1 - i));
     std::sort(userData.lockedSkins.begin(), userData.lockedSkins.end(),
               [](const ObscuredInt& a, const ObscuredInt& b) { return a.Get() < b.Get(); });
     userData = ToUserData(ToUserInfo(userData));
@@ -174,11 +178,13 @@ bool GameManagerStatics::ExecuteReflection(const ReflectInfo& info) {
     engine::GameObject* obj = world.Find(info.ObjName());
     engine::Component* target = obj != nullptr ? obj->GetComponent(info.ObjType()) : nullptr;
     if (target == nullptr) {
-        world.Log().error("deferred call {}: no object {} with that component", info.MethodName(), info.ObjName());
+        world.Log().error("deferred call {}: no object {} with that component", info.MethodName(),
+                          info.ObjName());
         return false;
     }
     try {
-        world.Operations().Call(*target, info.ObjType(), info.MethodName(), info.ParamTypes(), info.Parameters());
+        world.Operations().Call(*target, info.ObjType(), info.MethodName(), info.ParamTypes(),
+                                info.Parameters());
     } catch (const engine::OperationError& ex) {
         world.Log().error("deferred call {} on {}: {}", info.MethodName(), info.ObjName(), ex.what());
         return false;
@@ -214,7 +220,8 @@ bool GameManagerStatics::SaveOptionInfoData() {
 namespace {
 // A record that cannot be read is moved aside, never overwritten; the caller then starts afresh.
 template <typename T>
-bool LoadOrQuarantine(engine::World& world, engine::SaveStore& saves, const char* key, T& out, bool& mayWrite) {
+bool LoadOrQuarantine(engine::World& world, engine::SaveStore& saves, const char* key, T& out,
+                      bool& mayWrite) {
     const engine::LoadResult result = saves.LoadRecord(key, out);
     switch (result.status) {
     case engine::LoadStatus::Loaded:
@@ -224,17 +231,19 @@ bool LoadOrQuarantine(engine::World& world, engine::SaveStore& saves, const char
     case engine::LoadStatus::Corrupt: {
         const auto moved = saves.QuarantineRecord(key);
         if (moved) {
-            world.Log().warn("stored {} does not parse ({}); kept as {}, starting afresh", key, result.message,
-                             moved.backupKey);
+            world.Log().warn("stored {} does not parse ({}); kept as {}, starting afresh", key,
+                             result.message, moved.backupKey);
         } else {
-            world.Log().error("stored {} does not parse ({}) and could not be kept aside ({}); it is left untouched",
-                              key, result.message, moved.message);
+            world.Log().error(
+                "stored {} does not parse ({}) and could not be kept aside ({}); it is left untouched", key,
+                result.message, moved.message);
             mayWrite = false;
         }
         return false;
     }
     case engine::LoadStatus::Failed:
-        world.Log().error("reading {} failed: {}; starting afresh without overwriting it", key, result.message);
+        world.Log().error("reading {} failed: {}; starting afresh without overwriting it", key,
+                          result.message);
         mayWrite = false;
         return false;
     }
@@ -251,7 +260,8 @@ void GameManagerStatics::LoadOrCreateRecords() {
         optionInfo = OptionInfo{};
         optionInfo.volume = 0.5f;
         optionInfo.sightSensor = 150.0f;
-        optionInfo.performLv = config.systemMemoryMB <= 3100 ? PerfomanceLevel::Medium : PerfomanceLevel::High;
+        optionInfo.performLv =
+            config.systemMemoryMB <= 3100 ? PerfomanceLevel::Medium : PerfomanceLevel::High;
         optionInfo.langHeader = LanguageCode::eng;
         optionInfo.serverCode = game::ServerCode::best;
         optionInfo.wideOffset = 0.0f;

@@ -26,7 +26,7 @@ namespace moorwake::game {
 class DataPool;
 
 class GameManagerStatics {
-public:
+  public:
     static constexpr const char* SCENE_NAME_LOBBY = "Lobby";
     static constexpr const char* SCENE_NAME_GAME = "Game";
     static constexpr const char* SAVE_FILE_NAME_USER_INFO = "UserInfo";
@@ -37,8 +37,8 @@ public:
     static constexpr const char* PLAYER_PREF_SHOWED_REVIEW_STATE_1 = "IsShowReview1";
     static constexpr const char* PLAYER_PREF_SHOWED_REVIEW_STATE_2 = "IsShowReview2";
 
-    GameManagerStatics(engine::World& world, const AppConfig& config, DataPool& dataPool, engine::SaveStore& saves,
-                       engine::PreferenceStore& prefs);
+    GameManagerStatics(engine::World& world, const AppConfig& config, DataPool& dataPool,
+                       engine::SaveStore& saves, engine::PreferenceStore& prefs);
 
     engine::World& World() const { return world; }
     const AppConfig& Config() const { return config; }
@@ -138,7 +138,7 @@ public:
     engine::Event<LanguageCode> OnChangeLanguageCode;
     engine::Event<game::ServerCode> OnChangeServerCode;
 
-private:
+  private:
     void CreateNewProfile();
     void ResetDailyAdCount();
 

@@ -20,7 +20,8 @@ GameServices::GameServices(engine::World& world, AppConfig cfg) : config(std::mo
     prefs = std::make_unique<engine::PreferenceStore>(*database);
     saves = std::make_unique<engine::SaveStore>(*database);
     // The table reader asks the options for the current language; statics exist before any table is read.
-    dataPool = std::make_unique<DataPool>(config.assetDir / "Data", [this] { return statics->LanguageHeader(); });
+    dataPool =
+        std::make_unique<DataPool>(config.assetDir / "Data", [this] { return statics->LanguageHeader(); });
     statics = std::make_unique<GameManagerStatics>(world, config, *dataPool, *saves, *prefs);
 }
 

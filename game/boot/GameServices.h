@@ -19,7 +19,7 @@ class DataPool;
 class GameManagerStatics;
 
 class GameServices {
-public:
+  public:
     // Opens the data directory's database; throws when the directory cannot be made or opened.
     GameServices(engine::World& world, AppConfig config);
     ~GameServices();
@@ -30,7 +30,7 @@ public:
     DataPool& Data() { return *dataPool; }
     GameManagerStatics& Statics() { return *statics; }
 
-private:
+  private:
     AppConfig config;
     std::unique_ptr<engine::DataDirectory> directory;
     std::unique_ptr<engine::StorageDatabase> database;

@@ -1,4 +1,5 @@
-// The boot routine, step by step, and the version check handed between the network thread and the main thread.
+// The boot routine, step by step, and the version check handed between the network thread and the main
+// thread.
 #include "game/boot/Init.h"
 
 #include "engine/core/World.h"
@@ -17,13 +18,20 @@ namespace moorwake::game {
 
 const char* BootStateText(BootState state) {
     switch (state) {
-    case BootState::WaitingForGlobalState: return "waiting for the global state";
-    case BootState::LoadingTables: return "loading tables";
-    case BootState::WaitingForAds: return "waiting for the ads manager";
-    case BootState::CheckingVersionAndLanguage: return "checking the version and the language";
-    case BootState::LoadingLobby: return "loading the lobby";
-    case BootState::NewerVersionFound: return "a newer version exists";
-    case BootState::Failed: return "failed";
+    case BootState::WaitingForGlobalState:
+        return "waiting for the global state";
+    case BootState::LoadingTables:
+        return "loading tables";
+    case BootState::WaitingForAds:
+        return "waiting for the ads manager";
+    case BootState::CheckingVersionAndLanguage:
+        return "checking the version and the language";
+    case BootState::LoadingLobby:
+        return "loading the lobby";
+    case BootState::NewerVersionFound:
+        return "a newer version exists";
+    case BootState::Failed:
+        return "failed";
     }
     return "unknown";
 }
@@ -35,7 +43,9 @@ void Init::Awake() {
     StartRoutine(LoadProcess());
 }
 
-void Init::OnDestroy() { versionQuery.reset(); }
+void Init::OnDestroy() {
+    versionQuery.reset();
+}
 
 void Init::SetState(BootState next) {
     state = next;
@@ -94,7 +104,8 @@ engine::Routine Init::InitAdMgr() {
     co_await engine::WaitUntil([this, giveUpAt] {
         return (adMgr && adMgr->IsInit()) || world().GetTime().unscaledTime >= giveUpAt;
     });
-    if (!(adMgr && adMgr->IsInit())) world().Log().warn("boot: the ads SDK did not start in time; going on without ads");
+    if (!(adMgr && adMgr->IsInit()))
+        world().Log().warn("boot: the ads SDK did not start in time; going on without ads");
     co_await engine::NextFrame{};
 }
 
@@ -149,7 +160,9 @@ void Init::OnSettingLanguage() {
     if (!result) world().Log().error("storing the language choice failed: {}", result.message);
 }
 
-void Init::LoadLobbyScene() { world().LoadScene(GameManagerStatics::SCENE_NAME_LOBBY); }
+void Init::LoadLobbyScene() {
+    world().LoadScene(GameManagerStatics::SCENE_NAME_LOBBY);
+}
 
 void Init::ClearPlayerPrefs() {
     const auto result = Services(world()).Prefs().DeleteAll();

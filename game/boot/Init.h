@@ -1,4 +1,5 @@
-// The boot scene's controller: global state, tables, ads, version check and first-run language, then the lobby.
+// The boot scene's controller: global state, tables, ads, version check and first-run language, then the
+// lobby.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -19,12 +20,19 @@ class GameManager;
 class AdMgr;
 
 // The boot's observable states, in order; each is logged once as it begins.
-enum class BootState { WaitingForGlobalState, LoadingTables, WaitingForAds, CheckingVersionAndLanguage,
-                       LoadingLobby, NewerVersionFound, Failed };
+enum class BootState {
+    WaitingForGlobalState,
+    LoadingTables,
+    WaitingForAds,
+    CheckingVersionAndLanguage,
+    LoadingLobby,
+    NewerVersionFound,
+    Failed
+};
 const char* BootStateText(BootState state);
 
 class Init : public engine::Component {
-public:
+  public:
     static constexpr const char* SETTING_LANGUAGE = "SETTING_LANGUAGE";
 
     Init();
@@ -52,7 +60,7 @@ public:
     void LoadLobbyScene();
     void ClearPlayerPrefs();
 
-private:
+  private:
     engine::Routine LoadProcess();
     engine::Routine InitAdMgr();
     void SetState(BootState next);

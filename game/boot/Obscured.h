@@ -9,7 +9,7 @@ namespace moorwake::game {
 
 // The key only needs to differ per value and per run; it is not a secret against a debugger.
 class ObscuredInt {
-public:
+  public:
     ObscuredInt(int32_t value = 0) { Set(value); }
     int32_t Get() const { return static_cast<int32_t>(masked ^ key); }
     void Set(int32_t value) {
@@ -18,7 +18,7 @@ public:
     }
     operator int32_t() const { return Get(); }
 
-private:
+  private:
     static uint32_t NextKey(uint32_t k) {
         const auto addr = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&k));
         return (k ^ addr) * 2654435761u + 0x7F4A7C15u;
@@ -28,19 +28,21 @@ private:
 };
 
 class ObscuredString {
-public:
+  public:
     ObscuredString(std::string value = {}) { Set(value); }
     std::string Get() const {
         std::string out = masked;
-        for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>(out[i] ^ KeyByte(i));
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = static_cast<char>(out[i] ^ KeyByte(i));
         return out;
     }
     void Set(const std::string& value) {
         masked = value;
-        for (size_t i = 0; i < masked.size(); ++i) masked[i] = static_cast<char>(masked[i] ^ KeyByte(i));
+        for (size_t i = 0; i < masked.size(); ++i)
+            masked[i] = static_cast<char>(masked[i] ^ KeyByte(i));
     }
 
-private:
+  private:
     char KeyByte(size_t i) const { return static_cast<char>((0x5Au + i * 31u) & 0xFFu); }
     std::string masked;
 };

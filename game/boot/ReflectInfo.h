@@ -9,7 +9,7 @@
 namespace moorwake::game {
 
 class ReflectInfo {
-public:
+  public:
     ReflectInfo(std::type_index objType, std::string objName, std::string methodName,
                 std::vector<std::type_index> paramTypes, std::vector<std::any> parameters)
         : objType(objType), objName(std::move(objName)), methodName(std::move(methodName)),
@@ -21,7 +21,7 @@ public:
     const std::vector<std::type_index>& ParamTypes() const { return paramTypes; }
     const std::vector<std::any>& Parameters() const { return parameters; }
 
-private:
+  private:
     std::type_index objType;
     std::string objName;
     std::string methodName;

@@ -6,9 +6,13 @@
 
 namespace moorwake::game {
 
-void SaveManager::Awake() { world().DontDestroyOnLoad(gameObject()); }
+void SaveManager::Awake() {
+    world().DontDestroyOnLoad(gameObject());
+}
 
-engine::SaveStore& SaveManager::Store() { return Services(world()).Saves(); }
+engine::SaveStore& SaveManager::Store() {
+    return Services(world()).Saves();
+}
 
 void SaveManager::OnApplicationFocus(bool focused) {
     if (!focused) Services(world()).Statics().SaveUserInfoData();

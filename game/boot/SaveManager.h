@@ -7,16 +7,14 @@
 namespace moorwake::game {
 
 class SaveManager : public engine::Component {
-public:
+  public:
     void Awake() override;
     void OnApplicationFocus(bool focused) override;
 
-    template <typename T>
-    bool LoadData(T& obj, const std::string& key);
-    template <typename T>
-    bool SaveData(const T& obj, const std::string& key);
+    template <typename T> bool LoadData(T& obj, const std::string& key);
+    template <typename T> bool SaveData(const T& obj, const std::string& key);
 
-private:
+  private:
     engine::SaveStore& Store();
 };
 
@@ -25,12 +23,10 @@ private:
 #include "game/boot/GameServices.h"
 
 namespace moorwake::game {
-template <typename T>
-bool SaveManager::LoadData(T& obj, const std::string& key) {
+template <typename T> bool SaveManager::LoadData(T& obj, const std::string& key) {
     return static_cast<bool>(Store().LoadRecord(key, obj));
 }
-template <typename T>
-bool SaveManager::SaveData(const T& obj, const std::string& key) {
+template <typename T> bool SaveManager::SaveData(const T& obj, const std::string& key) {
     return static_cast<bool>(Store().SaveRecord(key, obj));
 }
 } // namespace moorwake::game

@@ -13,8 +13,10 @@ UserData ToUserData(UserInfo info) {
     d.exp.Set(info.exp);
     d.corn.Set(info.corn);
     d.skinIdx.Set(info.skinIdx);
-    for (int32_t s : info.lockedSkins) d.lockedSkins.emplace_back(s);
-    for (int32_t s : info.unlockedSkins) d.unlockedSkins.emplace_back(s);
+    for (int32_t s : info.lockedSkins)
+        d.lockedSkins.emplace_back(s);
+    for (int32_t s : info.unlockedSkins)
+        d.unlockedSkins.emplace_back(s);
     d.lastAdViewDateTimeStr.Set(info.lastAdViewDateTimeStr);
     d.todayAdViewCnt.Set(info.todayAdViewCnt);
     d.rewardCorn.Set(info.rewardCorn);
@@ -27,8 +29,10 @@ UserInfo ToUserInfo(const UserData& d) {
     info.exp = d.exp;
     info.corn = d.corn;
     info.skinIdx = d.skinIdx;
-    for (const auto& s : d.lockedSkins) info.lockedSkins.push_back(s);
-    for (const auto& s : d.unlockedSkins) info.unlockedSkins.push_back(s);
+    for (const auto& s : d.lockedSkins)
+        info.lockedSkins.push_back(s);
+    for (const auto& s : d.unlockedSkins)
+        info.unlockedSkins.push_back(s);
     std::sort(info.lockedSkins.begin(), info.lockedSkins.end());
     std::sort(info.unlockedSkins.begin(), info.unlockedSkins.end());
     info.lastAdViewDateTimeStr = d.lastAdViewDateTimeStr.Get();

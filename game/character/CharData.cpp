@@ -1,4 +1,5 @@
-// The two character assets. The T-Rex's hunger runs slower than a human's: it can only refill by eating humans.
+// The two character assets. The T-Rex's hunger runs slower than a human's: it can only refill by eating
+// humans.
 #include "game/character/CharData.h"
 
 namespace moorwake::game {

@@ -19,7 +19,9 @@ namespace moorwake::game {
 using netsvc::RpcCall;
 using netsvc::RpcTarget;
 
-NetworkIdentity& CharHandler::Identity() const { return *gameObject().GetComponent<NetworkIdentity>(); }
+NetworkIdentity& CharHandler::Identity() const {
+    return *gameObject().GetComponent<NetworkIdentity>();
+}
 
 void CharHandler::Awake() {
     charType = charData.charType;
@@ -45,7 +47,8 @@ void CharHandler::Awake() {
         if (isMine) Identity().RemoveBufferedCalls();
     }));
     if (isMine) {
-        handlerSubs.push_back(OnKillPlayer.Subscribe([gh](CharHandler& c, DeathType t) { gh->OnKill(c, t); }));
+        handlerSubs.push_back(
+            OnKillPlayer.Subscribe([gh](CharHandler& c, DeathType t) { gh->OnKill(c, t); }));
         handlerSubs.push_back(gh->OnTimeEvent_60.Subscribe([this, gh] {
             gh->ShowAliasNotice("TOP_NOTICE_TXT_FEVER", 8.0f);
             // The fever of the last minute: the T-Rex no longer tires.
@@ -54,18 +57,21 @@ void CharHandler::Awake() {
         if (IsHuman()) {
             handlerSubs.push_back(gh->OnSetDinoComplete.Subscribe([this](bool) {
                 const int32_t skin = Services(world()).Statics().SkinIdx();
-                if (skin != sendSkinidx) Identity().Rpc("RPCSetSkin", RpcTarget::AllBufferedViaServer, {skin});
+                if (skin != sendSkinidx)
+                    Identity().Rpc("RPCSetSkin", RpcTarget::AllBufferedViaServer, {skin});
             }));
         }
     }
 }
 
 void CharHandler::Start() {
-    if (const netsvc::Player* owner = Net(world()).Client().FindPlayer(ownerActor)) nickname = owner->nickname;
+    if (const netsvc::Player* owner = Net(world()).Client().FindPlayer(ownerActor))
+        nickname = owner->nickname;
     if (!isMine) return;
     OnMine.Invoke();
     if (IsHuman()) {
-        Identity().Rpc("RPCCharSetting", RpcTarget::AllBufferedViaServer, {Services(world()).Statics().SkinIdx()});
+        Identity().Rpc("RPCCharSetting", RpcTarget::AllBufferedViaServer,
+                       {Services(world()).Statics().SkinIdx()});
     } else {
         Identity().Rpc("RPCActiveJail", RpcTarget::AllViaServer);
     }
@@ -75,7 +81,8 @@ void CharHandler::OnDestroy() {
     handlerSubs.clear();
     if (GameHandler* gh = GameHandler::GetInstance(world())) {
         auto it = gh->CharCtrlDic.find(ownerActor);
-        if (it != gh->CharCtrlDic.end() && (it->second.Get() == this || !it->second)) gh->CharCtrlDic.erase(it);
+        if (it != gh->CharCtrlDic.end() && (it->second.Get() == this || !it->second))
+            gh->CharCtrlDic.erase(it);
     }
 }
 
@@ -141,7 +148,9 @@ void CharHandler::SetStamina(float value) {
     OnChangeStamina.Invoke(stamina);
 }
 
-void CharHandler::StartHpProcess() { StartRoutine(HpProcess()); }
+void CharHandler::StartHpProcess() {
+    StartRoutine(HpProcess());
+}
 
 engine::Routine CharHandler::HpProcess() {
     while (true) {
@@ -227,7 +236,8 @@ engine::Routine CharHandler::SpeedProcess(int32_t percentage) {
 }
 
 void CharHandler::Death(DeathType deathType) {
-    if (!isDeath) Identity().Rpc("RPCDeath", RpcTarget::AllBufferedViaServer, {static_cast<uint8_t>(deathType)});
+    if (!isDeath)
+        Identity().Rpc("RPCDeath", RpcTarget::AllBufferedViaServer, {static_cast<uint8_t>(deathType)});
     isDeath = true;
 }
 
@@ -293,7 +303,8 @@ void CharHandler::KillAct(CharHandler& victim) {
 void CharHandler::SetSkillType(ItemType type) {
     nowSkillType = type;
     OnChangeSkill.Invoke(type, charType);
-    if (isMine && IsHuman()) Identity().Rpc("RPCOnChangeSkill", RpcTarget::AllViaServer, {static_cast<int32_t>(type)});
+    if (isMine && IsHuman())
+        Identity().Rpc("RPCOnChangeSkill", RpcTarget::AllViaServer, {static_cast<int32_t>(type)});
 }
 
 void CharHandler::EatFood(ItemType food, float value) {
@@ -306,7 +317,8 @@ void CharHandler::EatFood(ItemType food, float value) {
     const std::string name = key != nullptr ? data.GetClientAliasData(key) : "Item";
     if (key != nullptr) SetHp(hp + value);
     if (GameHandler* gh = GameHandler::GetInstance(world())) {
-        gh->ShowMDNotice(DataText::GetTextValue(data, "MD_NOTICE_TXT_FOOD_EAT", {name, std::to_string(static_cast<int>(value))}));
+        gh->ShowMDNotice(DataText::GetTextValue(data, "MD_NOTICE_TXT_FOOD_EAT",
+                                                {name, std::to_string(static_cast<int>(value))}));
     }
     if (hp > 100.0f) SetHp(100.0f);
 }

@@ -16,7 +16,7 @@ class NetworkIdentity;
 class GameHandler;
 
 class CharHandler : public engine::Component {
-public:
+  public:
     static constexpr const char* PREFAB_HUMAN = "Human";
     static constexpr const char* PREFAB_T_REX = "T_Rex";
 
@@ -86,7 +86,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void RegisterCalls();
     void ApplyDeath(DeathType deathType);
     engine::Routine HpProcess();

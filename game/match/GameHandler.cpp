@@ -73,12 +73,20 @@ int32_t GameHandler::WaitingTime() const {
     return SecondsLeft(waitingLength, serverMilliSec + waitingStopwatch.ElapsedMilliseconds());
 }
 
-CharHandler* GameHandler::DinoChar() const { return dinoChar.Get(); }
-CharHandler* GameHandler::MyChar() const { return myCharCtrl.Get(); }
+CharHandler* GameHandler::DinoChar() const {
+    return dinoChar.Get();
+}
+CharHandler* GameHandler::MyChar() const {
+    return myCharCtrl.Get();
+}
 
-bool GameHandler::IsPublicRoom() const { return Net(world()).InRoom() && Net(world()).Room().isVisible; }
+bool GameHandler::IsPublicRoom() const {
+    return Net(world()).InRoom() && Net(world()).Room().isVisible;
+}
 
-void GameHandler::Disconnect() { Net(world()).Client().Disconnect(); }
+void GameHandler::Disconnect() {
+    Net(world()).Client().Disconnect();
+}
 
 void GameHandler::SetTimerText(const std::string& text) {
     timerText = text;
@@ -207,7 +215,7 @@ void GameHandler::SetDino() {
         isDino = false;
         ShowAliasNotice("TOP_NOTICE_TXT_SET_DINO", 10.0f);
         static constexpr ItemType ITEMS[] = {ItemType::Active_GPS, ItemType::Active_Potion_Stamina,
-                                              ItemType::Active_Potion_SteamPack};
+                                             ItemType::Active_Potion_SteamPack};
         static constexpr const char* KEYS[] = {"ITEM_GPS", "POTION_STAMINA", "ITEM_POTION_STEAMPACK"};
         const int32_t r = world().Rand().Range(0, 3);
         std::string& sb = Services(world()).Statics().StringBuilder();
@@ -226,16 +234,20 @@ void GameHandler::SetDino() {
 
 void GameHandler::OnSetDinoAct(bool) {
     dinoPlayerAttributeList.clear();
-    for (const auto& p : dinoPlayerList) dinoPlayerAttributeList.push_back({p.nickname, p.userId});
+    for (const auto& p : dinoPlayerList)
+        dinoPlayerAttributeList.push_back({p.nickname, p.userId});
     startHumanPlayerList = humanPlayerList;
 }
 
-void GameHandler::WhenAppearDino() { StartRoutine(JailProcess()); }
+void GameHandler::WhenAppearDino() {
+    StartRoutine(JailProcess());
+}
 
 engine::Routine GameHandler::JailProcess() {
     if (engine::GameObject* jail = dinoJailTube.Get()) {
         jail->SetActive(true);
-        if (CharHandler* dino = DinoChar()) jail->transform().SetPosition(dino->transform().Position() - engine::Vec3(0, 1, 0));
+        if (CharHandler* dino = DinoChar())
+            jail->transform().SetPosition(dino->transform().Position() - engine::Vec3(0, 1, 0));
     }
     isJailActive = true;
     co_await engine::WaitRealSeconds(9.0);
@@ -250,14 +262,17 @@ void GameHandler::SetMyCharCtrl(CharHandler* character) {
     if (character != nullptr) OnCreateMyChar.Invoke(*character);
 }
 
-void GameHandler::OnKill(CharHandler&, DeathType) { OnKillByMyChar.Invoke(); }
+void GameHandler::OnKill(CharHandler&, DeathType) {
+    OnKillByMyChar.Invoke();
+}
 
 void GameHandler::OnDeath(CharHandler& character, DeathType deathType) {
     if (character.isMine) OnDeathMyChar.Invoke();
     OnDeathPlayer.Invoke(character, deathType);
 }
 
-Item* GameHandler::CreateItem(uint8_t itemTypeIdx, const engine::Vec3& position, const engine::Vec3& eulerAngles) {
+Item* GameHandler::CreateItem(uint8_t itemTypeIdx, const engine::Vec3& position,
+                              const engine::Vec3& eulerAngles) {
     ObjectPooler* pooler = objPooler.Get();
     Item* item = pooler != nullptr ? pooler->GetItem(itemTypeIdx) : nullptr;
     if (item == nullptr) return nullptr;

@@ -23,7 +23,7 @@ class ObjectPooler;
 using PlayerList = std::vector<netsvc::Player>;
 
 class GameHandler : public engine::Component {
-public:
+  public:
     static GameHandler* GetInstance(engine::World& world);
 
     // Scene settings.
@@ -126,7 +126,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     engine::Routine WaitingTimerProcess(int32_t length, bool fixedLength);
     engine::Routine DinoTimerProcess();
     engine::Routine TimerProcess();

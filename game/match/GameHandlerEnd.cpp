@@ -42,15 +42,17 @@ engine::Routine GameHandler::EndProcess(GameEndReason winReason, bool isWin) {
         const bool shownWin = mine != nullptr ? isWin : true;
         std::string text;
         if (!key.empty()) {
-            text = DataText::GetTextValue(data, key,
-                                          {data.GetClientAliasData(shownWin ? "TOP_NOTICE_TXT_WIN" : "TOP_NOTICE_TXT_LOSE")});
+            text = DataText::GetTextValue(
+                data, key,
+                {data.GetClientAliasData(shownWin ? "TOP_NOTICE_TXT_WIN" : "TOP_NOTICE_TXT_LOSE")});
         }
         ShowNotice(text, 5.0f);
     }
     if (mine == nullptr) co_return;
 
     auto inList = [](const PlayerList& list, int32_t actor) {
-        return std::any_of(list.begin(), list.end(), [&](const netsvc::Player& p) { return p.actorNumber == actor; });
+        return std::any_of(list.begin(), list.end(),
+                           [&](const netsvc::Player& p) { return p.actorNumber == actor; });
     };
     std::vector<PlayerAttribute> alive;
     std::vector<PlayerAttribute> notAlive;
@@ -72,8 +74,8 @@ engine::Routine GameHandler::EndProcess(GameEndReason winReason, bool isWin) {
     in.deadPlayerCnt = deadPlayerList.size();
     in.aliveHumanCnt = humanPlayerList.size();
     const RewardOutput reward = ComputeReward(in);
-    rewardInfo = RewardInfo(isWin, !isDino, isDead, me, startedPlayerCnt, dinoPlayerAttributeList, alive, notAlive,
-                            reward.exp, reward.corn);
+    rewardInfo = RewardInfo(isWin, !isDino, isDead, me, startedPlayerCnt, dinoPlayerAttributeList, alive,
+                            notAlive, reward.exp, reward.corn);
     const auto dinoCnt = static_cast<int32_t>(dinoPlayerList.size());
     const auto humanCnt = static_cast<int32_t>(humanPlayerList.size());
     const auto deadCnt = static_cast<int32_t>(deadPlayerList.size());

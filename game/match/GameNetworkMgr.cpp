@@ -46,11 +46,19 @@ GameNetworkMgr* GameNetworkMgr::GetInstance(engine::World& world) {
     return inst != nullptr ? inst->instance.Get() : nullptr;
 }
 
-NetworkIdentity& GameNetworkMgr::Identity() const { return *gameObject().GetComponent<NetworkIdentity>(); }
+NetworkIdentity& GameNetworkMgr::Identity() const {
+    return *gameObject().GetComponent<NetworkIdentity>();
+}
 
-bool GameNetworkMgr::IsMasterClient() const { return Net(world()).IsMasterClient(); }
-bool GameNetworkMgr::IsPublicRoom() const { return Net(world()).Room().isVisible; }
-uint8_t GameNetworkMgr::PlayerCount() const { return static_cast<uint8_t>(Net(world()).Room().PlayerCount()); }
+bool GameNetworkMgr::IsMasterClient() const {
+    return Net(world()).IsMasterClient();
+}
+bool GameNetworkMgr::IsPublicRoom() const {
+    return Net(world()).Room().isVisible;
+}
+uint8_t GameNetworkMgr::PlayerCount() const {
+    return static_cast<uint8_t>(Net(world()).Room().PlayerCount());
+}
 
 const netsvc::Player* GameNetworkMgr::FindRoomPlayer(int32_t actor) const {
     return Net(world()).Client().FindPlayer(actor);
@@ -73,7 +81,8 @@ void GameNetworkMgr::Awake() {
     net.Client().SetSerializationRate(8);
     net.Client().SetKeepAliveInBackgroundMs(5000);
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    world().Rand().Seed(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000));
+    world().Rand().Seed(
+        static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000));
     net.Client().SetLocalPlayerProperties({});
     SetGameState(GameState::None);
     spawnZoneList = Points(spawnZoneParent);
@@ -84,9 +93,11 @@ void GameNetworkMgr::Awake() {
     isHavePotionItem.assign(potionZoneList.size(), false);
     RegisterCalls();
     subs.push_back(world().sceneLoaded.Subscribe([this](const std::string& s) { OnSceneLoaded(s); }));
-    subs.push_back(net.OnPlayerEnteredRoom.Subscribe([this](const netsvc::Player& p) { OnPlayerEntered(p); }));
+    subs.push_back(
+        net.OnPlayerEnteredRoom.Subscribe([this](const netsvc::Player& p) { OnPlayerEntered(p); }));
     subs.push_back(net.OnPlayerLeftRoom.Subscribe([this](const netsvc::Player& p) { OnPlayerLeft(p); }));
-    subs.push_back(net.OnMasterClientSwitched.Subscribe([this](const netsvc::Player& p) { OnMasterSwitched(p); }));
+    subs.push_back(
+        net.OnMasterClientSwitched.Subscribe([this](const netsvc::Player& p) { OnMasterSwitched(p); }));
     subs.push_back(net.OnDisconnected.Subscribe([this](netsvc::DisconnectCause) {
         SendSystemChat(Alias("RESULT_MISSING"), ColorType::Red);
         world().LoadScene(GameManagerStatics::SCENE_NAME_LOBBY);
@@ -96,7 +107,8 @@ void GameNetworkMgr::Awake() {
 void GameNetworkMgr::Start() {
     GameHandler* gh = gameHandler.Get();
     if (gh == nullptr) return;
-    subs.push_back(gh->OnRemoveItem_ByZone.Subscribe([this](uint8_t zone, ItemGroup g) { RemoveItemByZone(zone, g); }));
+    subs.push_back(
+        gh->OnRemoveItem_ByZone.Subscribe([this](uint8_t zone, ItemGroup g) { RemoveItemByZone(zone, g); }));
     subs.push_back(gh->OnTimeEvent_End.Subscribe([this] { EndGame(GameEndReason::time_end); }));
     subs.push_back(gh->OnDeathPlayer.Subscribe([this](CharHandler& c, DeathType t) { OnDeadPlayer(c, t); }));
     subs.push_back(gh->OnGameEnd.Subscribe([this] { OnGameEndAct(); }));
@@ -134,7 +146,9 @@ void GameNetworkMgr::SetGameState(GameState state) {
     OnChangeGameState.Invoke(state);
 }
 
-void GameNetworkMgr::SendSystemChat(const std::string& text, ColorType color) { chatLines.push_back({text, color}); }
+void GameNetworkMgr::SendSystemChat(const std::string& text, ColorType color) {
+    chatLines.push_back({text, color});
+}
 
 void GameNetworkMgr::SendChat(const std::string& text) {
     Identity().Rpc("RPCSendChat", RpcTarget::All, {text});
@@ -245,14 +259,16 @@ void GameNetworkMgr::RegisterCalls() {
         GameHandler& gh = Lists();
         const netsvc::Player* sender = FindRoomPlayer(c.senderActor);
         if (sender == nullptr) return;
-        const bool listed = std::any_of(gh.playUserList.begin(), gh.playUserList.end(),
-                                        [&](const netsvc::Player& p) { return p.actorNumber == c.senderActor; });
+        const bool listed =
+            std::any_of(gh.playUserList.begin(), gh.playUserList.end(),
+                        [&](const netsvc::Player& p) { return p.actorNumber == c.senderActor; });
         if (!listed) gh.playUserList.push_back(*sender);
         profileIcons[c.senderActor] = SpriteType::Icon_Profile_Human;
         if (isLocal) {
             const auto& players = net.Room().players;
             size_t i = 0;
-            while (i < players.size() && players[i].actorNumber != net.LocalActor()) ++i;
+            while (i < players.size() && players[i].actorNumber != net.LocalActor())
+                ++i;
             engine::Vec3 pos(0.0f);
             if (!spawnZoneRandList.empty()) {
                 if (engine::GameObject* pt = spawnZoneRandList[i % spawnZoneRandList.size()].Get()) {
@@ -326,10 +342,12 @@ void GameNetworkMgr::OnSceneLoaded(const std::string& scene) {
     std::string line = net.Room().isVisible ? "" : Alias("CHAT_PRIVATE") + " ";
     line += AliasValue("CHAT_JOIN_ROOM", net.Room().name);
     SendSystemChat(line, ColorType::Green);
-    for (const auto& p : net.Room().players) SendSystemChat(AliasValue("CHAT_JOIN_PLAYER", p.nickname), ColorType::Yellow);
+    for (const auto& p : net.Room().players)
+        SendSystemChat(AliasValue("CHAT_JOIN_PLAYER", p.nickname), ColorType::Yellow);
     if (net.IsMasterClient()) {
         const auto now = Services(world()).Config().utcNow().time_since_epoch();
-        randSeed = static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000);
+        randSeed =
+            static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000);
         PermissionGrant(randSeed);
     } else {
         Identity().Rpc("RPCSceneLoadComplete", RpcTarget::MasterClient);
@@ -347,7 +365,9 @@ void GameNetworkMgr::PermissionGrant(int32_t seed) {
 
 void GameNetworkMgr::PermissionGrantInWaitTimer(int32_t seed, int32_t time) {
     if (myCharCtrl) return;
-    if (localState != GameState::None && localState != GameState::Ready && localState != GameState::WaitingTimer) return;
+    if (localState != GameState::None && localState != GameState::Ready &&
+        localState != GameState::WaitingTimer)
+        return;
     Lists().StopTimer();
     SetGameState(GameState::Spectator);
     randSeed = seed;
@@ -365,7 +385,8 @@ void GameNetworkMgr::RunStartChecks() {
 
 bool GameNetworkMgr::CheckStartBtn() {
     if (!IsMasterClient()) return false;
-    if (localState == GameState::DinoTimer || localState == GameState::InGame || localState == GameState::GameEnd) {
+    if (localState == GameState::DinoTimer || localState == GameState::InGame ||
+        localState == GameState::GameEnd) {
         startBtnActive = false;
         OnSetActiveStartGameBtn.Invoke(false);
         return false;
@@ -439,7 +460,8 @@ void GameNetworkMgr::OnDinoTimerFinish() {
     if (IsSatisfyPlayerCnt() && !gh.playUserList.empty()) {
         if (localState != GameState::DinoTimer) return;
         const int32_t k = world().Rand().Range(0, static_cast<int32_t>(gh.playUserList.size()));
-        Identity().Rpc("RPCDinoTimerComplete", RpcTarget::AllViaServer, {gh.playUserList[static_cast<size_t>(k)].actorNumber});
+        Identity().Rpc("RPCDinoTimerComplete", RpcTarget::AllViaServer,
+                       {gh.playUserList[static_cast<size_t>(k)].actorNumber});
         return;
     }
     Identity().Rpc("RPCSetWaitingTimer", RpcTarget::AllViaServer, {false});

@@ -26,7 +26,7 @@ struct ChatLine {
 };
 
 class GameNetworkMgr : public engine::Component {
-public:
+  public:
     static constexpr int32_t VIEW_ID = 1;
     static constexpr const char* GAME_STATE_KEY = "key_gameState";
 
@@ -55,8 +55,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> teleportZoneList;
     std::vector<bool> isHaveFoodItem;
     std::vector<bool> isHavePotionItem;
-    std::vector<ChatLine> chatLines;              // what the chat panel shows
-    std::map<int32_t, SpriteType> profileIcons;   // the player list's icon of each actor
+    std::vector<ChatLine> chatLines;            // what the chat panel shows
+    std::map<int32_t, SpriteType> profileIcons; // the player list's icon of each actor
     bool startBtnActive = false;
     bool startBtnEnabled = false;
 
@@ -68,7 +68,9 @@ public:
     uint8_t SurviveHumanCnt() const { return static_cast<uint8_t>(Lists().humanPlayerList.size()); }
     size_t FoodZoneLength() const { return foodZoneList.size(); }
     size_t PotionZoneLength() const { return potionZoneList.size(); }
-    std::vector<bool>& GetHaveItems(ItemGroup group) { return group == ItemGroup::Food ? isHaveFoodItem : isHavePotionItem; }
+    std::vector<bool>& GetHaveItems(ItemGroup group) {
+        return group == ItemGroup::Food ? isHaveFoodItem : isHavePotionItem;
+    }
 
     GameState GetGameState() const { return localState; }
     GameState GetOtherGameState(const netsvc::Player& player) const;
@@ -107,7 +109,7 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-private:
+  private:
     GameHandler& Lists() const { return *gameHandler.Get(); }
     NetworkIdentity& Identity() const;
     void RegisterCalls();

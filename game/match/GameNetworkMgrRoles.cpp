@@ -25,7 +25,8 @@ using netsvc::RpcTarget;
 
 namespace {
 bool Contains(const PlayerList& list, int32_t actor) {
-    return std::any_of(list.begin(), list.end(), [&](const netsvc::Player& p) { return p.actorNumber == actor; });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const netsvc::Player& p) { return p.actorNumber == actor; });
 }
 bool Erase(PlayerList& list, int32_t actor) {
     return std::erase_if(list, [&](const netsvc::Player& p) { return p.actorNumber == actor; }) > 0;
@@ -53,8 +54,9 @@ void GameNetworkMgr::ShuffleSpawnZone() {
 }
 
 void GameNetworkMgr::ArrangePlayerList(PlayerList& list) {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const netsvc::Player& a, const netsvc::Player& b) { return a.actorNumber < b.actorNumber; });
+    std::stable_sort(list.begin(), list.end(), [](const netsvc::Player& a, const netsvc::Player& b) {
+        return a.actorNumber < b.actorNumber;
+    });
 }
 
 void GameNetworkMgr::FindCharObj() {
@@ -85,7 +87,8 @@ void GameNetworkMgr::FindCharObj() {
 
 void GameNetworkMgr::DinoTimerComplete(int32_t actorNumber) {
     GameHandler& gh = Lists();
-    if (localState == GameState::None || localState == GameState::Spectator || localState == GameState::Ready) {
+    if (localState == GameState::None || localState == GameState::Spectator ||
+        localState == GameState::Ready) {
         gh.PermissionRevoke();
         return;
     }
@@ -120,23 +123,27 @@ void GameNetworkMgr::DinoTimerComplete(int32_t actorNumber) {
             if (engine::GameObject* pt = teleportZoneList[0].Get()) pos = pt->transform().Position();
         }
         const engine::Quat rot = RandomYaw(world().Rand());
-        engine::GameObject* obj = net.Instantiate(CharHandler::PREFAB_T_REX, {pos.x, pos.y, pos.z},
-                                                  {rot.x, rot.y, rot.z, rot.w});
+        engine::GameObject* obj =
+            net.Instantiate(CharHandler::PREFAB_T_REX, {pos.x, pos.y, pos.z}, {rot.x, rot.y, rot.z, rot.w});
         CharHandler* dino = obj != nullptr ? obj->GetComponent<CharHandler>() : nullptr;
         myCharCtrl = dino != nullptr ? dino->SelfRef<CharHandler>() : engine::Ref<CharHandler>();
         gh.SetMyCharCtrl(dino);
     } else if (CharHandler* mine = myCharCtrl.Get()) {
         size_t k = 0;
-        while (k < gh.humanPlayerList.size() && gh.humanPlayerList[k].actorNumber != net.LocalActor()) ++k;
+        while (k < gh.humanPlayerList.size() && gh.humanPlayerList[k].actorNumber != net.LocalActor())
+            ++k;
         const size_t point = k + 1;
         if (point < teleportZoneList.size()) {
-            if (engine::GameObject* pt = teleportZoneList[point].Get()) mine->transform().SetPosition(pt->transform().Position());
+            if (engine::GameObject* pt = teleportZoneList[point].Get())
+                mine->transform().SetPosition(pt->transform().Position());
         }
     }
     if (net.IsMasterClient()) {
         const size_t humans = gh.humanPlayerList.size();
-        for (size_t i = 0; i < humans + 3; ++i) CreateItemToZone(ItemGroup::Food);
-        for (size_t i = 0; i < humans; ++i) CreateItemToZone(ItemGroup::Active);
+        for (size_t i = 0; i < humans + 3; ++i)
+            CreateItemToZone(ItemGroup::Food);
+        for (size_t i = 0; i < humans; ++i)
+            CreateItemToZone(ItemGroup::Active);
     }
     if (myCharCtrl) gh.SetDino();
     gh.StartTimer();
@@ -164,8 +171,9 @@ void GameNetworkMgr::CreateItemToZone(ItemGroup group) {
     }
     const int32_t zone = world().Rand().Range(0, static_cast<int32_t>(zones));
     const size_t idx = Probability::GetRandIdx(world().Rand(), weights);
-    Identity().Rpc("RPCCreateItemToZone", RpcTarget::AllViaServer,
-                   {static_cast<uint8_t>(zone), static_cast<uint8_t>(group), static_cast<uint8_t>(types[idx])});
+    Identity().Rpc(
+        "RPCCreateItemToZone", RpcTarget::AllViaServer,
+        {static_cast<uint8_t>(zone), static_cast<uint8_t>(group), static_cast<uint8_t>(types[idx])});
 }
 
 void GameNetworkMgr::GenerateItemToZone(uint8_t spawnIdx, int32_t itemGroupIdx, int32_t itemTypeIdx) {
@@ -207,9 +215,11 @@ void GameNetworkMgr::ClearItemsOfLastMatch() {
     // or its zone flags would differ from everyone else's and the next spawns would land elsewhere.
     std::vector<Item*> left;
     for (engine::GameObject* obj : world().Objects()) {
-        if (auto* item = obj->GetComponent<Item>(); item != nullptr && obj->ActiveInHierarchy()) left.push_back(item);
+        if (auto* item = obj->GetComponent<Item>(); item != nullptr && obj->ActiveInHierarchy())
+            left.push_back(item);
     }
-    for (Item* item : left) item->RemoveItem();
+    for (Item* item : left)
+        item->RemoveItem();
     std::fill(isHaveFoodItem.begin(), isHaveFoodItem.end(), false);
     std::fill(isHavePotionItem.begin(), isHavePotionItem.end(), false);
     GameHandler& gh = Lists();
@@ -241,9 +251,10 @@ void GameNetworkMgr::OnDeadPlayer(CharHandler& character, DeathType deathType) {
         EndGame(GameEndReason::dino_win);
         return;
     }
-    const char* key = deathType == DeathType::Be_Hunted
-                          ? (world().Rand().Range(0, 2) == 0 ? "TOP_NOTICE_TXT_DEAD_DINO1" : "TOP_NOTICE_TXT_DEAD_DINO2")
-                          : "TOP_NOTICE_TXT_DEAD_HUNGRY";
+    const char* key =
+        deathType == DeathType::Be_Hunted
+            ? (world().Rand().Range(0, 2) == 0 ? "TOP_NOTICE_TXT_DEAD_DINO1" : "TOP_NOTICE_TXT_DEAD_DINO2")
+            : "TOP_NOTICE_TXT_DEAD_HUNGRY";
     std::string nick = player.nickname.empty() ? character.nickname : player.nickname;
     gh.ShowNotice(DataText::GetTextValue(Services(world()).Data(), key, {nick}), 4.0f);
 }

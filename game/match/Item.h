@@ -21,7 +21,7 @@ struct ItemData {
 };
 
 class Item : public engine::Component {
-public:
+  public:
     ItemData itemData;
     uint8_t spawnZoneIdx = 0; // zone index for a zone item, registry key for a dropped one
     bool isZoneItem = false;
@@ -41,7 +41,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     engine::Routine PickUpDelay();
     engine::Routine Expiry();
     engine::Subscription resetSub;

@@ -21,16 +21,19 @@ void MatchEventLog::Start() {
     GameHandler* gh = GameHandler::GetInstance(world());
     if (mgr == nullptr || gh == nullptr) return;
     Write("room " + Net(world()).Room().name + " actor " + std::to_string(Net(world()).LocalActor()));
-    subs.push_back(mgr->OnChangeGameState.Subscribe([this](GameState s) { Write("state " + std::string(ToName(s))); }));
-    subs.push_back(mgr->OnDinoChosen.Subscribe([this](int32_t actor) { Write("dino " + std::to_string(actor)); }));
+    subs.push_back(
+        mgr->OnChangeGameState.Subscribe([this](GameState s) { Write("state " + std::string(ToName(s))); }));
+    subs.push_back(
+        mgr->OnDinoChosen.Subscribe([this](int32_t actor) { Write("dino " + std::to_string(actor)); }));
     subs.push_back(gh->OnDeathPlayer.Subscribe([this](CharHandler& c, DeathType t) {
         Write("death " + std::to_string(c.ownerActor) + " " + std::string(ToName(t)));
     }));
     subs.push_back(gh->OnGameEndWithResult.Subscribe([this](const RewardInfo& r) {
-        Write("reward win " + std::to_string(r.isWin ? 1 : 0) + " exp " + std::to_string(r.rewardExp) + " corn " +
-              std::to_string(r.rewardCorn));
+        Write("reward win " + std::to_string(r.isWin ? 1 : 0) + " exp " + std::to_string(r.rewardExp) +
+              " corn " + std::to_string(r.rewardCorn));
     }));
-    subs.push_back(gh->OnGameEnd.Subscribe([this, gh] { Write("end " + std::string(ToName(gh->lastEndReason))); }));
+    subs.push_back(
+        gh->OnGameEnd.Subscribe([this, gh] { Write("end " + std::string(ToName(gh->lastEndReason))); }));
     subs.push_back(gh->OnGameReset.Subscribe([this] { Write("reset"); }));
 }
 

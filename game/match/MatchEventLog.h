@@ -11,13 +11,13 @@
 namespace moorwake::game {
 
 class MatchEventLog : public engine::Component {
-public:
+  public:
     std::vector<std::string> lines; // every line written, in order
 
     void Start() override;
     void OnDestroy() override { subs.clear(); }
 
-private:
+  private:
     void Write(const std::string& line);
     std::vector<engine::Subscription> subs;
 };

@@ -41,20 +41,28 @@ RewardOutput ComputeReward(const RewardInput& in) {
     const int32_t base = 30;
     out.exp = static_cast<int32_t>(std::floor(static_cast<double>(base) * (in.isWin ? 1.0 : 0.1)));
     if (in.isWin && !in.isDead && in.aliveHumanCnt > 0) {
-        out.corn = (static_cast<int32_t>(in.startedPlayerCnt) * 50 + 250) / static_cast<int32_t>(in.aliveHumanCnt);
+        out.corn =
+            (static_cast<int32_t>(in.startedPlayerCnt) * 50 + 250) / static_cast<int32_t>(in.aliveHumanCnt);
     }
     return out;
 }
 
 const char* EndNoticeKey(GameEndReason reason) {
     switch (reason) {
-    case GameEndReason::time_end: return "TOP_NOTICE_TXT_GAME_END_TIME_END";
-    case GameEndReason::human_win: return "TOP_NOTICE_TXT_GAME_END_HUMAN_WIN";
-    case GameEndReason::dino_win: return "TOP_NOTICE_TXT_GAME_END_DINO_WIN";
-    case GameEndReason::human_left: return "TOP_NOTICE_TXT_GAME_END_HUMAN_LEFT";
-    case GameEndReason::dino_left: return "TOP_NOTICE_TXT_GAME_END_DINO_LEFT";
-    case GameEndReason::player_left: return "";
-    case GameEndReason::draw: return "";
+    case GameEndReason::time_end:
+        return "TOP_NOTICE_TXT_GAME_END_TIME_END";
+    case GameEndReason::human_win:
+        return "TOP_NOTICE_TXT_GAME_END_HUMAN_WIN";
+    case GameEndReason::dino_win:
+        return "TOP_NOTICE_TXT_GAME_END_DINO_WIN";
+    case GameEndReason::human_left:
+        return "TOP_NOTICE_TXT_GAME_END_HUMAN_LEFT";
+    case GameEndReason::dino_left:
+        return "TOP_NOTICE_TXT_GAME_END_DINO_LEFT";
+    case GameEndReason::player_left:
+        return "";
+    case GameEndReason::draw:
+        return "";
     }
     throw std::out_of_range("winReason");
 }

@@ -10,14 +10,14 @@
 
 namespace moorwake::game {
 
-template <typename T>
-class ObjPoolQueue {
-public:
+template <typename T> class ObjPoolQueue {
+  public:
     using Factory = std::function<T&()>; // makes a fresh, inactive copy under the pool owner
 
     void Init(Factory make, int count) {
         factory = std::move(make);
-        for (int i = 0; i < count; ++i) Enqueue(factory());
+        for (int i = 0; i < count; ++i)
+            Enqueue(factory());
     }
     bool Valid() const { return static_cast<bool>(factory); }
     // A queued copy, or a fresh one when the queue is empty.
@@ -39,12 +39,13 @@ public:
         return true;
     }
     bool Contains(const T& t) const {
-        return std::any_of(queue.begin(), queue.end(), [&](const engine::Ref<T>& r) { return r.Get() == &t; });
+        return std::any_of(queue.begin(), queue.end(),
+                           [&](const engine::Ref<T>& r) { return r.Get() == &t; });
     }
     size_t Count() const { return queue.size(); }
     int MadeBeyondStart() const { return madeBeyondStart; }
 
-private:
+  private:
     Factory factory;
     std::deque<engine::Ref<T>> queue;
     int madeBeyondStart = 0;

@@ -48,8 +48,12 @@ void ObjectPooler::Awake() {
         return;
     }
     inst.instance = SelfRef<ObjectPooler>();
-    auto cfx = [this](CFXType t, int n) { cfxPools[t].Init([this, t]() -> GameCFX& { return MakeCFX(t); }, n); };
-    auto item = [this](ItemType t, int n) { itemPools[t].Init([this, t]() -> Item& { return MakeItem(t); }, n); };
+    auto cfx = [this](CFXType t, int n) {
+        cfxPools[t].Init([this, t]() -> GameCFX& { return MakeCFX(t); }, n);
+    };
+    auto item = [this](ItemType t, int n) {
+        itemPools[t].Init([this, t]() -> Item& { return MakeItem(t); }, n);
+    };
     auto model = [this](ItemType t, int n) {
         modelPools[t].Init([this, t]() -> PooledObject& { return MakeObject("ItemModel", t); }, n);
     };
@@ -88,9 +92,10 @@ Item& ObjectPooler::MakeItem(ItemType type) {
     ItemData data;
     if (auto it = itemDatas.find(type); it != itemDatas.end()) data = it->second;
     data.itemType = type;
-    data.itemGroup = (type == ItemType::Food_Apple || type == ItemType::Food_Meat || type == ItemType::Food_Ham)
-                         ? ItemGroup::Food
-                         : ItemGroup::Active;
+    data.itemGroup =
+        (type == ItemType::Food_Apple || type == ItemType::Food_Meat || type == ItemType::Food_Ham)
+            ? ItemGroup::Food
+            : ItemGroup::Active;
     return obj.AddComponentWith<Item>([&](Item& i) { i.itemData = data; });
 }
 
@@ -134,7 +139,8 @@ engine::Routine ObjectPooler::QueueCFXLater(engine::Ref<GameCFX> cfx, uint64_t f
 }
 
 Item* ObjectPooler::GetItem(int32_t itemType) {
-    if (itemType < static_cast<int32_t>(ItemType::Food_Apple) || itemType > static_cast<int32_t>(ItemType::Bullet_Grenade)) {
+    if (itemType < static_cast<int32_t>(ItemType::Food_Apple) ||
+        itemType > static_cast<int32_t>(ItemType::Bullet_Grenade)) {
         return nullptr;
     }
     auto it = itemPools.find(static_cast<ItemType>(itemType));
@@ -184,7 +190,9 @@ PooledObject* ObjectPooler::GetTarget() {
     return t;
 }
 
-void ObjectPooler::RemoveTarget(PooledObject& target) { targetPool.Enqueue(target); }
+void ObjectPooler::RemoveTarget(PooledObject& target) {
+    targetPool.Enqueue(target);
+}
 
 size_t ObjectPooler::QueuedItems(ItemType type) const {
     auto it = itemPools.find(type);

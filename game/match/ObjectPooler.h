@@ -16,13 +16,13 @@ namespace moorwake::game {
 
 // A pooled thing with no behaviour of its own here (held-item models, projectiles, markers).
 class PooledObject : public engine::Component {
-public:
+  public:
     ItemType itemType = ItemType::None;
 };
 
 // A match effect handed out by the pools; it hands itself back after its timer.
 class GameCFX : public engine::Component {
-public:
+  public:
     CFXType cfxType = CFXType::Resque;
     float autoDestroyTimer = 2.0f;
     bool emitting = false;
@@ -33,13 +33,13 @@ public:
     // Stops emitting and returns to the pool after the timer, once.
     void RemoveImmediately();
 
-private:
+  private:
     engine::Routine ReturnAfter(float seconds, uint64_t forHandOut);
     engine::Subscription endSub;
 };
 
 class ObjectPooler : public engine::Component {
-public:
+  public:
     static ObjectPooler* GetInstance(engine::World& world);
 
     // Item values by type; set with the scene.
@@ -63,7 +63,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     Item& MakeItem(ItemType type);
     GameCFX& MakeCFX(CFXType type);
     PooledObject& MakeObject(const char* name, ItemType type);

@@ -11,7 +11,7 @@ class Random;
 namespace moorwake::game {
 
 class Probability {
-public:
+  public:
     // Draws r in [0, 100] and walks the weights; the last index takes whatever the others leave.
     static size_t GetRandIdx(engine::Random& random, const std::vector<float>& weights);
     // The walk alone, for a given draw.

@@ -12,12 +12,14 @@ namespace moorwake::game {
 struct RewardInfo {
     RewardInfo() = default;
     RewardInfo(bool isWin, bool isHuman, bool isDead, netsvc::Player myPlayer, uint8_t startedPlayerCnt,
-               std::vector<PlayerAttribute> dinoPlayerAttributeList, std::vector<PlayerAttribute> humanPlayerAttributeList,
+               std::vector<PlayerAttribute> dinoPlayerAttributeList,
+               std::vector<PlayerAttribute> humanPlayerAttributeList,
                std::vector<PlayerAttribute> deadPlayerAttributeList, int32_t rewardExp, int32_t rewardCorn)
         : isWin(isWin), isHuman(isHuman), isDead(isDead), myPlayer(std::move(myPlayer)),
           startedPlayerCnt(startedPlayerCnt), dinoPlayerAttributeList(std::move(dinoPlayerAttributeList)),
           humanPlayerAttributeList(std::move(humanPlayerAttributeList)),
-          deadPlayerAttributeList(std::move(deadPlayerAttributeList)), rewardExp(rewardExp), rewardCorn(rewardCorn) {}
+          deadPlayerAttributeList(std::move(deadPlayerAttributeList)), rewardExp(rewardExp),
+          rewardCorn(rewardCorn) {}
 
     bool isWin = false;
     bool isHuman = false;

@@ -7,7 +7,7 @@
 namespace moorwake::game {
 
 class Stopwatch {
-public:
+  public:
     explicit Stopwatch(std::function<int64_t()> nowMs = {}) : nowMs(std::move(nowMs)) {}
     void SetClock(std::function<int64_t()> clock) { nowMs = std::move(clock); }
     void Restart() {
@@ -22,7 +22,7 @@ public:
     bool IsRunning() const { return running; }
     int64_t ElapsedMilliseconds() const { return elapsedBefore + (running ? nowMs() - startMs : 0); }
 
-private:
+  private:
     std::function<int64_t()> nowMs;
     int64_t startMs = 0;
     int64_t elapsedBefore = 0;

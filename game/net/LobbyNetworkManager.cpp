@@ -36,14 +36,20 @@ void LobbyNetworkManager::Awake() {
         net.Client().Disconnect();
     }
     subs.push_back(net.OnConnectedToMaster.Subscribe([this] { OnConnected(); }));
-    subs.push_back(net.OnJoinRandomFailed.Subscribe([this](int32_t c, const std::string& m) { OnJoinRandomFailed(c, m); }));
-    subs.push_back(net.OnJoinRoomFailed.Subscribe([this](int32_t c, const std::string& m) { OnJoinRoomFailed(c, m); }));
-    subs.push_back(net.OnCreateRoomFailed.Subscribe([this](int32_t, const std::string& m) { OnCreateRoomFailed(m); }));
-    subs.push_back(net.OnJoinedRoom.Subscribe([this] { Net(world()).LoadScene(GameManagerStatics::SCENE_NAME_GAME); }));
+    subs.push_back(net.OnJoinRandomFailed.Subscribe(
+        [this](int32_t c, const std::string& m) { OnJoinRandomFailed(c, m); }));
+    subs.push_back(
+        net.OnJoinRoomFailed.Subscribe([this](int32_t c, const std::string& m) { OnJoinRoomFailed(c, m); }));
+    subs.push_back(
+        net.OnCreateRoomFailed.Subscribe([this](int32_t, const std::string& m) { OnCreateRoomFailed(m); }));
+    subs.push_back(
+        net.OnJoinedRoom.Subscribe([this] { Net(world()).LoadScene(GameManagerStatics::SCENE_NAME_GAME); }));
     subs.push_back(net.OnDisconnected.Subscribe([this](netsvc::DisconnectCause) { ShowProgress(false); }));
 }
 
-void LobbyNetworkManager::OnDestroy() { subs.clear(); }
+void LobbyNetworkManager::OnDestroy() {
+    subs.clear();
+}
 
 void LobbyNetworkManager::ShowProgress(bool show) {
     if (LobbyUiMgr* ui = lobbyUiMgr.Get()) ui->ShowProgress(show);
@@ -87,8 +93,12 @@ void LobbyNetworkManager::OnConnected() {
     if (nick.empty()) nick = "Player" + std::to_string(world().Rand().Range(0, 10000));
     net.Client().SetNickname(nick);
     switch (connectBehavior) {
-    case ConnectBehavior::JoinRandomRoom: JoinRandomRoom(); break;
-    case ConnectBehavior::CreatePrivateRoom: CreatePrivateRoom(); break;
+    case ConnectBehavior::JoinRandomRoom:
+        JoinRandomRoom();
+        break;
+    case ConnectBehavior::CreatePrivateRoom:
+        CreatePrivateRoom();
+        break;
     case ConnectBehavior::JoinPrivateRoom: {
         const std::string code = roomCodeInput ? roomCodeInput->text : std::string();
         if (code.empty()) {
@@ -125,11 +135,19 @@ void LobbyNetworkManager::OnJoinRandomFailed(int32_t code, const std::string& me
     switch (code) {
     case NO_MATCH_FOUND:
     case GAME_FULL:
-    case GAME_ID_ALREADY_EXISTS: CreateRandomRoom(); return;
+    case GAME_ID_ALREADY_EXISTS:
+        CreateRandomRoom();
+        return;
     case MAX_CCU_REACHED:
-    case SERVER_FULL: Notice("NOTICE_CONTENT_SERVER_IS_FULL"); break;
-    case GAME_DOES_NOT_EXIST: Notice("NOTICE_CONTENT_ROOM_NOT_EXIST"); break;
-    default: NoticeText(message); break;
+    case SERVER_FULL:
+        Notice("NOTICE_CONTENT_SERVER_IS_FULL");
+        break;
+    case GAME_DOES_NOT_EXIST:
+        Notice("NOTICE_CONTENT_ROOM_NOT_EXIST");
+        break;
+    default:
+        NoticeText(message);
+        break;
     }
     ShowProgress(false);
 }
@@ -158,6 +176,8 @@ void LobbyNetworkManager::CancelBehavior() {
     ShowProgress(false);
 }
 
-void LobbyNetworkManager::DisconnectServer() { Net(world()).Client().Disconnect(); }
+void LobbyNetworkManager::DisconnectServer() {
+    Net(world()).Client().Disconnect();
+}
 
 } // namespace moorwake::game

@@ -17,7 +17,7 @@ class LobbyUiMgr;
 class ConnectBehaviorEnum;
 
 class LobbyNetworkManager : public engine::Component {
-public:
+  public:
     static constexpr const char* OBJECT_NAME = "LobbyNetMgr";
     static constexpr uint8_t maxPlayer = 6;
 
@@ -42,7 +42,7 @@ public:
     // The room name of a fresh room: four digits with leading zeros.
     static std::string RoomName(int32_t number);
 
-private:
+  private:
     void OnConnected();
     void OnJoinRandomFailed(int32_t code, const std::string& message);
     void OnJoinRoomFailed(int32_t code, const std::string& message);

@@ -9,8 +9,7 @@
 
 namespace moorwake::game {
 
-template <typename T>
-std::optional<T> NetArg(const netsvc::ValueList& args, size_t index) {
+template <typename T> std::optional<T> NetArg(const netsvc::ValueList& args, size_t index) {
     if (index >= args.size()) return std::nullopt;
     const netsvc::Value& v = args[index];
     if (const T* exact = std::get_if<T>(&v)) return *exact;

@@ -27,7 +27,9 @@ bool NetworkIdentity::RpcToPlayer(const std::string& operation, int32_t actor, n
     return Net(world()).Client().RpcToPlayer(viewId, operation, actor, std::move(args));
 }
 
-bool NetworkIdentity::RemoveBufferedCalls() { return Net(world()).Client().RemoveBufferedCalls(viewId); }
+bool NetworkIdentity::RemoveBufferedCalls() {
+    return Net(world()).Client().RemoveBufferedCalls(viewId);
+}
 
 void NetworkIdentity::Awake() {
     if (viewId == 0) return;

@@ -11,7 +11,7 @@
 namespace moorwake::game {
 
 class NetworkIdentity : public engine::Component {
-public:
+  public:
     using CallHandler = std::function<void(const netsvc::RpcCall&)>;
 
     // Set before Awake: scene objects use fixed ids below the players' blocks.
@@ -28,7 +28,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     bool Dispatch(const netsvc::RpcCall& call);
     std::map<std::string, CallHandler, std::less<>> handlers;
     bool registered = false;

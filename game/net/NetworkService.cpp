@@ -48,7 +48,9 @@ std::string NetworkService::AppVersion() const {
     return version;
 }
 
-int64_t NetworkService::NowMs() const { return static_cast<int64_t>(world.GetClock().Now() * 1000.0); }
+int64_t NetworkService::NowMs() const {
+    return static_cast<int64_t>(world.GetClock().Now() * 1000.0);
+}
 
 void NetworkService::LoadScene(const std::string& sceneName) {
     client->SetMessageHold(true);
@@ -65,7 +67,8 @@ engine::GameObject* NetworkService::Instantiate(const std::string& prefab, const
     if (it == prefabs.end() || !client->InRoom()) return nullptr;
     const int32_t viewId = client->Instantiate(prefab, position, rotation);
     if (viewId == 0) return nullptr;
-    netsvc::NetObjectInfo info{viewId, client->LocalActor(), prefab, position, rotation, {}, client->ServerTimestampMs()};
+    netsvc::NetObjectInfo info{viewId, client->LocalActor(),       prefab, position, rotation,
+                               {},     client->ServerTimestampMs()};
     engine::GameObject& obj = it->second(world, info);
     objectsByView[viewId] = obj.SelfRef();
     return &obj;

@@ -19,7 +19,7 @@ class GameObject;
 namespace moorwake::game {
 
 class NetworkService final {
-public:
+  public:
     // Builds the local copy of a networked object; the builder adds a NetworkIdentity with info's view id.
     using PrefabBuilder = std::function<engine::GameObject&(engine::World&, const netsvc::NetObjectInfo&)>;
 
@@ -64,17 +64,23 @@ public:
     engine::Event<const netsvc::Player&> OnMasterClientSwitched;
     engine::Event<const netsvc::Player&> OnPlayerPropertiesUpdate;
 
-private:
+  private:
     // Turns the client's callbacks into this service's events.
     class Listener final : public netsvc::NetClientListener {
-    public:
+      public:
         explicit Listener(NetworkService& s) : s(s) {}
         void OnConnectedToMaster() override { s.OnConnectedToMaster.Invoke(); }
         void OnDisconnected(netsvc::DisconnectCause cause) override { s.HandleDisconnected(cause); }
         void OnJoinedRoom() override { s.OnJoinedRoom.Invoke(); }
-        void OnJoinRoomFailed(int32_t code, const std::string& m) override { s.OnJoinRoomFailed.Invoke(code, m); }
-        void OnJoinRandomFailed(int32_t code, const std::string& m) override { s.OnJoinRandomFailed.Invoke(code, m); }
-        void OnCreateRoomFailed(int32_t code, const std::string& m) override { s.OnCreateRoomFailed.Invoke(code, m); }
+        void OnJoinRoomFailed(int32_t code, const std::string& m) override {
+            s.OnJoinRoomFailed.Invoke(code, m);
+        }
+        void OnJoinRandomFailed(int32_t code, const std::string& m) override {
+            s.OnJoinRandomFailed.Invoke(code, m);
+        }
+        void OnCreateRoomFailed(int32_t code, const std::string& m) override {
+            s.OnCreateRoomFailed.Invoke(code, m);
+        }
         void OnLeftRoom() override { s.HandleLeftRoom(); }
         void OnPlayerEnteredRoom(const netsvc::Player& p) override { s.OnPlayerEnteredRoom.Invoke(p); }
         void OnPlayerLeftRoom(const netsvc::Player& p) override { s.OnPlayerLeftRoom.Invoke(p); }
@@ -85,7 +91,7 @@ private:
         void OnObjectInstantiated(const netsvc::NetObjectInfo& info) override { s.HandleInstantiated(info); }
         void OnObjectDestroyed(int32_t viewId) override { s.HandleDestroyed(viewId); }
 
-    private:
+      private:
         NetworkService& s;
     };
 

@@ -11,7 +11,7 @@ namespace moorwake::game {
 class Init;
 
 class BootChooser : public engine::Component {
-public:
+  public:
     engine::Ref<Init> init;
     engine::Ref<engine::Text> promptText; // shows the chooser or the update prompt
     bool languageChooserShown = false;
@@ -22,7 +22,7 @@ public:
     // The chooser's confirm button.
     void Confirm();
 
-private:
+  private:
     engine::Subscription languageSub;
     engine::Subscription updateSub;
 };

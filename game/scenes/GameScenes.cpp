@@ -11,8 +11,8 @@
 #include "game/scenes/BootScene.h"
 #include "game/scenes/LobbyProfileView.h"
 #include "game/scenes/MatchScenes.h"
-#include "game/services/AnalyticsMgr.h"
 #include "game/services/AdMgr.h"
+#include "game/services/AnalyticsMgr.h"
 #include "game/ui/text/TextAliases.h"
 
 namespace moorwake::game {

@@ -9,7 +9,7 @@
 namespace moorwake::game {
 
 class LobbyProfileView : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> nicknameText;
     engine::Ref<engine::Text> levelText;
     engine::Ref<engine::Text> cornText;
@@ -21,7 +21,7 @@ public:
     // Level from the level table: the last row whose required experience is reached.
     static int32_t LevelFor(class DataPool& data, int32_t exp);
 
-private:
+  private:
     engine::Subscription nickSub, expSub, cornSub;
 };
 

@@ -30,7 +30,8 @@ engine::GameObject& PointParent(engine::World& world, const std::string& name, c
     for (const auto& p : points) {
         auto& pt = world.CreateObject(name + "_" + std::to_string(i++));
         pt.transform().SetParent(&parent.transform(), false);
-        pt.transform().localPosition = engine::Vec3(p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>());
+        pt.transform().localPosition =
+            engine::Vec3(p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>());
     }
     return parent;
 }
@@ -42,10 +43,12 @@ nlohmann::json LoadMap(engine::World& world) {
     return nlohmann::json::parse(in);
 }
 
-engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObjectInfo& info, const CharData& data) {
+engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObjectInfo& info,
+                                   const CharData& data) {
     auto& obj = world.CreateObject(info.prefab);
     obj.transform().localPosition = engine::Vec3(info.position.x, info.position.y, info.position.z);
-    obj.transform().localRotation = engine::Quat(info.rotation.w, info.rotation.x, info.rotation.y, info.rotation.z);
+    obj.transform().localRotation =
+        engine::Quat(info.rotation.w, info.rotation.x, info.rotation.y, info.rotation.z);
     obj.layer = data.charType == CharType::Human ? 9 : 10;
     obj.AddComponentWith<NetworkIdentity>([&](NetworkIdentity& id) {
         id.viewId = info.viewId;
@@ -56,7 +59,7 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
 }
 // Keeps a scene's button bindings for as long as the scene lives.
 class SceneBindings : public engine::Component {
-public:
+  public:
     std::vector<engine::Subscription> subs;
 };
 
@@ -141,11 +144,11 @@ void BuildLobbyMatchmaking(engine::World& world) {
     auto& ui = world.CreateObject("LobbyUiMgr").AddComponent<LobbyUiMgr>();
     auto& code = world.CreateObject("RoomCodeInput").AddComponent<engine::Text>();
     code.text.clear();
-    auto& lobby = world.CreateObject(LobbyNetworkManager::OBJECT_NAME).AddComponentWith<LobbyNetworkManager>(
-        [&](LobbyNetworkManager& l) {
-            l.roomCodeInput = code.SelfRef<engine::Text>();
-            l.lobbyUiMgr = ui.SelfRef<LobbyUiMgr>();
-        });
+    auto& lobby = world.CreateObject(LobbyNetworkManager::OBJECT_NAME)
+                      .AddComponentWith<LobbyNetworkManager>([&](LobbyNetworkManager& l) {
+                          l.roomCodeInput = code.SelfRef<engine::Text>();
+                          l.lobbyUiMgr = ui.SelfRef<LobbyUiMgr>();
+                      });
     auto button = [&](const char* name, ConnectBehavior behavior) {
         auto& obj = world.CreateObject(name);
         auto& btn = obj.AddComponent<engine::Button>();
@@ -164,14 +167,17 @@ void BuildLobbyMatchmaking(engine::World& world) {
 
 void InstallMatch(engine::World& world) {
     auto& net = Net(world);
-    net.RegisterPrefab(CharHandler::PREFAB_HUMAN, [](engine::World& w, const netsvc::NetObjectInfo& info) -> engine::GameObject& {
-        return BuildCharacter(w, info, CharData::Human());
-    });
-    net.RegisterPrefab(CharHandler::PREFAB_T_REX, [](engine::World& w, const netsvc::NetObjectInfo& info) -> engine::GameObject& {
-        return BuildCharacter(w, info, CharData::TRex());
-    });
+    net.RegisterPrefab(CharHandler::PREFAB_HUMAN,
+                       [](engine::World& w, const netsvc::NetObjectInfo& info) -> engine::GameObject& {
+                           return BuildCharacter(w, info, CharData::Human());
+                       });
+    net.RegisterPrefab(CharHandler::PREFAB_T_REX,
+                       [](engine::World& w, const netsvc::NetObjectInfo& info) -> engine::GameObject& {
+                           return BuildCharacter(w, info, CharData::TRex());
+                       });
     world.Operations().Register<LobbyNetworkManager, ConnectBehavior>(
-        "ConnectServer", static_cast<void (LobbyNetworkManager::*)(ConnectBehavior)>(&LobbyNetworkManager::ConnectServer));
+        "ConnectServer",
+        static_cast<void (LobbyNetworkManager::*)(ConnectBehavior)>(&LobbyNetworkManager::ConnectServer));
     world.RegisterScene(GameManagerStatics::SCENE_NAME_GAME, BuildGameScene);
 }
 

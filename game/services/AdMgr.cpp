@@ -43,16 +43,19 @@ void AdMgr::Init() {
             AdMgr* mgr = self.Get();
             if (mgr == nullptr) return;
             mgr->adObjectsMade = true;
-            mgr->interstitialLoaded = mgr->sdk->RequestInterstitial(mgr->InterstitialAdUnitId, [statics, self] {
-                statics->EnqueueAct([self] {
-                    if (AdMgr* m = self.Get()) m->OnShowInterstitialAdFail.Invoke();
+            mgr->interstitialLoaded =
+                mgr->sdk->RequestInterstitial(mgr->InterstitialAdUnitId, [statics, self] {
+                    statics->EnqueueAct([self] {
+                        if (AdMgr* m = self.Get()) m->OnShowInterstitialAdFail.Invoke();
+                    });
                 });
-            });
             mgr->rewardedLoaded = mgr->sdk->RequestRewarded(mgr->RewardedAdUnitId);
         });
     });
 }
 
-void AdMgr::OnDestroy() { sdk.reset(); }
+void AdMgr::OnDestroy() {
+    sdk.reset();
+}
 
 } // namespace moorwake::game

@@ -12,7 +12,7 @@
 namespace moorwake::game {
 
 class AdMgr : public engine::Component {
-public:
+  public:
     static AdMgr* Instance(engine::World& world);
 
     std::string InterstitialAdUnitId;
@@ -31,7 +31,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     std::unique_ptr<AdSdk> sdk;
     bool adObjectsMade = false;
     bool interstitialLoaded = false;

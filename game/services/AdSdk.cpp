@@ -31,6 +31,8 @@ bool AdSdk::RequestInterstitial(const std::string& unitId, const Callback& onLoa
     return true;
 }
 
-bool AdSdk::RequestRewarded(const std::string& unitId) { return !unitId.empty(); }
+bool AdSdk::RequestRewarded(const std::string& unitId) {
+    return !unitId.empty();
+}
 
 } // namespace moorwake::game

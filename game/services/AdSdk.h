@@ -11,7 +11,7 @@
 namespace moorwake::game {
 
 class AdSdk {
-public:
+  public:
     using Callback = std::function<void()>;
 
     AdSdk() = default;
@@ -21,11 +21,12 @@ public:
 
     // Calls onInitialized from the SDK's thread after the start-up delay, unless destroyed first.
     void Initialize(std::chrono::milliseconds startupDelay, Callback onInitialized);
-    // A load request succeeds when the unit id is non-empty; a failed interstitial load reports on the thread.
+    // A load request succeeds when the unit id is non-empty; a failed interstitial load reports on the
+    // thread.
     bool RequestInterstitial(const std::string& unitId, const Callback& onLoadFailed);
     bool RequestRewarded(const std::string& unitId);
 
-private:
+  private:
     std::jthread worker;
 };
 

@@ -3,8 +3,8 @@
 
 #include "engine/core/World.h"
 #include "engine/storage/DataDirectory.h"
-#include "game/boot/GameServices.h"
 #include "game/boot/GameManagerStatics.h"
+#include "game/boot/GameServices.h"
 
 #include <spdlog/logger.h>
 
@@ -57,7 +57,8 @@ void AnalyticsMgr::SendEventLogs(const std::string& eventName, const Parameters&
 
 void AnalyticsMgr::Write(const std::string& name, const Parameters& parameters) {
     std::string line = "event " + name;
-    for (const auto& [key, value] : parameters) line += " " + key + "=" + std::to_string(value);
+    for (const auto& [key, value] : parameters)
+        line += " " + key + "=" + std::to_string(value);
     const auto path = EventLogPath(world());
     std::ofstream out(path, std::ios::app);
     out << line << '\n';

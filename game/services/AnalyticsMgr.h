@@ -13,7 +13,7 @@
 namespace moorwake::game {
 
 class AnalyticsMgr : public engine::Component {
-public:
+  public:
     static constexpr const char* EVENT_DINO_WIN = "dino_win";
     static constexpr const char* EVENT_HUMAN_WIN = "human_win";
     static constexpr const char* EVENT_DINO_LEFT = "dino_left";
@@ -33,7 +33,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Write(const std::string& name, const Parameters& parameters);
 };
 

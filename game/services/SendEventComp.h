@@ -11,7 +11,7 @@
 namespace moorwake::game {
 
 class SendEventComp : public engine::Component {
-public:
+  public:
     std::string eventName;
     SendEventType eventType = SendEventType::Create;
     bool isSend = false;
@@ -19,7 +19,7 @@ public:
     void Awake() override;
     void OnDestroy() override { clickSub.Reset(); }
 
-private:
+  private:
     void Send();
     engine::Subscription clickSub;
 };

@@ -9,7 +9,7 @@
 namespace moorwake::netsvc {
 
 class ClockSync {
-public:
+  public:
     void Reset(int64_t serverTimeMs, int64_t localNowMs) {
         samples = {};
         count = 0;
@@ -35,7 +35,7 @@ public:
     int64_t ServerTime(int64_t localNowMs) const { return localNowMs + offsetMs; }
     int64_t RoundTripMs() const { return roundTripMs; }
 
-private:
+  private:
     struct Sample {
         int64_t rtt = 0;
         int64_t offset = 0;
@@ -47,4 +47,4 @@ private:
     int64_t roundTripMs = 0;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

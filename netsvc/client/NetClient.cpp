@@ -13,10 +13,11 @@ constexpr int64_t BACKGROUND_PUMP_MS = 20;
 
 int64_t SteadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch()).count();
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-}  // namespace
+} // namespace
 
 NetClient::NetClient(std::unique_ptr<ClientTransport> transportIn, NetClientSettings settingsIn)
     : settings(std::move(settingsIn)), decoder(settings.wire), transport(std::move(transportIn)) {
@@ -33,8 +34,10 @@ NetClient::~NetClient() {
 }
 
 void NetClient::Log(const std::string& line) const {
-    if (settings.log) settings.log(line);
-    else spdlog::warn("netsvc client: {}", line);
+    if (settings.log)
+        settings.log(line);
+    else
+        spdlog::warn("netsvc client: {}", line);
 }
 
 // ---- the link (called from Poll with the mutex held) ----
@@ -80,7 +83,8 @@ void NetClient::PumpLocked() {
 
 void NetClient::FlushOutboxLocked() {
     if (linkUp)
-        for (auto& [bytes, delivery] : outbox) transport->Send(bytes, delivery);
+        for (auto& [bytes, delivery] : outbox)
+            transport->Send(bytes, delivery);
     outbox.clear();
     if (linkUp) transport->Flush();
 }
@@ -89,8 +93,10 @@ bool NetClient::Send(const ClientMessage& message, Delivery delivery) {
     std::vector<uint8_t> bytes = EncodeMessage(message);
     std::lock_guard lock(mutex);
     if (!linkUp) return false;
-    if (settings.sendRate <= 0) transport->Send(bytes, delivery);
-    else outbox.emplace_back(std::move(bytes), delivery);
+    if (settings.sendRate <= 0)
+        transport->Send(bytes, delivery);
+    else
+        outbox.emplace_back(std::move(bytes), delivery);
     return true;
 }
 
@@ -130,7 +136,9 @@ void NetClient::Service() {
     }
 }
 
-void NetClient::SetMessageHold(bool hold) { held = hold; }
+void NetClient::SetMessageHold(bool hold) {
+    held = hold;
+}
 
 void NetClient::SetAppPaused(bool nowPaused) {
     if (nowPaused == paused) return;
@@ -145,7 +153,7 @@ void NetClient::SetAppPaused(bool nowPaused) {
     }
     StopBackground();
     std::lock_guard lock(mutex);
-    PumpLocked();  // expires the link when the pause outlasted the keep-alive time
+    PumpLocked(); // expires the link when the pause outlasted the keep-alive time
     paused = false;
 }
 
@@ -167,7 +175,7 @@ void NetClient::StopBackground() {
 // ---- connection and rooms ----
 
 bool NetClient::ConnectUsingSettings(const std::string& appVersion, const std::string& regionName,
-    const std::string& nick, const std::string& user) {
+                                     const std::string& nick, const std::string& user) {
     if (state != ClientState::Disconnected) return false;
     pendingConnect = ConnectRequest{PROTOCOL_VERSION, appVersion, regionName, nick, user, false};
     nickname = nick;
@@ -210,14 +218,18 @@ bool NetClient::SendRoomRequest(ClientMessage request) {
     return true;
 }
 
-bool NetClient::JoinRandomRoom() { return SendRoomRequest(JoinRandomRequest{}); }
-
-bool NetClient::CreateRoom(const std::string& name, const RoomOptions& options) {
-    return SendRoomRequest(
-        CreateRoomRequest{name, options.maxPlayers, options.isVisible, options.isOpen, options.publishUserId});
+bool NetClient::JoinRandomRoom() {
+    return SendRoomRequest(JoinRandomRequest{});
 }
 
-bool NetClient::JoinRoom(const std::string& name) { return SendRoomRequest(JoinRoomRequest{name}); }
+bool NetClient::CreateRoom(const std::string& name, const RoomOptions& options) {
+    return SendRoomRequest(CreateRoomRequest{name, options.maxPlayers, options.isVisible, options.isOpen,
+                                             options.publishUserId});
+}
+
+bool NetClient::JoinRoom(const std::string& name) {
+    return SendRoomRequest(JoinRoomRequest{name});
+}
 
 bool NetClient::LeaveRoom(bool keepInactive) {
     if (state != ClientState::InRoom || !Send(LeaveRoomRequest{keepInactive})) return false;
@@ -225,7 +237,9 @@ bool NetClient::LeaveRoom(bool keepInactive) {
     return true;
 }
 
-bool NetClient::SetMasterClient(int32_t actor) { return IsMasterClient() && Send(SetMasterRequest{actor}); }
+bool NetClient::SetMasterClient(int32_t actor) {
+    return IsMasterClient() && Send(SetMasterRequest{actor});
+}
 
 bool NetClient::SetRoomOpen(bool open) {
     return IsMasterClient() && Send(SetRoomFlagsRequest{SetRoomFlagsRequest::OPEN, open, room.isVisible});
@@ -241,8 +255,12 @@ bool NetClient::SetLocalPlayerProperties(const Properties& properties) {
 
 // ---- calls, objects, state ----
 
-void NetClient::RegisterView(int32_t viewId, ViewHandler handler) { views[viewId] = std::move(handler); }
-void NetClient::UnregisterView(int32_t viewId) { views.erase(viewId); }
+void NetClient::RegisterView(int32_t viewId, ViewHandler handler) {
+    views[viewId] = std::move(handler);
+}
+void NetClient::UnregisterView(int32_t viewId) {
+    views.erase(viewId);
+}
 
 bool NetClient::Rpc(int32_t viewId, const std::string& operation, RpcTarget target, ValueList args) {
     if (!InRoom() || target == RpcTarget::Player) return false;
@@ -263,8 +281,10 @@ bool NetClient::RemoveBufferedCallsOfPlayer(int32_t actor) {
     return InRoom() && Send(RemoveBufferedRequest{RemoveBufferedRequest::Kind::Player, actor});
 }
 
-int32_t NetClient::Instantiate(const std::string& prefab, const Vec3& position, const Quat& rotation, ValueList data) {
-    if (!InRoom() || localActor <= 0 || localActor >= std::numeric_limits<int32_t>::max() / VIEW_ID_BLOCK - 1) return 0;
+int32_t NetClient::Instantiate(const std::string& prefab, const Vec3& position, const Quat& rotation,
+                               ValueList data) {
+    if (!InRoom() || localActor <= 0 || localActor >= std::numeric_limits<int32_t>::max() / VIEW_ID_BLOCK - 1)
+        return 0;
     const int32_t base = localActor * VIEW_ID_BLOCK;
     int32_t viewId = 0;
     for (int tries = 1; tries < VIEW_ID_BLOCK && viewId == 0; ++tries) {
@@ -332,4 +352,4 @@ const TransportStats NetClient::TransportCounters() const {
     return transport->Stats();
 }
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

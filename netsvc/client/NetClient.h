@@ -1,4 +1,5 @@
-// The game's connection to the room server: operations to send, and callbacks delivered in Service on the main thread.
+// The game's connection to the room server: operations to send, and callbacks delivered in Service on the
+// main thread.
 #pragma once
 
 #include <atomic>
@@ -34,7 +35,7 @@ struct ViewHandler {
 };
 
 class NetClient final : private TransportHandler {
-public:
+  public:
     explicit NetClient(std::unique_ptr<ClientTransport> transport, NetClientSettings settings = {});
     ~NetClient() override;
     NetClient(const NetClient&) = delete;
@@ -56,8 +57,8 @@ public:
     // Hands queued messages to the transport now, whatever the send rate.
     void SendOutgoingCommands();
 
-    bool ConnectUsingSettings(const std::string& appVersion, const std::string& region, const std::string& nickname,
-        const std::string& userId);
+    bool ConnectUsingSettings(const std::string& appVersion, const std::string& region,
+                              const std::string& nickname, const std::string& userId);
     void Disconnect();
     bool SetNickname(const std::string& nickname);
 
@@ -79,12 +80,15 @@ public:
     bool RemoveBufferedCalls(int32_t viewId);
     bool RemoveBufferedCallsOfPlayer(int32_t actor);
     // Returns the new object's view id (0 when not in a room or out of ids); the game creates its own copy.
-    int32_t Instantiate(const std::string& prefab, const Vec3& position, const Quat& rotation, ValueList data = {});
+    int32_t Instantiate(const std::string& prefab, const Vec3& position, const Quat& rotation,
+                        ValueList data = {});
     bool Destroy(int32_t viewId);
     bool SendState(int32_t viewId, ValueList values);
 
     ClientState State() const { return state; }
-    bool IsConnected() const { return state != ClientState::Disconnected && state != ClientState::Connecting; }
+    bool IsConnected() const {
+        return state != ClientState::Disconnected && state != ClientState::Connecting;
+    }
     bool InRoom() const { return state == ClientState::InRoom; }
     bool IsMasterClient() const { return InRoom() && room.masterClientActor == localActor; }
     const std::string& UserId() const { return userId; }
@@ -101,9 +105,9 @@ public:
     int64_t RoundTripMs() const { return clockSync.RoundTripMs(); }
     const TransportStats TransportCounters() const;
 
-private:
+  private:
     struct Incoming {
-        std::optional<ServerMessage> message;  // none: the link went down
+        std::optional<ServerMessage> message; // none: the link went down
         DisconnectCause cause = DisconnectCause::None;
     };
 
@@ -163,16 +167,16 @@ private:
     RoomInfo room;
     std::unordered_map<int32_t, NetObjectInfo> objects;
     std::unordered_map<int32_t, ViewHandler> views;
-    std::unordered_map<int32_t, uint32_t> lastStateSequence;  // received, per view
-    std::unordered_map<int32_t, uint32_t> nextStateSequence;  // sent, per view
+    std::unordered_map<int32_t, uint32_t> lastStateSequence; // received, per view
+    std::unordered_map<int32_t, uint32_t> nextStateSequence; // sent, per view
     int32_t nextViewIndex = 1;
     // The last join or create, repeated on the worker a redirect names.
     std::optional<ClientMessage> roomRequest;
     int redirects = 0;
-    bool redirecting = false;      // on the way to another worker with roomRequest
+    bool redirecting = false;       // on the way to another worker with roomRequest
     bool randomViaRedirect = false; // a random join became a join by name on another worker
     int64_t nextSendMs = 0;
     int64_t nextSerializeMs = 0;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -1,4 +1,5 @@
-// NetClient's delivery: applies each arrived message to the client's view of the room, then calls the listener.
+// NetClient's delivery: applies each arrived message to the client's view of the room, then calls the
+// listener.
 #include <algorithm>
 
 #include "netsvc/client/NetClient.h"
@@ -7,14 +8,17 @@ namespace moorwake::netsvc {
 namespace {
 
 Player ToPlayer(const PlayerInfo& info, int32_t localActor, int32_t masterActor) {
-    return Player{info.actor, info.nickname, info.userId, info.actor == masterActor, info.actor == localActor,
+    return Player{
+        info.actor,    info.nickname,  info.userId, info.actor == masterActor, info.actor == localActor,
         info.inactive, info.properties};
 }
 
 // Sequence numbers wrap; a state is newer when it is ahead by less than half the range.
-bool IsNewer(uint32_t sequence, uint32_t last) { return static_cast<int32_t>(sequence - last) > 0; }
+bool IsNewer(uint32_t sequence, uint32_t last) {
+    return static_cast<int32_t>(sequence - last) > 0;
+}
 
-}  // namespace
+} // namespace
 
 void NetClient::Deliver(Incoming& incoming) {
     if (incoming.message) {
@@ -23,7 +27,8 @@ void NetClient::Deliver(Incoming& incoming) {
     }
     if (state == ClientState::Disconnected) return;
     DisconnectCause cause = incoming.cause;
-    if (cause == DisconnectCause::Timeout && state == ClientState::Connecting) cause = DisconnectCause::ConnectFailed;
+    if (cause == DisconnectCause::Timeout && state == ClientState::Connecting)
+        cause = DisconnectCause::ConnectFailed;
     EnterDisconnected(cause);
 }
 
@@ -70,9 +75,10 @@ void NetClient::Apply(ServerMessage& message) {
                 }
                 state = ClientState::ConnectedToMaster;
                 if (listener) listener->OnConnectedToMaster();
-            } else if constexpr (std::is_same_v<T, OperationFailedEvent> || std::is_same_v<T, JoinedRoomEvent> ||
-                                 std::is_same_v<T, PlayerLeftEvent> || std::is_same_v<T, RpcEvent> ||
-                                 std::is_same_v<T, StateEvent> || std::is_same_v<T, RedirectEvent>) {
+            } else if constexpr (std::is_same_v<T, OperationFailedEvent> ||
+                                 std::is_same_v<T, JoinedRoomEvent> || std::is_same_v<T, PlayerLeftEvent> ||
+                                 std::is_same_v<T, RpcEvent> || std::is_same_v<T, StateEvent> ||
+                                 std::is_same_v<T, RedirectEvent>) {
                 Apply(m);
             } else if constexpr (std::is_same_v<T, LeftRoomEvent>) {
                 room = RoomInfo{};
@@ -80,15 +86,18 @@ void NetClient::Apply(ServerMessage& message) {
                 objects.clear();
                 lastStateSequence.clear();
                 nextStateSequence.clear();
-                if (state == ClientState::Leaving || state == ClientState::InRoom) state = ClientState::ConnectedToMaster;
+                if (state == ClientState::Leaving || state == ClientState::InRoom)
+                    state = ClientState::ConnectedToMaster;
                 if (listener) listener->OnLeftRoom();
             } else if constexpr (std::is_same_v<T, PlayerJoinedEvent>) {
                 if (!InRoom()) return;
                 Player player = ToPlayer(m.player, localActor, room.masterClientActor);
                 auto it = std::lower_bound(room.players.begin(), room.players.end(), player.actorNumber,
-                    [](const Player& p, int32_t a) { return p.actorNumber < a; });
-                if (it != room.players.end() && it->actorNumber == player.actorNumber) *it = player;
-                else room.players.insert(it, player);
+                                           [](const Player& p, int32_t a) { return p.actorNumber < a; });
+                if (it != room.players.end() && it->actorNumber == player.actorNumber)
+                    *it = player;
+                else
+                    room.players.insert(it, player);
                 if (listener) listener->OnPlayerEnteredRoom(player);
             } else if constexpr (std::is_same_v<T, MasterChangedEvent>) {
                 if (!InRoom()) return;
@@ -105,11 +114,13 @@ void NetClient::Apply(ServerMessage& message) {
                 if (!InRoom()) return;
                 Player* player = MutablePlayer(m.actor);
                 if (player == nullptr) return;
-                for (const auto& [key, value] : m.properties) player->customProperties[key] = value;
+                for (const auto& [key, value] : m.properties)
+                    player->customProperties[key] = value;
                 if (listener) listener->OnPlayerPropertiesUpdate(*player, m.properties);
             } else if constexpr (std::is_same_v<T, InstantiatedEvent>) {
                 if (!InRoom()) return;
-                NetObjectInfo info{m.viewId, m.owner, m.prefab, m.position, m.rotation, m.data, m.serverTimeMs};
+                NetObjectInfo info{m.viewId,   m.owner, m.prefab,      m.position,
+                                   m.rotation, m.data,  m.serverTimeMs};
                 objects[m.viewId] = info;
                 if (listener) listener->OnObjectInstantiated(info);
             } else if constexpr (std::is_same_v<T, DestroyedEvent>) {
@@ -130,29 +141,30 @@ void NetClient::Apply(ServerMessage& message) {
 void NetClient::Apply(OperationFailedEvent& m) {
     const bool joining = state == ClientState::Joining;
     switch (m.operation) {
-        case Operation::JoinRandom:
-            if (joining) state = ClientState::ConnectedToMaster;
-            if (listener) listener->OnJoinRandomFailed(m.code, m.message);
+    case Operation::JoinRandom:
+        if (joining) state = ClientState::ConnectedToMaster;
+        if (listener) listener->OnJoinRandomFailed(m.code, m.message);
+        return;
+    case Operation::JoinRoom:
+        if (joining) state = ClientState::ConnectedToMaster;
+        if (randomViaRedirect) {
+            // The room another worker offered filled or went away on the way there.
+            randomViaRedirect = false;
+            if (listener)
+                listener->OnJoinRandomFailed(error_code::NO_RANDOM_ROOM_FOUND, "no random room found");
             return;
-        case Operation::JoinRoom:
-            if (joining) state = ClientState::ConnectedToMaster;
-            if (randomViaRedirect) {
-                // The room another worker offered filled or went away on the way there.
-                randomViaRedirect = false;
-                if (listener) listener->OnJoinRandomFailed(error_code::NO_RANDOM_ROOM_FOUND, "no random room found");
-                return;
-            }
-            if (listener) listener->OnJoinRoomFailed(m.code, m.message);
-            return;
-        case Operation::CreateRoom:
-            if (joining) state = ClientState::ConnectedToMaster;
-            if (listener) listener->OnCreateRoomFailed(m.code, m.message);
-            return;
-        default:
-            Log("operation " + std::to_string(static_cast<int>(m.operation)) + " refused (" + std::to_string(m.code) +
-                "): " + m.message);
-            if (listener) listener->OnOperationFailed(m.operation, m.code, m.message);
-            return;
+        }
+        if (listener) listener->OnJoinRoomFailed(m.code, m.message);
+        return;
+    case Operation::CreateRoom:
+        if (joining) state = ClientState::ConnectedToMaster;
+        if (listener) listener->OnCreateRoomFailed(m.code, m.message);
+        return;
+    default:
+        Log("operation " + std::to_string(static_cast<int>(m.operation)) + " refused (" +
+            std::to_string(m.code) + "): " + m.message);
+        if (listener) listener->OnOperationFailed(m.operation, m.code, m.message);
+        return;
     }
 }
 
@@ -179,7 +191,7 @@ void NetClient::Apply(JoinedRoomEvent& m) {
 void NetClient::Apply(PlayerLeftEvent& m) {
     if (!InRoom()) return;
     auto it = std::find_if(room.players.begin(), room.players.end(),
-        [&](const Player& p) { return p.actorNumber == m.actor; });
+                           [&](const Player& p) { return p.actorNumber == m.actor; });
     if (it == room.players.end()) return;
     // An inactive player is out of the game's lists; it comes back through OnPlayerEnteredRoom.
     Player left = *it;
@@ -245,7 +257,7 @@ void NetClient::Apply(StateEvent& m) {
     if (!InRoom()) return;
     auto [last, fresh] = lastStateSequence.try_emplace(m.viewId, m.sequence);
     if (!fresh) {
-        if (!IsNewer(m.sequence, last->second)) return;  // newest wins
+        if (!IsNewer(m.sequence, last->second)) return; // newest wins
         last->second = m.sequence;
     }
     auto it = views.find(m.viewId);
@@ -253,4 +265,4 @@ void NetClient::Apply(StateEvent& m) {
     it->second.onState(StateUpdate{m.viewId, m.sender, m.serverTimeMs, std::move(m.data)});
 }
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -9,7 +9,7 @@
 namespace moorwake::netsvc {
 
 class NetClientListener {
-public:
+  public:
     virtual ~NetClientListener() = default;
     virtual void OnConnectedToMaster() {}
     virtual void OnDisconnected(DisconnectCause) {}
@@ -30,4 +30,4 @@ public:
     virtual void OnObjectDestroyed(int32_t /*viewId*/) {}
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

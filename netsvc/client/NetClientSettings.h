@@ -10,16 +10,21 @@
 namespace moorwake::netsvc {
 
 struct NetClientSettings {
-    int sendRate = 30;           // outgoing batches per second; 0 sends at once
-    int serializationRate = 10;  // state writers called per second
-    int64_t keepAliveInBackgroundMs = 5000;  // paused longer than this: disconnected
-    int64_t pingIntervalMs = 1000;           // clock synchronisation
-    // Keep the link alive from a thread of its own while paused (the main loop may stop). Off for manual clocks.
+    int sendRate = 30;                      // outgoing batches per second; 0 sends at once
+    int serializationRate = 10;             // state writers called per second
+    int64_t keepAliveInBackgroundMs = 5000; // paused longer than this: disconnected
+    int64_t pingIntervalMs = 1000;          // clock synchronisation
+    // Keep the link alive from a thread of its own while paused (the main loop may stop). Off for manual
+    // clocks.
     bool backgroundThread = true;
-    std::function<int64_t()> clock;                       // milliseconds; steady clock when empty
-    std::function<void(const std::string&)> log;          // warnings; spdlog when empty
-    WireLimits wire{.maxMessageBytes = 64 * 1024, .maxNameBytes = 64, .maxTextBytes = 1024, .maxValues = 32,
-        .maxProperties = 64, .maxPlayers = 255};
+    std::function<int64_t()> clock;              // milliseconds; steady clock when empty
+    std::function<void(const std::string&)> log; // warnings; spdlog when empty
+    WireLimits wire{.maxMessageBytes = 64 * 1024,
+                    .maxNameBytes = 64,
+                    .maxTextBytes = 1024,
+                    .maxValues = 32,
+                    .maxProperties = 64,
+                    .maxPlayers = 255};
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -13,7 +13,7 @@ namespace moorwake::netsvc {
 struct Player {
     int32_t actorNumber = 0;
     std::string nickname;
-    std::string userId;  // empty unless the room publishes user ids (always known for the local player)
+    std::string userId; // empty unless the room publishes user ids (always known for the local player)
     bool isMasterClient = false;
     bool isLocal = false;
     bool isInactive = false;
@@ -27,12 +27,12 @@ struct RoomInfo {
     bool isVisible = true;
     bool publishUserId = false;
     int32_t masterClientActor = 0;
-    std::vector<Player> players;  // actor order
+    std::vector<Player> players; // actor order
     int PlayerCount() const { return static_cast<int>(players.size()); }
 };
 
 struct RoomOptions {
-    uint8_t maxPlayers = 0;  // 0: the server's maximum
+    uint8_t maxPlayers = 0; // 0: the server's maximum
     bool isVisible = true;
     bool isOpen = true;
     bool publishUserId = false;
@@ -42,7 +42,7 @@ struct RpcCall {
     int32_t viewId = 0;
     std::string operation;
     ValueList args;
-    int32_t senderActor = 0;  // 0 when the sender has left since
+    int32_t senderActor = 0; // 0 when the sender has left since
     int64_t serverTimeMs = 0;
 };
 
@@ -63,4 +63,4 @@ struct NetObjectInfo {
     int64_t serverTimeMs = 0;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -14,8 +14,7 @@ namespace {
 using namespace moorwake::netsvc;
 
 // Anything that decodes must encode back to bytes that decode to the same message.
-template <typename Message>
-void CheckRoundTrip(MessageDecoder& decoder, std::span<const uint8_t> bytes) {
+template <typename Message> void CheckRoundTrip(MessageDecoder& decoder, std::span<const uint8_t> bytes) {
     Message message;
     std::string error;
     if (!decoder.Decode(bytes, message, error)) return;
@@ -24,7 +23,7 @@ void CheckRoundTrip(MessageDecoder& decoder, std::span<const uint8_t> bytes) {
 }
 
 class NullHandler final : public TransportHandler {
-public:
+  public:
     void OnConnected(PeerId) override {}
     void OnDisconnected(PeerId, bool) override {}
     void OnReceived(PeerId, std::span<const uint8_t>) override {}
@@ -50,9 +49,12 @@ void FeedServer(std::span<const uint8_t> bytes) {
     };
     step();
     step();
-    good->Send(EncodeMessage(ClientMessage{ConnectRequest{PROTOCOL_VERSION, "1", "", "good", ""}}), Delivery::Reliable);
-    good->Send(EncodeMessage(ClientMessage{CreateRoomRequest{"r", 6, true, true, false}}), Delivery::Reliable);
-    bad->Send(EncodeMessage(ClientMessage{ConnectRequest{PROTOCOL_VERSION, "1", "", "bad", ""}}), Delivery::Reliable);
+    good->Send(EncodeMessage(ClientMessage{ConnectRequest{PROTOCOL_VERSION, "1", "", "good", ""}}),
+               Delivery::Reliable);
+    good->Send(EncodeMessage(ClientMessage{CreateRoomRequest{"r", 6, true, true, false}}),
+               Delivery::Reliable);
+    bad->Send(EncodeMessage(ClientMessage{ConnectRequest{PROTOCOL_VERSION, "1", "", "bad", ""}}),
+              Delivery::Reliable);
     bad->Send(EncodeMessage(ClientMessage{JoinRoomRequest{"r"}}), Delivery::Reliable);
     step();
     step();
@@ -66,19 +68,25 @@ void FeedServer(std::span<const uint8_t> bytes) {
     }
     step();
     step();
-    if (server.Stats().connectedUsers < 1) std::abort();  // the good peer never pays for the bad one
+    if (server.Stats().connectedUsers < 1) std::abort(); // the good peer never pays for the bad one
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     std::span<const uint8_t> bytes(data + 1, size - 1);
     MessageDecoder decoder;
     switch (data[0] % 3) {
-        case 0: CheckRoundTrip<ClientMessage>(decoder, bytes); break;
-        case 1: CheckRoundTrip<ServerMessage>(decoder, bytes); break;
-        default: FeedServer(bytes); break;
+    case 0:
+        CheckRoundTrip<ClientMessage>(decoder, bytes);
+        break;
+    case 1:
+        CheckRoundTrip<ServerMessage>(decoder, bytes);
+        break;
+    default:
+        FeedServer(bytes);
+        break;
     }
     return 0;
 }

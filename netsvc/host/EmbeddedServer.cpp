@@ -13,6 +13,8 @@ EmbeddedServer::EmbeddedServer(uint16_t port, ServerSettings settings, const std
     host->Start();
 }
 
-EmbeddedServer::~EmbeddedServer() { host->Stop(); }
+EmbeddedServer::~EmbeddedServer() {
+    host->Stop();
+}
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

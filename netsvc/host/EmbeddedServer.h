@@ -8,9 +8,10 @@
 namespace moorwake::netsvc {
 
 class EmbeddedServer {
-public:
+  public:
     // port 0 picks a free port; Port() tells which. bindAddress "0.0.0.0" lets others on the LAN join.
-    explicit EmbeddedServer(uint16_t port = 0, ServerSettings settings = {}, const std::string& bindAddress = "127.0.0.1");
+    explicit EmbeddedServer(uint16_t port = 0, ServerSettings settings = {},
+                            const std::string& bindAddress = "127.0.0.1");
     ~EmbeddedServer();
     EmbeddedServer(const EmbeddedServer&) = delete;
     EmbeddedServer& operator=(const EmbeddedServer&) = delete;
@@ -19,8 +20,8 @@ public:
     void Stop() { host->Stop(); }
     ServerStats Stats() const { return host->Stats(); }
 
-private:
+  private:
     std::unique_ptr<ServerHost> host;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -14,29 +14,35 @@ constexpr int POLL_WAIT_MS = 1;
 constexpr int64_t STATS_SNAPSHOT_MS = 100;
 
 std::string RateLine(const ServerStats& now, const ServerStats& before, double seconds) {
-    auto rate = [seconds](uint64_t a, uint64_t b) { return static_cast<uint64_t>(static_cast<double>(a - b) / seconds); };
+    auto rate = [seconds](uint64_t a, uint64_t b) {
+        return static_cast<uint64_t>(static_cast<double>(a - b) / seconds);
+    };
     return "users " + std::to_string(now.connectedUsers) + ", rooms " + std::to_string(now.rooms) + ", in " +
-        std::to_string(rate(now.transport.messagesIn, before.transport.messagesIn)) + " msg/s " +
-        std::to_string(rate(now.transport.bytesIn, before.transport.bytesIn)) + " B/s, out " +
-        std::to_string(rate(now.transport.messagesOut, before.transport.messagesOut)) + " msg/s " +
-        std::to_string(rate(now.transport.bytesOut, before.transport.bytesOut)) + " B/s, datagrams in " +
-        std::to_string(rate(now.transport.datagramsIn, before.transport.datagramsIn)) + "/s out " +
-        std::to_string(rate(now.transport.datagramsOut, before.transport.datagramsOut)) + "/s, dropped peers " +
-        std::to_string(now.violations) + ", sent to other workers " + std::to_string(now.redirects);
+           std::to_string(rate(now.transport.messagesIn, before.transport.messagesIn)) + " msg/s " +
+           std::to_string(rate(now.transport.bytesIn, before.transport.bytesIn)) + " B/s, out " +
+           std::to_string(rate(now.transport.messagesOut, before.transport.messagesOut)) + " msg/s " +
+           std::to_string(rate(now.transport.bytesOut, before.transport.bytesOut)) + " B/s, datagrams in " +
+           std::to_string(rate(now.transport.datagramsIn, before.transport.datagramsIn)) + "/s out " +
+           std::to_string(rate(now.transport.datagramsOut, before.transport.datagramsOut)) +
+           "/s, dropped peers " + std::to_string(now.violations) + ", sent to other workers " +
+           std::to_string(now.redirects);
 }
 
-}  // namespace
+} // namespace
 
 ServerHost::ServerHost(ServerHostOptions optionsIn) : options(std::move(optionsIn)) {
     if (!options.log) options.log = [](const std::string& line) { spdlog::info("{}", line); };
-    options.enet.maxPacketBytes = std::max(options.enet.maxPacketBytes, options.settings.wire.maxMessageBytes * 2);
+    options.enet.maxPacketBytes =
+        std::max(options.enet.maxPacketBytes, options.settings.wire.maxMessageBytes * 2);
     transport = std::make_unique<EnetServerTransport>(options.enet);
     port = transport->Port();
     server = std::make_unique<RoomServer>(*transport, options.settings, RoomServer::Clock{}, options.log,
-        options.directory);
+                                          options.directory);
 }
 
-ServerHost::~ServerHost() { Stop(); }
+ServerHost::~ServerHost() {
+    Stop();
+}
 
 void ServerHost::Start() {
     if (thread.joinable()) return;
@@ -49,7 +55,9 @@ void ServerHost::Stop() {
     if (thread.joinable()) thread.join();
 }
 
-void ServerHost::Run(const std::atomic<bool>& stop) { Loop(stop); }
+void ServerHost::Run(const std::atomic<bool>& stop) {
+    Loop(stop);
+}
 
 void ServerHost::Loop(const std::atomic<bool>& stop) {
     using Clock = std::chrono::steady_clock;
@@ -60,8 +68,8 @@ void ServerHost::Loop(const std::atomic<bool>& stop) {
     while (!stop) {
         const auto started = Clock::now();
         server->Poll(POLL_WAIT_MS);
-        // Every ENet service call walks all of the host's peer slots, so under load the calls are spaced to one per
-        // tick; each call then takes in everything that arrived meanwhile.
+        // Every ENet service call walks all of the host's peer slots, so under load the calls are spaced to
+        // one per tick; each call then takes in everything that arrived meanwhile.
         if (Clock::now() < started + tick) std::this_thread::sleep_until(started + tick);
         const auto now = Clock::now();
         if (now < nextSnapshot) continue;
@@ -71,7 +79,8 @@ void ServerHost::Loop(const std::atomic<bool>& stop) {
             std::lock_guard lock(statsMutex);
             stats = current;
         }
-        if (options.statsIntervalMs > 0 && now - lastLine >= std::chrono::milliseconds(options.statsIntervalMs)) {
+        if (options.statsIntervalMs > 0 &&
+            now - lastLine >= std::chrono::milliseconds(options.statsIntervalMs)) {
             const double seconds = std::chrono::duration<double>(now - lastLine).count();
             options.log(RateLine(current, lastLineStats, seconds));
             lastLine = now;
@@ -80,7 +89,8 @@ void ServerHost::Loop(const std::atomic<bool>& stop) {
     }
     server->Shutdown();
     // Give the goodbye messages a moment to leave before the socket closes.
-    for (int i = 0; i < 5; ++i) server->Poll(1);
+    for (int i = 0; i < 5; ++i)
+        server->Poll(1);
 }
 
 ServerStats ServerHost::Stats() const {
@@ -88,4 +98,4 @@ ServerStats ServerHost::Stats() const {
     return stats;
 }
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

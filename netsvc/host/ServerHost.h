@@ -1,4 +1,5 @@
-// Runs one room server over an ENet host, on a thread of its own or on the caller's; the program and embedded mode use it.
+// Runs one room server over an ENet host, on a thread of its own or on the caller's; the program and embedded
+// mode use it.
 #pragma once
 
 #include <atomic>
@@ -21,14 +22,14 @@ class RoomServer;
 struct ServerHostOptions {
     EnetServerOptions enet;
     ServerSettings settings;
-    int64_t statsIntervalMs = 0;  // 0: no statistics line
-    int64_t serviceIntervalUs = 1000;  // the shortest time between two services of the ENet host
-    std::function<void(const std::string&)> log;  // spdlog when empty
-    RoomDirectory* directory = nullptr;           // shared by the hosts of one process; own one when null
+    int64_t statsIntervalMs = 0;                 // 0: no statistics line
+    int64_t serviceIntervalUs = 1000;            // the shortest time between two services of the ENet host
+    std::function<void(const std::string&)> log; // spdlog when empty
+    RoomDirectory* directory = nullptr;          // shared by the hosts of one process; own one when null
 };
 
 class ServerHost {
-public:
+  public:
     // Binds at once and throws std::runtime_error when the port is taken.
     explicit ServerHost(ServerHostOptions options);
     ~ServerHost();
@@ -44,7 +45,7 @@ public:
     void Run(const std::atomic<bool>& stop);
     ServerStats Stats() const;
 
-private:
+  private:
     void Loop(const std::atomic<bool>& stop);
 
     ServerHostOptions options;
@@ -57,4 +58,4 @@ private:
     ServerStats stats;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -20,7 +20,7 @@ std::vector<uint8_t> EncodeMessage(const ServerMessage& message);
 
 // Reuses its scratch memory between messages, so keep one per thread of decoding.
 class MessageDecoder {
-public:
+  public:
     explicit MessageDecoder(WireLimits limits = {});
     ~MessageDecoder();
     MessageDecoder(const MessageDecoder&) = delete;
@@ -32,10 +32,10 @@ public:
 
     const WireLimits& Limits() const { return limits; }
 
-private:
+  private:
     struct Scratch;
     WireLimits limits;
     std::unique_ptr<Scratch> scratch;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -22,10 +22,12 @@ struct DecodeError : std::runtime_error {
 };
 
 // Strings are copied out, so the unpacked objects may point into the input bytes.
-bool ReferenceInput(msgpack::type::object_type, std::size_t, void*) { return true; }
+bool ReferenceInput(msgpack::type::object_type, std::size_t, void*) {
+    return true;
+}
 
 class Reader {
-public:
+  public:
     Reader(const msgpack::object& array, const WireLimits& limits, const char* what) : limits(limits) {
         if (array.type != msgpack::type::ARRAY) throw DecodeError(std::string(what) + ": expected an array");
         items = array.via.array.ptr;
@@ -62,7 +64,9 @@ public:
         if (v < min || v > max) throw DecodeError("integer out of range");
         return v;
     }
-    uint8_t U8(uint8_t max = std::numeric_limits<uint8_t>::max()) { return static_cast<uint8_t>(Integer(0, max)); }
+    uint8_t U8(uint8_t max = std::numeric_limits<uint8_t>::max()) {
+        return static_cast<uint8_t>(Integer(0, max));
+    }
     uint16_t U16() { return static_cast<uint16_t>(Integer(0, std::numeric_limits<uint16_t>::max())); }
     uint32_t U32() { return static_cast<uint32_t>(Integer(0, std::numeric_limits<uint32_t>::max())); }
     int32_t I32() {
@@ -104,13 +108,20 @@ public:
     }
     Value TaggedValue() {
         switch (static_cast<ValueTag>(U8())) {
-            case ValueTag::Bool: return Bool();
-            case ValueTag::Byte: return U8();
-            case ValueTag::Int32: return I32();
-            case ValueTag::Int64: return I64();
-            case ValueTag::Float: return F32();
-            case ValueTag::Text: return Text();
-            case ValueTag::Vector3: return V3();
+        case ValueTag::Bool:
+            return Bool();
+        case ValueTag::Byte:
+            return U8();
+        case ValueTag::Int32:
+            return I32();
+        case ValueTag::Int64:
+            return I64();
+        case ValueTag::Float:
+            return F32();
+        case ValueTag::Text:
+            return Text();
+        case ValueTag::Vector3:
+            return V3();
         }
         throw DecodeError("unknown value tag");
     }
@@ -120,7 +131,8 @@ public:
         if (r.Size() / wire::VALUE_FIELDS > limits.maxValues) throw DecodeError("too many values");
         ValueList values;
         values.reserve(r.Size() / wire::VALUE_FIELDS);
-        while (r.index < r.size) values.push_back(r.TaggedValue());
+        while (r.index < r.size)
+            values.push_back(r.TaggedValue());
         return values;
     }
     Properties Props() {
@@ -153,11 +165,12 @@ public:
         if (r.Size() > limits.maxPlayers) throw DecodeError("too many players");
         std::vector<PlayerInfo> players;
         players.reserve(r.Size());
-        while (r.index < r.size) players.push_back(r.Player());
+        while (r.index < r.size)
+            players.push_back(r.Player());
         return players;
     }
 
-private:
+  private:
     static float FloatOf(const msgpack::object& o) {
         if (o.type != msgpack::type::FLOAT32) throw DecodeError("expected a float");
         auto f = static_cast<float>(o.via.f64);
@@ -171,204 +184,227 @@ private:
     uint32_t index = 0;
 };
 
-template <typename T>
-T Enum(Reader& r, uint8_t count) {
+template <typename T> T Enum(Reader& r, uint8_t count) {
     return static_cast<T>(r.U8(static_cast<uint8_t>(count - 1)));
 }
 
 ClientMessage DecodeClientFields(uint8_t type, Reader& r) {
     switch (type) {
-        case 1: {
-            r.Expect(7, "connect");
-            ConnectRequest m;
-            m.protocolVersion = r.U16();
-            m.appVersion = r.Name(), m.region = r.Name(), m.nickname = r.Name(), m.userId = r.Name();
-            m.forRoom = r.Bool();
-            return m;
-        }
-        case 2: r.Expect(1, "join random"); return JoinRandomRequest{};
-        case 3: {
-            r.Expect(6, "create room");
-            CreateRoomRequest m;
-            m.name = r.Name();
-            m.maxPlayers = r.U8();
-            m.isVisible = r.Bool(), m.isOpen = r.Bool(), m.publishUserId = r.Bool();
-            return m;
-        }
-        case 4: r.Expect(2, "join room"); return JoinRoomRequest{r.Name()};
-        case 5: r.Expect(2, "leave room"); return LeaveRoomRequest{r.Bool()};
-        case 6: r.Expect(2, "set master"); return SetMasterRequest{r.I32()};
-        case 7: {
-            r.Expect(4, "room flags");
-            SetRoomFlagsRequest m;
-            m.mask = r.U8(SetRoomFlagsRequest::OPEN | SetRoomFlagsRequest::VISIBLE);
-            m.isOpen = r.Bool(), m.isVisible = r.Bool();
-            return m;
-        }
-        case 8: r.Expect(2, "properties"); return SetPropertiesRequest{r.Props()};
-        case 9: {
-            r.Expect(6, "call");
-            RpcRequest m;
-            m.target = Enum<RpcTarget>(r, RPC_TARGET_COUNT);
-            m.targetActor = r.I32(), m.viewId = r.I32();
-            m.operation = r.Name();
-            m.args = r.Values();
-            return m;
-        }
-        case 10: {
-            r.Expect(3, "remove buffered");
-            RemoveBufferedRequest m;
-            m.kind = Enum<RemoveBufferedRequest::Kind>(r, 2);
-            m.id = r.I32();
-            return m;
-        }
-        case 11: {
-            r.Expect(6, "instantiate");
-            InstantiateRequest m;
-            m.viewId = r.I32();
-            m.prefab = r.Name();
-            m.position = r.V3();
-            m.rotation = r.Q();
-            m.data = r.Values();
-            return m;
-        }
-        case 12: r.Expect(2, "destroy"); return DestroyRequest{r.I32()};
-        case 13: {
-            r.Expect(4, "state");
-            StateRequest m;
-            m.viewId = r.I32();
-            m.sequence = r.U32();
-            m.data = r.Values();
-            return m;
-        }
-        case 14: r.Expect(2, "ping"); return PingRequest{r.I64()};
-        case 15: r.Expect(2, "nickname"); return SetNicknameRequest{r.Name()};
-        default: break;
+    case 1: {
+        r.Expect(7, "connect");
+        ConnectRequest m;
+        m.protocolVersion = r.U16();
+        m.appVersion = r.Name(), m.region = r.Name(), m.nickname = r.Name(), m.userId = r.Name();
+        m.forRoom = r.Bool();
+        return m;
+    }
+    case 2:
+        r.Expect(1, "join random");
+        return JoinRandomRequest{};
+    case 3: {
+        r.Expect(6, "create room");
+        CreateRoomRequest m;
+        m.name = r.Name();
+        m.maxPlayers = r.U8();
+        m.isVisible = r.Bool(), m.isOpen = r.Bool(), m.publishUserId = r.Bool();
+        return m;
+    }
+    case 4:
+        r.Expect(2, "join room");
+        return JoinRoomRequest{r.Name()};
+    case 5:
+        r.Expect(2, "leave room");
+        return LeaveRoomRequest{r.Bool()};
+    case 6:
+        r.Expect(2, "set master");
+        return SetMasterRequest{r.I32()};
+    case 7: {
+        r.Expect(4, "room flags");
+        SetRoomFlagsRequest m;
+        m.mask = r.U8(SetRoomFlagsRequest::OPEN | SetRoomFlagsRequest::VISIBLE);
+        m.isOpen = r.Bool(), m.isVisible = r.Bool();
+        return m;
+    }
+    case 8:
+        r.Expect(2, "properties");
+        return SetPropertiesRequest{r.Props()};
+    case 9: {
+        r.Expect(6, "call");
+        RpcRequest m;
+        m.target = Enum<RpcTarget>(r, RPC_TARGET_COUNT);
+        m.targetActor = r.I32(), m.viewId = r.I32();
+        m.operation = r.Name();
+        m.args = r.Values();
+        return m;
+    }
+    case 10: {
+        r.Expect(3, "remove buffered");
+        RemoveBufferedRequest m;
+        m.kind = Enum<RemoveBufferedRequest::Kind>(r, 2);
+        m.id = r.I32();
+        return m;
+    }
+    case 11: {
+        r.Expect(6, "instantiate");
+        InstantiateRequest m;
+        m.viewId = r.I32();
+        m.prefab = r.Name();
+        m.position = r.V3();
+        m.rotation = r.Q();
+        m.data = r.Values();
+        return m;
+    }
+    case 12:
+        r.Expect(2, "destroy");
+        return DestroyRequest{r.I32()};
+    case 13: {
+        r.Expect(4, "state");
+        StateRequest m;
+        m.viewId = r.I32();
+        m.sequence = r.U32();
+        m.data = r.Values();
+        return m;
+    }
+    case 14:
+        r.Expect(2, "ping");
+        return PingRequest{r.I64()};
+    case 15:
+        r.Expect(2, "nickname");
+        return SetNicknameRequest{r.Name()};
+    default:
+        break;
     }
     throw DecodeError("unknown client message type");
 }
 
 ServerMessage DecodeServerFields(uint8_t type, Reader& r) {
     switch (type - wire::SERVER_TYPE_BASE) {
-        case 0: {
-            r.Expect(4, "welcome");
-            WelcomeEvent m;
-            m.userId = r.Name(), m.region = r.Name();
-            m.serverTimeMs = r.I64();
-            return m;
-        }
-        case 1: {
-            r.Expect(4, "failed");
-            OperationFailedEvent m;
-            m.operation = static_cast<Operation>(r.Integer(1, static_cast<int64_t>(Operation::SetNickname)));
-            m.code = r.I32();
-            m.message = r.Text();
-            return m;
-        }
-        case 2: {
-            r.Expect(10, "joined");
-            JoinedRoomEvent m;
-            m.name = r.Name();
-            m.maxPlayers = r.U8();
-            m.isOpen = r.Bool(), m.isVisible = r.Bool(), m.publishUserId = r.Bool();
-            m.localActor = r.I32(), m.masterActor = r.I32();
-            m.serverTimeMs = r.I64();
-            m.players = r.Players();
-            return m;
-        }
-        case 3: r.Expect(1, "left"); return LeftRoomEvent{};
-        case 4: r.Expect(2, "player joined"); return PlayerJoinedEvent{r.Player()};
-        case 5: {
-            r.Expect(4, "player left");
-            PlayerLeftEvent m;
-            m.actor = r.I32();
-            m.inactive = r.Bool();
-            m.newMasterActor = r.I32();
-            return m;
-        }
-        case 6: r.Expect(2, "master"); return MasterChangedEvent{r.I32()};
-        case 7: {
-            r.Expect(3, "room flags");
-            RoomFlagsEvent m;
-            m.isOpen = r.Bool();
-            m.isVisible = r.Bool();
-            return m;
-        }
-        case 8: {
-            r.Expect(3, "properties");
-            PropertiesEvent m;
-            m.actor = r.I32();
-            m.properties = r.Props();
-            return m;
-        }
-        case 9: {
-            r.Expect(6, "call");
-            RpcEvent m;
-            m.sender = r.I32();
-            m.serverTimeMs = r.I64();
-            m.viewId = r.I32();
-            m.operation = r.Name();
-            m.args = r.Values();
-            return m;
-        }
-        case 10: {
-            r.Expect(8, "instantiated");
-            InstantiatedEvent m;
-            m.owner = r.I32();
-            m.serverTimeMs = r.I64();
-            m.viewId = r.I32();
-            m.prefab = r.Name();
-            m.position = r.V3();
-            m.rotation = r.Q();
-            m.data = r.Values();
-            return m;
-        }
-        case 11: {
-            r.Expect(3, "destroyed");
-            DestroyedEvent m;
-            m.viewId = r.I32();
-            m.serverTimeMs = r.I64();
-            return m;
-        }
-        case 12: {
-            r.Expect(6, "state");
-            StateEvent m;
-            m.sender = r.I32();
-            m.serverTimeMs = r.I64();
-            m.viewId = r.I32();
-            m.sequence = r.U32();
-            m.data = r.Values();
-            return m;
-        }
-        case 13: {
-            r.Expect(3, "pong");
-            PongEvent m;
-            m.clientTimeMs = r.I64();
-            m.serverTimeMs = r.I64();
-            return m;
-        }
-        case 14: {
-            r.Expect(3, "kicked");
-            KickedEvent m;
-            m.cause = Enum<DisconnectCause>(r, static_cast<uint8_t>(DisconnectCause::KickedByServer) + 1);
-            m.message = r.Text();
-            return m;
-        }
-        case 15: {
-            r.Expect(3, "redirect");
-            RedirectEvent m;
-            m.port = r.U16();
-            m.roomName = r.Name();
-            return m;
-        }
-        default: break;
+    case 0: {
+        r.Expect(4, "welcome");
+        WelcomeEvent m;
+        m.userId = r.Name(), m.region = r.Name();
+        m.serverTimeMs = r.I64();
+        return m;
+    }
+    case 1: {
+        r.Expect(4, "failed");
+        OperationFailedEvent m;
+        m.operation = static_cast<Operation>(r.Integer(1, static_cast<int64_t>(Operation::SetNickname)));
+        m.code = r.I32();
+        m.message = r.Text();
+        return m;
+    }
+    case 2: {
+        r.Expect(10, "joined");
+        JoinedRoomEvent m;
+        m.name = r.Name();
+        m.maxPlayers = r.U8();
+        m.isOpen = r.Bool(), m.isVisible = r.Bool(), m.publishUserId = r.Bool();
+        m.localActor = r.I32(), m.masterActor = r.I32();
+        m.serverTimeMs = r.I64();
+        m.players = r.Players();
+        return m;
+    }
+    case 3:
+        r.Expect(1, "left");
+        return LeftRoomEvent{};
+    case 4:
+        r.Expect(2, "player joined");
+        return PlayerJoinedEvent{r.Player()};
+    case 5: {
+        r.Expect(4, "player left");
+        PlayerLeftEvent m;
+        m.actor = r.I32();
+        m.inactive = r.Bool();
+        m.newMasterActor = r.I32();
+        return m;
+    }
+    case 6:
+        r.Expect(2, "master");
+        return MasterChangedEvent{r.I32()};
+    case 7: {
+        r.Expect(3, "room flags");
+        RoomFlagsEvent m;
+        m.isOpen = r.Bool();
+        m.isVisible = r.Bool();
+        return m;
+    }
+    case 8: {
+        r.Expect(3, "properties");
+        PropertiesEvent m;
+        m.actor = r.I32();
+        m.properties = r.Props();
+        return m;
+    }
+    case 9: {
+        r.Expect(6, "call");
+        RpcEvent m;
+        m.sender = r.I32();
+        m.serverTimeMs = r.I64();
+        m.viewId = r.I32();
+        m.operation = r.Name();
+        m.args = r.Values();
+        return m;
+    }
+    case 10: {
+        r.Expect(8, "instantiated");
+        InstantiatedEvent m;
+        m.owner = r.I32();
+        m.serverTimeMs = r.I64();
+        m.viewId = r.I32();
+        m.prefab = r.Name();
+        m.position = r.V3();
+        m.rotation = r.Q();
+        m.data = r.Values();
+        return m;
+    }
+    case 11: {
+        r.Expect(3, "destroyed");
+        DestroyedEvent m;
+        m.viewId = r.I32();
+        m.serverTimeMs = r.I64();
+        return m;
+    }
+    case 12: {
+        r.Expect(6, "state");
+        StateEvent m;
+        m.sender = r.I32();
+        m.serverTimeMs = r.I64();
+        m.viewId = r.I32();
+        m.sequence = r.U32();
+        m.data = r.Values();
+        return m;
+    }
+    case 13: {
+        r.Expect(3, "pong");
+        PongEvent m;
+        m.clientTimeMs = r.I64();
+        m.serverTimeMs = r.I64();
+        return m;
+    }
+    case 14: {
+        r.Expect(3, "kicked");
+        KickedEvent m;
+        m.cause = Enum<DisconnectCause>(r, static_cast<uint8_t>(DisconnectCause::KickedByServer) + 1);
+        m.message = r.Text();
+        return m;
+    }
+    case 15: {
+        r.Expect(3, "redirect");
+        RedirectEvent m;
+        m.port = r.U16();
+        m.roomName = r.Name();
+        return m;
+    }
+    default:
+        break;
     }
     throw DecodeError("unknown server message type");
 }
 
 template <typename Message, typename Fields>
 bool DecodeWith(std::span<const uint8_t> bytes, const WireLimits& limits, msgpack::zone& zone, Message& out,
-    std::string& error, Fields fields) {
+                std::string& error, Fields fields) {
     if (bytes.empty()) {
         error = "empty message";
         return false;
@@ -380,12 +416,13 @@ bool DecodeWith(std::span<const uint8_t> bytes, const WireLimits& limits, msgpac
     zone.clear();
     try {
         // Containers can never hold more elements than the message has bytes, and nesting is at most
-        // message -> players -> player -> properties -> vector, so these limits stop hostile headers from reserving memory.
+        // message -> players -> player -> properties -> vector, so these limits stop hostile headers from
+        // reserving memory.
         const std::size_t n = bytes.size();
         msgpack::unpack_limit unpackLimit(n, 0, n, 0, 0, 6);
         std::size_t offset = 0;
         msgpack::object root = msgpack::unpack(zone, reinterpret_cast<const char*>(bytes.data()), n, offset,
-            ReferenceInput, nullptr, unpackLimit);
+                                               ReferenceInput, nullptr, unpackLimit);
         if (offset != n) throw DecodeError("trailing bytes");
         Reader reader(root, limits, "message");
         if (reader.Size() == 0) throw DecodeError("message without a type");
@@ -400,7 +437,7 @@ bool DecodeWith(std::span<const uint8_t> bytes, const WireLimits& limits, msgpac
     return false;
 }
 
-}  // namespace
+} // namespace
 
 MessageDecoder::MessageDecoder(WireLimits limits) : limits(limits), scratch(std::make_unique<Scratch>()) {}
 MessageDecoder::~MessageDecoder() = default;
@@ -413,4 +450,4 @@ bool MessageDecoder::Decode(std::span<const uint8_t> bytes, ServerMessage& out, 
     return DecodeWith(bytes, limits, scratch->zone, out, error, DecodeServerFields);
 }
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -18,7 +18,7 @@ struct VectorBuffer {
 };
 
 class Writer {
-public:
+  public:
     explicit Writer(std::vector<uint8_t>& out) : buffer{&out}, packer(buffer) {}
 
     void Begin(uint8_t type, uint32_t fields) {
@@ -35,8 +35,9 @@ public:
     void F32(float v) {
         uint32_t bits = 0;
         std::memcpy(&bits, &v, sizeof bits);
-        const char bytes[5] = {static_cast<char>(0xca), static_cast<char>(bits >> 24U), static_cast<char>(bits >> 16U),
-            static_cast<char>(bits >> 8U), static_cast<char>(bits)};
+        const char bytes[5] = {static_cast<char>(0xca), static_cast<char>(bits >> 24U),
+                               static_cast<char>(bits >> 16U), static_cast<char>(bits >> 8U),
+                               static_cast<char>(bits)};
         buffer.write(bytes, sizeof bytes);
     }
     void Str(const std::string& v) {
@@ -57,7 +58,8 @@ public:
     }
     void Values(const ValueList& values) {
         packer.pack_array(static_cast<uint32_t>(values.size() * wire::VALUE_FIELDS));
-        for (const Value& v : values) TaggedValue(v);
+        for (const Value& v : values)
+            TaggedValue(v);
     }
     void Props(const Properties& props) {
         packer.pack_array(static_cast<uint32_t>(props.size() * wire::PROPERTY_FIELDS));
@@ -72,7 +74,7 @@ public:
         I32(p.actor), Str(p.nickname), Str(p.userId), Bool(p.inactive), Props(p.properties);
     }
 
-private:
+  private:
     void Plain(bool v) { Bool(v); }
     void Plain(uint8_t v) { U8(v); }
     void Plain(int32_t v) { I32(v); }
@@ -85,8 +87,12 @@ private:
     msgpack::packer<VectorBuffer> packer;
 };
 
-uint8_t ClientType(const ClientMessage& m) { return static_cast<uint8_t>(m.index() + 1); }
-uint8_t ServerType(const ServerMessage& m) { return static_cast<uint8_t>(m.index() + wire::SERVER_TYPE_BASE); }
+uint8_t ClientType(const ClientMessage& m) {
+    return static_cast<uint8_t>(m.index() + 1);
+}
+uint8_t ServerType(const ServerMessage& m) {
+    return static_cast<uint8_t>(m.index() + wire::SERVER_TYPE_BASE);
+}
 
 struct ClientFields {
     Writer& w;
@@ -147,14 +153,21 @@ struct ServerFields {
         w.Str(m.name), w.U8(m.maxPlayers), w.Bool(m.isOpen), w.Bool(m.isVisible), w.Bool(m.publishUserId);
         w.I32(m.localActor), w.I32(m.masterActor), w.I64(m.serverTimeMs);
         w.BeginList(static_cast<uint32_t>(m.players.size()));
-        for (const PlayerInfo& p : m.players) w.Player(p);
+        for (const PlayerInfo& p : m.players)
+            w.Player(p);
     }
     void operator()(const LeftRoomEvent&) const { w.Begin(type, 0); }
     void operator()(const PlayerJoinedEvent& m) const { w.Begin(type, 1), w.Player(m.player); }
-    void operator()(const PlayerLeftEvent& m) const { w.Begin(type, 3), w.I32(m.actor), w.Bool(m.inactive), w.I32(m.newMasterActor); }
+    void operator()(const PlayerLeftEvent& m) const {
+        w.Begin(type, 3), w.I32(m.actor), w.Bool(m.inactive), w.I32(m.newMasterActor);
+    }
     void operator()(const MasterChangedEvent& m) const { w.Begin(type, 1), w.I32(m.actor); }
-    void operator()(const RoomFlagsEvent& m) const { w.Begin(type, 2), w.Bool(m.isOpen), w.Bool(m.isVisible); }
-    void operator()(const PropertiesEvent& m) const { w.Begin(type, 2), w.I32(m.actor), w.Props(m.properties); }
+    void operator()(const RoomFlagsEvent& m) const {
+        w.Begin(type, 2), w.Bool(m.isOpen), w.Bool(m.isVisible);
+    }
+    void operator()(const PropertiesEvent& m) const {
+        w.Begin(type, 2), w.I32(m.actor), w.Props(m.properties);
+    }
     void operator()(const RpcEvent& m) const {
         w.Begin(type, 5);
         w.I32(m.sender), w.I64(m.serverTimeMs), w.I32(m.viewId), w.Str(m.operation), w.Values(m.args);
@@ -164,12 +177,16 @@ struct ServerFields {
         w.I32(m.owner), w.I64(m.serverTimeMs), w.I32(m.viewId), w.Str(m.prefab), w.V3(m.position),
             w.Q(m.rotation), w.Values(m.data);
     }
-    void operator()(const DestroyedEvent& m) const { w.Begin(type, 2), w.I32(m.viewId), w.I64(m.serverTimeMs); }
+    void operator()(const DestroyedEvent& m) const {
+        w.Begin(type, 2), w.I32(m.viewId), w.I64(m.serverTimeMs);
+    }
     void operator()(const StateEvent& m) const {
         w.Begin(type, 5);
         w.I32(m.sender), w.I64(m.serverTimeMs), w.I32(m.viewId), w.U32(m.sequence), w.Values(m.data);
     }
-    void operator()(const PongEvent& m) const { w.Begin(type, 2), w.I64(m.clientTimeMs), w.I64(m.serverTimeMs); }
+    void operator()(const PongEvent& m) const {
+        w.Begin(type, 2), w.I64(m.clientTimeMs), w.I64(m.serverTimeMs);
+    }
     void operator()(const KickedEvent& m) const {
         w.Begin(type, 2);
         w.U8(static_cast<uint8_t>(m.cause)), w.Str(m.message);
@@ -177,7 +194,7 @@ struct ServerFields {
     void operator()(const RedirectEvent& m) const { w.Begin(type, 2), w.U16(m.port), w.Str(m.roomName); }
 };
 
-}  // namespace
+} // namespace
 
 void EncodeMessage(const ClientMessage& message, std::vector<uint8_t>& out) {
     out.clear();
@@ -203,4 +220,4 @@ std::vector<uint8_t> EncodeMessage(const ServerMessage& message) {
     return out;
 }
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

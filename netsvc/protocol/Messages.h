@@ -18,26 +18,39 @@ inline constexpr uint16_t PROTOCOL_VERSION = 1;
 inline constexpr int32_t VIEW_ID_BLOCK = 1000;
 
 enum class RpcTarget : uint8_t {
-    All = 0,                   // the sender runs it at once; the server relays to the others
+    All = 0, // the sender runs it at once; the server relays to the others
     Others = 1,
     MasterClient = 2,
     AllBuffered = 3,
     OthersBuffered = 4,
-    AllViaServer = 5,          // relayed to every peer, the sender included, in one server order
+    AllViaServer = 5, // relayed to every peer, the sender included, in one server order
     AllBufferedViaServer = 6,
-    Player = 7,                // one player by actor number
+    Player = 7, // one player by actor number
 };
 inline constexpr uint8_t RPC_TARGET_COUNT = 8;
 
 enum class Operation : uint8_t {
-    Connect = 1, JoinRandom, CreateRoom, JoinRoom, LeaveRoom, SetMaster, SetRoomFlags, SetProperties,
-    Rpc, RemoveBuffered, Instantiate, Destroy, State, Ping, SetNickname,
+    Connect = 1,
+    JoinRandom,
+    CreateRoom,
+    JoinRoom,
+    LeaveRoom,
+    SetMaster,
+    SetRoomFlags,
+    SetProperties,
+    Rpc,
+    RemoveBuffered,
+    Instantiate,
+    Destroy,
+    State,
+    Ping,
+    SetNickname,
 };
 
 struct PlayerInfo {
     int32_t actor = 0;
     std::string nickname;
-    std::string userId;  // empty unless the room publishes user ids
+    std::string userId; // empty unless the room publishes user ids
     bool inactive = false;
     Properties properties;
     bool operator==(const PlayerInfo&) const = default;
@@ -47,18 +60,18 @@ struct PlayerInfo {
 struct ConnectRequest {
     uint16_t protocolVersion = PROTOCOL_VERSION;
     std::string appVersion;
-    std::string region;  // empty: the server's best region
+    std::string region; // empty: the server's best region
     std::string nickname;
-    std::string userId;  // empty: the server makes one
-    bool forRoom = false;  // sent here by another worker for a room of this one: not passed on again
+    std::string userId;   // empty: the server makes one
+    bool forRoom = false; // sent here by another worker for a room of this one: not passed on again
     bool operator==(const ConnectRequest&) const = default;
 };
 struct JoinRandomRequest {
     bool operator==(const JoinRandomRequest&) const = default;
 };
 struct CreateRoomRequest {
-    std::string name;  // empty: the server picks a unique one
-    uint8_t maxPlayers = 0;  // 0: the server's maximum
+    std::string name;       // empty: the server picks a unique one
+    uint8_t maxPlayers = 0; // 0: the server's maximum
     bool isVisible = true;
     bool isOpen = true;
     bool publishUserId = false;
@@ -79,18 +92,18 @@ struct SetMasterRequest {
 struct SetRoomFlagsRequest {
     static constexpr uint8_t OPEN = 1;
     static constexpr uint8_t VISIBLE = 2;
-    uint8_t mask = 0;  // which of the two flags to change
+    uint8_t mask = 0; // which of the two flags to change
     bool isOpen = true;
     bool isVisible = true;
     bool operator==(const SetRoomFlagsRequest&) const = default;
 };
 struct SetPropertiesRequest {
-    Properties properties;  // merged into the sender's own properties
+    Properties properties; // merged into the sender's own properties
     bool operator==(const SetPropertiesRequest&) const = default;
 };
 struct RpcRequest {
     RpcTarget target = RpcTarget::AllViaServer;
-    int32_t targetActor = 0;  // only for RpcTarget::Player
+    int32_t targetActor = 0; // only for RpcTarget::Player
     int32_t viewId = 0;
     std::string operation;
     ValueList args;
@@ -103,7 +116,7 @@ struct RemoveBufferedRequest {
     bool operator==(const RemoveBufferedRequest&) const = default;
 };
 struct InstantiateRequest {
-    int32_t viewId = 0;  // inside the sender's block of view ids
+    int32_t viewId = 0; // inside the sender's block of view ids
     std::string prefab;
     Vec3 position;
     Quat rotation;
@@ -129,9 +142,11 @@ struct SetNicknameRequest {
     bool operator==(const SetNicknameRequest&) const = default;
 };
 
-using ClientMessage = std::variant<ConnectRequest, JoinRandomRequest, CreateRoomRequest, JoinRoomRequest,
-    LeaveRoomRequest, SetMasterRequest, SetRoomFlagsRequest, SetPropertiesRequest, RpcRequest,
-    RemoveBufferedRequest, InstantiateRequest, DestroyRequest, StateRequest, PingRequest, SetNicknameRequest>;
+using ClientMessage =
+    std::variant<ConnectRequest, JoinRandomRequest, CreateRoomRequest, JoinRoomRequest, LeaveRoomRequest,
+                 SetMasterRequest, SetRoomFlagsRequest, SetPropertiesRequest, RpcRequest,
+                 RemoveBufferedRequest, InstantiateRequest, DestroyRequest, StateRequest, PingRequest,
+                 SetNicknameRequest>;
 
 // Server to client. Every relayed message carries the server's send time in milliseconds.
 struct WelcomeEvent {
@@ -155,7 +170,7 @@ struct JoinedRoomEvent {
     int32_t localActor = 0;
     int32_t masterActor = 0;
     int64_t serverTimeMs = 0;
-    std::vector<PlayerInfo> players;  // actor order, the local player included
+    std::vector<PlayerInfo> players; // actor order, the local player included
     bool operator==(const JoinedRoomEvent&) const = default;
 };
 struct LeftRoomEvent {
@@ -167,8 +182,8 @@ struct PlayerJoinedEvent {
 };
 struct PlayerLeftEvent {
     int32_t actor = 0;
-    bool inactive = false;  // the place is kept for a while
-    int32_t newMasterActor = 0;  // non-zero when the leaver was the master client
+    bool inactive = false;      // the place is kept for a while
+    int32_t newMasterActor = 0; // non-zero when the leaver was the master client
     bool operator==(const PlayerLeftEvent&) const = default;
 };
 struct MasterChangedEvent {
@@ -182,7 +197,7 @@ struct RoomFlagsEvent {
 };
 struct PropertiesEvent {
     int32_t actor = 0;
-    Properties properties;  // only the changed keys
+    Properties properties; // only the changed keys
     bool operator==(const PropertiesEvent&) const = default;
 };
 struct RpcEvent {
@@ -226,16 +241,17 @@ struct KickedEvent {
     std::string message;
     bool operator==(const KickedEvent&) const = default;
 };
-// A room lives on one worker of the server. The peer closes this link, connects to the worker at port (same host)
-// and repeats its request there: joining roomName when it is given, else the request it had made.
+// A room lives on one worker of the server. The peer closes this link, connects to the worker at port (same
+// host) and repeats its request there: joining roomName when it is given, else the request it had made.
 struct RedirectEvent {
     uint16_t port = 0;
     std::string roomName;
     bool operator==(const RedirectEvent&) const = default;
 };
 
-using ServerMessage = std::variant<WelcomeEvent, OperationFailedEvent, JoinedRoomEvent, LeftRoomEvent,
-    PlayerJoinedEvent, PlayerLeftEvent, MasterChangedEvent, RoomFlagsEvent, PropertiesEvent, RpcEvent,
-    InstantiatedEvent, DestroyedEvent, StateEvent, PongEvent, KickedEvent, RedirectEvent>;
+using ServerMessage =
+    std::variant<WelcomeEvent, OperationFailedEvent, JoinedRoomEvent, LeftRoomEvent, PlayerJoinedEvent,
+                 PlayerLeftEvent, MasterChangedEvent, RoomFlagsEvent, PropertiesEvent, RpcEvent,
+                 InstantiatedEvent, DestroyedEvent, StateEvent, PongEvent, KickedEvent, RedirectEvent>;
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -6,26 +6,27 @@
 
 namespace moorwake::netsvc {
 
-// Stable for as long as the peer is connected; never reused for another peer while a message to it may be queued.
+// Stable for as long as the peer is connected; never reused for another peer while a message to it may be
+// queued.
 using PeerId = uint32_t;
 
 enum class Delivery : uint8_t {
-    Reliable = 0,    // ordered, retransmitted
-    Unreliable = 1,  // sequenced: an older message arriving after a newer one is dropped
+    Reliable = 0,   // ordered, retransmitted
+    Unreliable = 1, // sequenced: an older message arriving after a newer one is dropped
 };
 
 struct TransportStats {
     uint64_t messagesIn = 0;
-    uint64_t messagesOut = 0;   // counted once per receiving peer
+    uint64_t messagesOut = 0; // counted once per receiving peer
     uint64_t bytesIn = 0;
-    uint64_t bytesOut = 0;      // payload bytes, once per receiving peer
-    uint64_t datagramsIn = 0;   // what went over the wire, several messages may share one
+    uint64_t bytesOut = 0;    // payload bytes, once per receiving peer
+    uint64_t datagramsIn = 0; // what went over the wire, several messages may share one
     uint64_t datagramsOut = 0;
 };
 
 // Called from within Poll, on the polling thread.
 class TransportHandler {
-public:
+  public:
     virtual ~TransportHandler() = default;
     virtual void OnConnected(PeerId peer) = 0;
     virtual void OnDisconnected(PeerId peer, bool timedOut) = 0;
@@ -34,13 +35,14 @@ public:
 
 // One listening endpoint with many peers. Not thread-safe: one thread polls and sends.
 class ServerTransport {
-public:
+  public:
     virtual ~ServerTransport() = default;
     // Delivers pending events; waits up to timeoutMs when there are none.
     virtual void Poll(int timeoutMs, TransportHandler& handler) = 0;
     virtual void Send(PeerId peer, std::span<const uint8_t> bytes, Delivery delivery) = 0;
     // One message to many peers; the transport may share one buffer among them.
-    virtual void Broadcast(std::span<const PeerId> peers, std::span<const uint8_t> bytes, Delivery delivery) = 0;
+    virtual void Broadcast(std::span<const PeerId> peers, std::span<const uint8_t> bytes,
+                           Delivery delivery) = 0;
     // Delivers what is already queued to the peer, then closes; no OnDisconnected follows for it.
     virtual void Disconnect(PeerId peer) = 0;
     virtual void Flush() = 0;
@@ -50,7 +52,7 @@ public:
 
 // One connection to a server. Not thread-safe.
 class ClientTransport {
-public:
+  public:
     virtual ~ClientTransport() = default;
     // Starts connecting; OnConnected or OnDisconnected(timedOut) follows from Poll. The peer id is 0.
     virtual bool Start() = 0;
@@ -58,11 +60,11 @@ public:
     virtual void Send(std::span<const uint8_t> bytes, Delivery delivery) = 0;
     // Closes after queued messages; no OnDisconnected follows.
     virtual void Disconnect() = 0;
-    // Drops this link at once (no OnDisconnected follows) and starts connecting to another port of the same host,
-    // where another worker of the server listens. False when the transport has nowhere else to go.
+    // Drops this link at once (no OnDisconnected follows) and starts connecting to another port of the same
+    // host, where another worker of the server listens. False when the transport has nowhere else to go.
     virtual bool Redirect(uint16_t /*port*/) { return false; }
     virtual void Flush() = 0;
     virtual TransportStats Stats() const = 0;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

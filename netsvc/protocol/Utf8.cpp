@@ -32,10 +32,11 @@ bool IsValidUtf8(std::string_view text) {
             if ((cc & 0xC0U) != 0x80U) return false;
             codePoint = (codePoint << 6U) | (cc & 0x3FU);
         }
-        if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return false;
+        if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
         i += length;
     }
     return true;
 }
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -8,4 +8,4 @@ namespace moorwake::netsvc {
 // Rejects overlong forms, surrogates and code points above U+10FFFF.
 bool IsValidUtf8(std::string_view text);
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

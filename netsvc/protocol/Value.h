@@ -33,4 +33,4 @@ enum class ValueTag : uint8_t { Bool = 0, Byte = 1, Int32 = 2, Int64 = 3, Float 
 using ValueList = std::vector<Value>;
 using Properties = std::map<std::string, Value, std::less<>>;
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -14,4 +14,4 @@ inline constexpr uint32_t VALUE_FIELDS = 2;
 inline constexpr uint32_t PROPERTY_FIELDS = 3;
 inline constexpr uint32_t PLAYER_FIELDS = 5;
 
-}  // namespace moorwake::netsvc::wire
+} // namespace moorwake::netsvc::wire

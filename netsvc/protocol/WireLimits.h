@@ -7,11 +7,12 @@ namespace moorwake::netsvc {
 
 struct WireLimits {
     std::size_t maxMessageBytes = 4096;
-    std::size_t maxNameBytes = 64;    // nicknames, user ids, room names, regions, versions, prefabs, operations, keys
-    std::size_t maxTextBytes = 1024;  // a text value
-    std::size_t maxValues = 32;       // arguments of a call, values of a state or of instantiation data
-    std::size_t maxProperties = 32;   // properties in one message
-    std::size_t maxPlayers = 64;      // players listed in one message
+    std::size_t maxNameBytes =
+        64; // nicknames, user ids, room names, regions, versions, prefabs, operations, keys
+    std::size_t maxTextBytes = 1024; // a text value
+    std::size_t maxValues = 32;      // arguments of a call, values of a state or of instantiation data
+    std::size_t maxProperties = 32;  // properties in one message
+    std::size_t maxPlayers = 64;     // players listed in one message
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -19,7 +19,8 @@ void InProcessRoomDirectory::Update(const RoomSummary& room) {
     if (it != poolIt->second.end()) it->second = room;
 }
 
-void InProcessRoomDirectory::Remove(const std::string& region, const std::string& appVersion, const std::string& name) {
+void InProcessRoomDirectory::Remove(const std::string& region, const std::string& appVersion,
+                                    const std::string& name) {
     std::lock_guard lock(mutex);
     auto poolIt = pools.find({region, appVersion});
     if (poolIt == pools.end()) return;
@@ -27,8 +28,9 @@ void InProcessRoomDirectory::Remove(const std::string& region, const std::string
     if (poolIt->second.empty()) pools.erase(poolIt);
 }
 
-std::optional<uint16_t> InProcessRoomDirectory::WorkerOf(const std::string& region, const std::string& appVersion,
-    const std::string& name) const {
+std::optional<uint16_t> InProcessRoomDirectory::WorkerOf(const std::string& region,
+                                                         const std::string& appVersion,
+                                                         const std::string& name) const {
     std::lock_guard lock(mutex);
     auto poolIt = pools.find({region, appVersion});
     if (poolIt == pools.end()) return std::nullopt;
@@ -38,13 +40,14 @@ std::optional<uint16_t> InProcessRoomDirectory::WorkerOf(const std::string& regi
 }
 
 void InProcessRoomDirectory::FindJoinable(const std::string& region, const std::string& appVersion,
-    std::vector<RoomLocation>& rooms) const {
+                                          std::vector<RoomLocation>& rooms) const {
     rooms.clear();
     std::lock_guard lock(mutex);
     auto poolIt = pools.find({region, appVersion});
     if (poolIt == pools.end()) return;
     for (const auto& [name, room] : poolIt->second)
-        if (room.isVisible && room.isOpen && room.playerCount < room.maxPlayers) rooms.push_back({name, room.port});
+        if (room.isVisible && room.isOpen && room.playerCount < room.maxPlayers)
+            rooms.push_back({name, room.port});
 }
 
 void InProcessRoomDirectory::SetWorkerLoad(const WorkerLoad& load) {
@@ -76,4 +79,4 @@ std::size_t InProcessRoomDirectory::UsersOf(uint16_t port) const {
     return it == workers.end() ? 0 : it->second;
 }
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -1,4 +1,5 @@
-// What an operation came to: done, refused with an error code for the sender, or a violation that drops the peer.
+// What an operation came to: done, refused with an error code for the sender, or a violation that drops the
+// peer.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +16,12 @@ struct Outcome {
 
     static Outcome Ok() { return {}; }
     static Outcome Refused(int32_t code, std::string message) { return {code, std::move(message), false}; }
-    static Outcome Violation(std::string reason) { return {error_code::INVALID_OPERATION, std::move(reason), true}; }
+    static Outcome Violation(std::string reason) {
+        return {error_code::INVALID_OPERATION, std::move(reason), true};
+    }
     // Dropped without an answer: unreliable traffic and calls to players who just left.
     static Outcome Quiet() { return {error_code::OK, {}, false}; }
     bool IsOk() const { return code == error_code::OK && !violation; }
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -10,7 +10,7 @@
 namespace moorwake::netsvc {
 
 class Relay {
-public:
+  public:
     explicit Relay(ServerTransport& transport) : transport(transport) {}
 
     // The returned bytes stay valid until the next Encode.
@@ -21,18 +21,21 @@ public:
     void ToPeer(PeerId peer, const ServerMessage& message, Delivery delivery = Delivery::Reliable) {
         transport.Send(peer, Encode(message), delivery);
     }
-    void ToPeers(std::span<const PeerId> peers, const ServerMessage& message, Delivery delivery = Delivery::Reliable) {
+    void ToPeers(std::span<const PeerId> peers, const ServerMessage& message,
+                 Delivery delivery = Delivery::Reliable) {
         if (peers.empty()) return;
         transport.Broadcast(peers, Encode(message), delivery);
     }
-    void BytesToPeer(PeerId peer, std::span<const uint8_t> bytes) { transport.Send(peer, bytes, Delivery::Reliable); }
+    void BytesToPeer(PeerId peer, std::span<const uint8_t> bytes) {
+        transport.Send(peer, bytes, Delivery::Reliable);
+    }
     void BytesToPeers(std::span<const PeerId> peers, std::span<const uint8_t> bytes, Delivery delivery) {
         if (!peers.empty()) transport.Broadcast(peers, bytes, delivery);
     }
 
-private:
+  private:
     ServerTransport& transport;
     std::vector<uint8_t> scratch;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

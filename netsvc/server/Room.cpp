@@ -10,19 +10,20 @@ namespace {
 // Actor numbers are never reused in a room, and each owns a block of view ids that must fit an int32.
 constexpr int32_t MAX_ACTOR = std::numeric_limits<int32_t>::max() / VIEW_ID_BLOCK - 1;
 
-}  // namespace
+} // namespace
 
-Room::Room(RoomSummary summary, bool publishUserId) : summary(std::move(summary)), publishUserId(publishUserId) {}
+Room::Room(RoomSummary summary, bool publishUserId)
+    : summary(std::move(summary)), publishUserId(publishUserId) {}
 
 Room::Player* Room::Find(int32_t actor) {
     auto it = std::lower_bound(players.begin(), players.end(), actor,
-        [](const Player& p, int32_t a) { return p.actor < a; });
+                               [](const Player& p, int32_t a) { return p.actor < a; });
     return it != players.end() && it->actor == actor ? &*it : nullptr;
 }
 
 PlayerInfo Room::InfoOf(const Player& player, bool withUserId) const {
-    return PlayerInfo{player.actor, player.nickname, withUserId ? player.userId : std::string{}, player.inactive,
-        player.properties};
+    return PlayerInfo{player.actor, player.nickname, withUserId ? player.userId : std::string{},
+                      player.inactive, player.properties};
 }
 
 bool Room::OwnsView(int32_t actor, int32_t viewId) const {
@@ -76,7 +77,7 @@ int32_t Room::Join(JoiningPlayer joining, RoomContext& context) {
         fresh.nickname = std::move(joining.nickname);
         fresh.userId = std::move(joining.userId);
         fresh.properties = std::move(joining.properties);
-        players.push_back(std::move(fresh));  // actors only grow, so the order holds
+        players.push_back(std::move(fresh)); // actors only grow, so the order holds
         player = &players.back();
     }
     const int32_t actor = player->actor;
@@ -92,9 +93,11 @@ int32_t Room::Join(JoiningPlayer joining, RoomContext& context) {
     joined.localActor = actor;
     joined.masterActor = masterActor;
     joined.serverTimeMs = context.nowMs;
-    for (const Player& p : players) joined.players.push_back(InfoOf(p, publishUserId || p.actor == actor));
+    for (const Player& p : players)
+        joined.players.push_back(InfoOf(p, publishUserId || p.actor == actor));
     context.relay.ToPeer(joining.peer, joined);
-    for (const Buffered& entry : buffer) context.relay.BytesToPeer(joining.peer, entry.bytes);
+    for (const Buffered& entry : buffer)
+        context.relay.BytesToPeer(joining.peer, entry.bytes);
 
     const Player* self = Find(actor);
     context.relay.ToPeers(OthersThan(joining.peer), PlayerJoinedEvent{InfoOf(*self, publishUserId)});
@@ -147,7 +150,8 @@ void Room::RemoveForGood(int32_t actor, RoomContext& context) {
     Purge([&](const Buffered& b) {
         return b.sender == actor || std::binary_search(owned.begin(), owned.end(), b.viewId);
     });
-    players.erase(std::remove_if(players.begin(), players.end(), [actor](const Player& p) { return p.actor == actor; }),
+    players.erase(
+        std::remove_if(players.begin(), players.end(), [actor](const Player& p) { return p.actor == actor; }),
         players.end());
     RefreshPeers();
 }
@@ -162,8 +166,7 @@ void Room::ExpireInactive(RoomContext& context) {
     }
 }
 
-template <typename Match>
-void Room::Purge(Match match) {
+template <typename Match> void Room::Purge(Match match) {
     for (const Buffered& b : buffer)
         if (match(b)) {
             if (Player* p = Find(b.sender)) --p->buffered;
@@ -177,9 +180,11 @@ void Room::Store(int32_t sender, int32_t viewId, bool instantiation, std::span<c
 }
 
 Outcome Room::SetMaster(int32_t sender, int32_t target, RoomContext& context) {
-    if (sender != masterActor) return Outcome::Refused(error_code::NOT_MASTER_CLIENT, "only the master client may do this");
+    if (sender != masterActor)
+        return Outcome::Refused(error_code::NOT_MASTER_CLIENT, "only the master client may do this");
     const Player* player = Find(target);
-    if (player == nullptr || player->inactive) return Outcome::Refused(error_code::INVALID_ARGUMENT, "no such player");
+    if (player == nullptr || player->inactive)
+        return Outcome::Refused(error_code::INVALID_ARGUMENT, "no such player");
     if (target == masterActor) return Outcome::Ok();
     masterActor = target;
     context.relay.ToPeers(activePeers, MasterChangedEvent{target});
@@ -187,7 +192,8 @@ Outcome Room::SetMaster(int32_t sender, int32_t target, RoomContext& context) {
 }
 
 Outcome Room::SetFlags(int32_t sender, const SetRoomFlagsRequest& request, RoomContext& context) {
-    if (sender != masterActor) return Outcome::Refused(error_code::NOT_MASTER_CLIENT, "only the master client may do this");
+    if (sender != masterActor)
+        return Outcome::Refused(error_code::NOT_MASTER_CLIENT, "only the master client may do this");
     if ((request.mask & SetRoomFlagsRequest::OPEN) != 0) summary.isOpen = request.isOpen;
     if ((request.mask & SetRoomFlagsRequest::VISIBLE) != 0) summary.isVisible = request.isVisible;
     context.relay.ToPeers(activePeers, RoomFlagsEvent{summary.isOpen, summary.isVisible});
@@ -202,7 +208,8 @@ Outcome Room::SetProperties(int32_t sender, Properties properties, RoomContext& 
         if (!player->properties.contains(key)) ++added;
     if (player->properties.size() + added > context.settings.maxPropertiesPerPlayer)
         return Outcome::Refused(error_code::LIMIT_EXCEEDED, "too many player properties");
-    for (const auto& [key, value] : properties) player->properties[key] = value;
+    for (const auto& [key, value] : properties)
+        player->properties[key] = value;
     // Everyone, the sender included, applies the change in server order.
     context.relay.ToPeers(activePeers, PropertiesEvent{sender, std::move(properties)});
     return Outcome::Ok();
@@ -212,11 +219,12 @@ Outcome Room::Call(int32_t sender, RpcRequest request, RoomContext& context) {
     Player* player = Find(sender);
     if (player == nullptr) return Outcome::Quiet();
     if (!IsSceneView(request.viewId) && !objects.contains(request.viewId))
-        return Outcome::Quiet();  // the object is gone; its calls go with it
-    const bool buffered = request.target == RpcTarget::AllBuffered || request.target == RpcTarget::OthersBuffered ||
-        request.target == RpcTarget::AllBufferedViaServer;
+        return Outcome::Quiet(); // the object is gone; its calls go with it
+    const bool buffered = request.target == RpcTarget::AllBuffered ||
+                          request.target == RpcTarget::OthersBuffered ||
+                          request.target == RpcTarget::AllBufferedViaServer;
     if (buffered && (buffer.size() >= context.settings.maxBufferedPerRoom ||
-                        player->buffered >= context.settings.maxBufferedPerPlayer))
+                     player->buffered >= context.settings.maxBufferedPerPlayer))
         return Outcome::Refused(error_code::LIMIT_EXCEEDED, "too many buffered calls");
 
     const PeerId self = player->peer;
@@ -226,24 +234,24 @@ Outcome Room::Call(int32_t sender, RpcRequest request, RoomContext& context) {
     auto bytes = context.relay.Encode(
         RpcEvent{sender, context.nowMs, viewId, std::move(request.operation), std::move(request.args)});
     switch (target) {
-        case RpcTarget::All:
-        case RpcTarget::Others:
-        case RpcTarget::AllBuffered:
-        case RpcTarget::OthersBuffered:
-            context.relay.BytesToPeers(OthersThan(self), bytes, Delivery::Reliable);
-            break;
-        case RpcTarget::AllViaServer:
-        case RpcTarget::AllBufferedViaServer:
-            context.relay.BytesToPeers(activePeers, bytes, Delivery::Reliable);
-            break;
-        case RpcTarget::MasterClient:
-            if (const Player* master = Find(masterActor); master != nullptr && !master->inactive)
-                context.relay.BytesToPeer(master->peer, bytes);
-            break;
-        case RpcTarget::Player:
-            if (const Player* to = Find(targetActor); to != nullptr && !to->inactive)
-                context.relay.BytesToPeer(to->peer, bytes);
-            break;
+    case RpcTarget::All:
+    case RpcTarget::Others:
+    case RpcTarget::AllBuffered:
+    case RpcTarget::OthersBuffered:
+        context.relay.BytesToPeers(OthersThan(self), bytes, Delivery::Reliable);
+        break;
+    case RpcTarget::AllViaServer:
+    case RpcTarget::AllBufferedViaServer:
+        context.relay.BytesToPeers(activePeers, bytes, Delivery::Reliable);
+        break;
+    case RpcTarget::MasterClient:
+        if (const Player* master = Find(masterActor); master != nullptr && !master->inactive)
+            context.relay.BytesToPeer(master->peer, bytes);
+        break;
+    case RpcTarget::Player:
+        if (const Player* to = Find(targetActor); to != nullptr && !to->inactive)
+            context.relay.BytesToPeer(to->peer, bytes);
+        break;
     }
     if (buffered) Store(sender, viewId, false, bytes);
     return Outcome::Ok();
@@ -278,8 +286,9 @@ Outcome Room::Instantiate(int32_t sender, InstantiateRequest request, RoomContex
     objects.emplace(request.viewId, NetObject{sender});
     ++player->objects;
     const int32_t viewId = request.viewId;
-    auto bytes = context.relay.Encode(InstantiatedEvent{sender, context.nowMs, viewId, std::move(request.prefab),
-        request.position, request.rotation, std::move(request.data)});
+    auto bytes =
+        context.relay.Encode(InstantiatedEvent{sender, context.nowMs, viewId, std::move(request.prefab),
+                                               request.position, request.rotation, std::move(request.data)});
     context.relay.BytesToPeers(OthersThan(player->peer), bytes, Delivery::Reliable);
     Store(sender, viewId, true, bytes);
     return Outcome::Ok();
@@ -303,11 +312,13 @@ Outcome Room::RelayState(int32_t sender, StateRequest request, RoomContext& cont
     if (player == nullptr) return Outcome::Quiet();
     // A state for an object that was just destroyed may still be on its way: dropped, not a fault.
     if (!IsSceneView(request.viewId) && !objects.contains(request.viewId)) return Outcome::Quiet();
-    if (!OwnsView(sender, request.viewId)) return Outcome::Violation("state for an object the sender does not own");
-    context.relay.ToPeers(OthersThan(player->peer),
+    if (!OwnsView(sender, request.viewId))
+        return Outcome::Violation("state for an object the sender does not own");
+    context.relay.ToPeers(
+        OthersThan(player->peer),
         StateEvent{sender, context.nowMs, request.viewId, request.sequence, std::move(request.data)},
         Delivery::Unreliable);
     return Outcome::Ok();
 }
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

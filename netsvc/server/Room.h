@@ -1,4 +1,5 @@
-// One room: its players in actor order, the master client, networked objects and the buffer replayed to joiners.
+// One room: its players in actor order, the master client, networked objects and the buffer replayed to
+// joiners.
 #pragma once
 
 #include <cstdint>
@@ -25,11 +26,11 @@ struct JoiningPlayer {
     PeerId peer = 0;
     std::string nickname;
     std::string userId;
-    Properties properties;  // set before joining
+    Properties properties; // set before joining
 };
 
 class Room {
-public:
+  public:
     Room(RoomSummary summary, bool publishUserId);
 
     const RoomSummary& Summary() const { return summary; }
@@ -39,7 +40,8 @@ public:
     int32_t MasterActor() const { return masterActor; }
     std::size_t BufferedCount() const { return buffer.size(); }
 
-    // Checks capacity and flags; a user with an inactive place takes it back even when the room is full or closed.
+    // Checks capacity and flags; a user with an inactive place takes it back even when the room is full or
+    // closed.
     Outcome CanJoin(const std::string& userId) const;
     // Returns the actor number; sends the room to the joiner, replays the buffer, and tells the others.
     int32_t Join(JoiningPlayer joining, RoomContext& context);
@@ -56,7 +58,7 @@ public:
     Outcome Destroy(int32_t sender, int32_t viewId, RoomContext& context);
     Outcome RelayState(int32_t sender, StateRequest request, RoomContext& context);
 
-private:
+  private:
     struct Player {
         int32_t actor = 0;
         PeerId peer = 0;
@@ -75,7 +77,7 @@ private:
         int32_t sender = 0;
         int32_t viewId = 0;
         bool instantiation = false;
-        std::vector<uint8_t> bytes;  // the relayed message as first sent, timestamp included
+        std::vector<uint8_t> bytes; // the relayed message as first sent, timestamp included
     };
 
     Player* Find(int32_t actor);
@@ -83,8 +85,7 @@ private:
     bool OwnsView(int32_t actor, int32_t viewId) const;
     bool IsSceneView(int32_t viewId) const { return viewId > 0 && viewId < VIEW_ID_BLOCK; }
     void Store(int32_t sender, int32_t viewId, bool instantiation, std::span<const uint8_t> bytes);
-    template <typename Match>
-    void Purge(Match match);
+    template <typename Match> void Purge(Match match);
     void RemoveForGood(int32_t actor, RoomContext& context);
     int32_t NextMasterAfter(int32_t actor) const;
     void RefreshPeers();
@@ -101,4 +102,4 @@ private:
     std::deque<Buffered> buffer;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

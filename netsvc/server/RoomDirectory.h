@@ -1,4 +1,5 @@
-// The directory of a deployment's rooms, which matchmaking reads: behind an interface so a shared store can serve it.
+// The directory of a deployment's rooms, which matchmaking reads: behind an interface so a shared store can
+// serve it.
 #pragma once
 
 #include <cstddef>
@@ -13,11 +14,11 @@ struct RoomSummary {
     std::string region;
     std::string appVersion;
     std::string name;
-    uint8_t playerCount = 0;  // inactive places included: they are taken
+    uint8_t playerCount = 0; // inactive places included: they are taken
     uint8_t maxPlayers = 0;
     bool isOpen = true;
     bool isVisible = true;
-    uint16_t port = 0;  // the worker that serves it
+    uint16_t port = 0; // the worker that serves it
     bool operator==(const RoomSummary&) const = default;
 };
 
@@ -34,21 +35,22 @@ struct WorkerLoad {
 
 // Rooms are keyed by (region, application version, name): each region's and each version's rooms are apart.
 class RoomDirectory {
-public:
+  public:
     virtual ~RoomDirectory() = default;
     // False when a room of that key exists already.
     virtual bool Add(const RoomSummary& room) = 0;
     virtual void Update(const RoomSummary& room) = 0;
-    virtual void Remove(const std::string& region, const std::string& appVersion, const std::string& name) = 0;
+    virtual void Remove(const std::string& region, const std::string& appVersion,
+                        const std::string& name) = 0;
     bool Exists(const std::string& region, const std::string& appVersion, const std::string& name) const {
         return WorkerOf(region, appVersion, name).has_value();
     }
     // The port of the worker that serves the room; none when there is no such room.
     virtual std::optional<uint16_t> WorkerOf(const std::string& region, const std::string& appVersion,
-        const std::string& name) const = 0;
+                                             const std::string& name) const = 0;
     // Listed, open, not full rooms of that region and version, on any worker.
     virtual void FindJoinable(const std::string& region, const std::string& appVersion,
-        std::vector<RoomLocation>& rooms) const = 0;
+                              std::vector<RoomLocation>& rooms) const = 0;
     virtual std::size_t Count() const = 0;
 
     // Workers report their users so that new connections spread over them.
@@ -58,4 +60,4 @@ public:
     virtual std::size_t UsersOf(uint16_t port) const = 0;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -14,13 +14,14 @@ constexpr int ROOM_NAME_ATTEMPTS = 16;
 int64_t SteadyMs() {
     static_assert(std::chrono::steady_clock::is_steady);
     return std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch()).count();
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-}  // namespace
+} // namespace
 
 RoomServer::RoomServer(ServerTransport& transport, ServerSettings settingsIn, Clock clockIn, Log logIn,
-    RoomDirectory* sharedDirectory)
+                       RoomDirectory* sharedDirectory)
     : transport(transport), settings(std::move(settingsIn)), clock(std::move(clockIn)), log(std::move(logIn)),
       directory(sharedDirectory), relay(transport), decoder(settings.wire) {
     if (!clock) {
@@ -34,7 +35,8 @@ RoomServer::RoomServer(ServerTransport& transport, ServerSettings settingsIn, Cl
     }
     if (settings.regions.empty()) settings.regions.emplace_back("default");
     if (settings.maxPlayersPerRoom == 0) settings.maxPlayersPerRoom = 1;
-    rng.seed(settings.seed != 0 ? settings.seed : static_cast<uint64_t>(SteadyMs()) ^ reinterpret_cast<uintptr_t>(this));
+    rng.seed(settings.seed != 0 ? settings.seed
+                                : static_cast<uint64_t>(SteadyMs()) ^ reinterpret_cast<uintptr_t>(this));
     ownPort = transport.Port();
     ReportLoad();
 }
@@ -47,7 +49,9 @@ RoomServer::~RoomServer() {
     directory->RemoveWorker(ownPort);
 }
 
-void RoomServer::ReportLoad() { directory->SetWorkerLoad(WorkerLoad{ownPort, introducedCount}); }
+void RoomServer::ReportLoad() {
+    directory->SetWorkerLoad(WorkerLoad{ownPort, introducedCount});
+}
 
 void RoomServer::Poll(int timeoutMs) {
     transport.Poll(timeoutMs, *this);
@@ -59,10 +63,12 @@ void RoomServer::Poll(int timeoutMs) {
 
 void RoomServer::Shutdown() {
     std::vector<PeerId> ids;
-    for (const auto& [id, peer] : peers) ids.push_back(id);
+    for (const auto& [id, peer] : peers)
+        ids.push_back(id);
     for (PeerId id : ids) {
         auto it = peers.find(id);
-        if (it != peers.end()) Kick(it->second, DisconnectCause::ServerShutdown, "the server is shutting down");
+        if (it != peers.end())
+            Kick(it->second, DisconnectCause::ServerShutdown, "the server is shutting down");
     }
     transport.Flush();
 }
@@ -108,7 +114,8 @@ void RoomServer::OnReceived(PeerId id, std::span<const uint8_t> bytes) {
     const bool isState = std::holds_alternative<StateRequest>(message);
     TokenBucket& bucket = isState ? peer.states : peer.operations;
     if (peer.introduced && !bucket.Take(clock())) {
-        Kick(peer, DisconnectCause::ProtocolViolation, isState ? "state rate exceeded" : "operation rate exceeded");
+        Kick(peer, DisconnectCause::ProtocolViolation,
+             isState ? "state rate exceeded" : "operation rate exceeded");
         return;
     }
     const auto operation = static_cast<Operation>(message.index() + 1);
@@ -148,7 +155,8 @@ Outcome RoomServer::Handle(Peer& peer, ClientMessage& message) {
 Outcome RoomServer::Handle(Peer& peer, ConnectRequest& request) {
     if (peer.introduced) return Outcome::Violation("second introduction");
     if (request.protocolVersion != PROTOCOL_VERSION) {
-        Kick(peer, DisconnectCause::IncompatibleProtocol, "protocol version " + std::to_string(request.protocolVersion));
+        Kick(peer, DisconnectCause::IncompatibleProtocol,
+             "protocol version " + std::to_string(request.protocolVersion));
         return Outcome::Quiet();
     }
     if (!ValidName(request.appVersion) || !ValidName(request.nickname) || !ValidName(request.userId) ||
@@ -156,16 +164,20 @@ Outcome RoomServer::Handle(Peer& peer, ConnectRequest& request) {
         return Outcome::Violation("bad introduction");
     std::string region = request.region.empty() ? settings.regions.front() : request.region;
     bool known = false;
-    for (const std::string& r : settings.regions) known = known || r == region;
+    for (const std::string& r : settings.regions)
+        known = known || r == region;
     if (!known) {
-        Refuse(peer, Operation::Connect, Outcome::Refused(error_code::INVALID_ARGUMENT, "unknown region " + region));
+        Refuse(peer, Operation::Connect,
+               Outcome::Refused(error_code::INVALID_ARGUMENT, "unknown region " + region));
         Kick(peer, DisconnectCause::KickedByServer, "unknown region");
         return Outcome::Quiet();
     }
-    // Several workers share the directory: new users go where the fewest are, and a full worker passes them on.
+    // Several workers share the directory: new users go where the fewest are, and a full worker passes them
+    // on.
     if (auto least = directory->LeastLoadedWorker(); least && least->port != ownPort && !request.forRoom) {
         const bool full = introducedCount >= settings.maxUsers;
-        if ((full && least->users < settings.maxUsers) || introducedCount > least->users + settings.rebalanceSlackUsers) {
+        if ((full && least->users < settings.maxUsers) ||
+            introducedCount > least->users + settings.rebalanceSlackUsers) {
             relay.ToPeer(peer.id, RedirectEvent{least->port, {}});
             Release(peer);
             return Outcome::Quiet();
@@ -173,7 +185,7 @@ Outcome RoomServer::Handle(Peer& peer, ConnectRequest& request) {
     }
     if (introducedCount >= settings.maxUsers) {
         Refuse(peer, Operation::Connect,
-            Outcome::Refused(error_code::MAX_CONCURRENT_USERS, "maximum concurrent users reached"));
+               Outcome::Refused(error_code::MAX_CONCURRENT_USERS, "maximum concurrent users reached"));
         Kick(peer, DisconnectCause::MaxConcurrentUsers, "maximum concurrent users reached");
         return Outcome::Quiet();
     }
@@ -197,7 +209,8 @@ Outcome RoomServer::HandleJoinRandom(Peer& peer) {
     std::erase_if(scratchRooms, [&](const RoomLocation& room) {
         return room.port == ownPort && !rooms.contains(KeyOf(peer.region, peer.appVersion, room.name));
     });
-    if (scratchRooms.empty()) return Outcome::Refused(error_code::NO_RANDOM_ROOM_FOUND, "no random room found");
+    if (scratchRooms.empty())
+        return Outcome::Refused(error_code::NO_RANDOM_ROOM_FOUND, "no random room found");
     const RoomLocation& chosen = scratchRooms[rng() % scratchRooms.size()];
     if (chosen.port != ownPort) return Redirect(peer, chosen.port, chosen.name);
     return EnterRoom(peer, KeyOf(peer.region, peer.appVersion, chosen.name));
@@ -205,19 +218,22 @@ Outcome RoomServer::HandleJoinRandom(Peer& peer) {
 
 Outcome RoomServer::Handle(Peer& peer, CreateRoomRequest& request) {
     if (!request.name.empty() && !ValidName(request.name)) return Outcome::Violation("bad room name");
-    if (rooms.size() >= settings.maxRooms) return Outcome::Refused(error_code::SERVER_FULL, "the server is full");
+    if (rooms.size() >= settings.maxRooms)
+        return Outcome::Refused(error_code::SERVER_FULL, "the server is full");
     RoomSummary summary;
     summary.region = peer.region;
     summary.appVersion = peer.appVersion;
     summary.maxPlayers = request.maxPlayers == 0 || request.maxPlayers > settings.maxPlayersPerRoom
-        ? settings.maxPlayersPerRoom : request.maxPlayers;
+                             ? settings.maxPlayersPerRoom
+                             : request.maxPlayers;
     summary.isOpen = request.isOpen;
     summary.isVisible = request.isVisible;
     summary.name = request.name;
     summary.port = ownPort;
     for (int attempt = 0; summary.name.empty() && attempt < ROOM_NAME_ATTEMPTS; ++attempt) {
         std::string candidate = MakeRoomName();
-        if (!directory->Exists(summary.region, summary.appVersion, candidate)) summary.name = std::move(candidate);
+        if (!directory->Exists(summary.region, summary.appVersion, candidate))
+            summary.name = std::move(candidate);
     }
     if (summary.name.empty() || !directory->Add(summary))
         return Outcome::Refused(error_code::ROOM_NAME_EXISTS, "a room of that name exists");
@@ -239,7 +255,8 @@ Outcome RoomServer::Handle(Peer& peer, JoinRoomRequest& request) {
 
 Outcome RoomServer::Handle(Peer& peer, SetPropertiesRequest& request) {
     if (peer.room == nullptr) {
-        for (auto& [key, value] : request.properties) peer.properties[key] = std::move(value);
+        for (auto& [key, value] : request.properties)
+            peer.properties[key] = std::move(value);
         if (peer.properties.size() > settings.maxPropertiesPerPlayer) {
             peer.properties.clear();
             return Outcome::Refused(error_code::LIMIT_EXCEEDED, "too many player properties");
@@ -252,14 +269,16 @@ Outcome RoomServer::Handle(Peer& peer, SetPropertiesRequest& request) {
 
 Outcome RoomServer::EnterRoom(Peer& peer, const std::string& key) {
     auto it = rooms.find(key);
-    if (it == rooms.end()) return Outcome::Refused(error_code::ROOM_DOES_NOT_EXIST, "the room does not exist");
+    if (it == rooms.end())
+        return Outcome::Refused(error_code::ROOM_DOES_NOT_EXIST, "the room does not exist");
     Room& room = *it->second;
     if (Outcome check = room.CanJoin(peer.userId); !check.IsOk()) {
         DropRoomIfEmpty(key);
         return check;
     }
     RoomContext context{relay, settings, clock()};
-    peer.actor = room.Join(JoiningPlayer{peer.id, peer.nickname, peer.userId, std::move(peer.properties)}, context);
+    peer.actor =
+        room.Join(JoiningPlayer{peer.id, peer.nickname, peer.userId, std::move(peer.properties)}, context);
     peer.properties.clear();
     peer.roomKey = key;
     peer.room = &room;
@@ -361,7 +380,8 @@ void RoomServer::RunTimers() {
     std::vector<PeerId> late;
     for (const auto& [id, peer] : peers)
         if (!peer.introduced && now - peer.connectedAtMs > settings.handshakeTimeoutMs) late.push_back(id);
-    for (PeerId id : late) Kick(peers.at(id), DisconnectCause::KickedByServer, "no introduction in time");
+    for (PeerId id : late)
+        Kick(peers.at(id), DisconnectCause::KickedByServer, "no introduction in time");
 
     std::vector<std::string> emptied;
     RoomContext context{relay, settings, now};
@@ -371,7 +391,8 @@ void RoomServer::RunTimers() {
         directory->Update(room->Summary());
         if (room->IsEmpty()) emptied.push_back(key);
     }
-    for (const std::string& key : emptied) DropRoomIfEmpty(key);
+    for (const std::string& key : emptied)
+        DropRoomIfEmpty(key);
 }
 
 std::string RoomServer::MakeUserId() {
@@ -385,9 +406,12 @@ std::string RoomServer::MakeUserId() {
     return id;
 }
 
-std::string RoomServer::MakeRoomName() { return "room-" + MakeUserId().substr(0, 10); }
+std::string RoomServer::MakeRoomName() {
+    return "room-" + MakeUserId().substr(0, 10);
+}
 
-std::string RoomServer::KeyOf(const std::string& region, const std::string& version, const std::string& name) const {
+std::string RoomServer::KeyOf(const std::string& region, const std::string& version,
+                              const std::string& name) const {
     // Names hold no control characters (ValidName), so the separator cannot be forged.
     std::string key;
     key.reserve(region.size() + version.size() + name.size() + 2);
@@ -404,4 +428,4 @@ bool RoomServer::ValidName(const std::string& name) const {
     return true;
 }
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

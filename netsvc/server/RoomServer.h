@@ -1,4 +1,5 @@
-// The room server: connections, regions, matchmaking and rooms, over any server transport. One thread drives it.
+// The room server: connections, regions, matchmaking and rooms, over any server transport. One thread drives
+// it.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +22,13 @@
 namespace moorwake::netsvc {
 
 class RoomServer final : private TransportHandler {
-public:
-    using Clock = std::function<int64_t()>;  // the server clock, milliseconds
+  public:
+    using Clock = std::function<int64_t()>; // the server clock, milliseconds
     using Log = std::function<void(const std::string&)>;
 
     // directory may be shared between servers of one deployment; when null the server keeps its own.
     RoomServer(ServerTransport& transport, ServerSettings settings, Clock clock = {}, Log log = {},
-        RoomDirectory* directory = nullptr);
+               RoomDirectory* directory = nullptr);
     ~RoomServer() override;
     RoomServer(const RoomServer&) = delete;
     RoomServer& operator=(const RoomServer&) = delete;
@@ -41,7 +42,7 @@ public:
     ServerStats Stats() const;
     const ServerSettings& Settings() const { return settings; }
 
-private:
+  private:
     struct Peer {
         PeerId id = 0;
         bool introduced = false;
@@ -50,9 +51,9 @@ private:
         std::string region;
         std::string nickname;
         std::string userId;
-        Properties properties;  // kept while not in a room
-        std::string roomKey;    // empty when not in a room
-        Room* room = nullptr;   // owned by rooms, found by roomKey
+        Properties properties; // kept while not in a room
+        std::string roomKey;   // empty when not in a room
+        Room* room = nullptr;  // owned by rooms, found by roomKey
         int32_t actor = 0;
         TokenBucket operations;
         TokenBucket states;
@@ -105,4 +106,4 @@ private:
     ServerStats counters;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

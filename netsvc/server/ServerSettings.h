@@ -11,9 +11,9 @@
 namespace moorwake::netsvc {
 
 struct ServerSettings {
-    std::vector<std::string> regions{"eu"};  // the first one is the best region for an empty request
-    std::size_t maxUsers = 20000;            // concurrent connected users (32757 beyond)
-    std::size_t maxRooms = 10000;            // (32762 beyond)
+    std::vector<std::string> regions{"eu"}; // the first one is the best region for an empty request
+    std::size_t maxUsers = 20000;           // concurrent connected users (32757 beyond)
+    std::size_t maxRooms = 10000;           // (32762 beyond)
     uint8_t maxPlayersPerRoom = 16;
     WireLimits wire;
     // Reliable operations (calls, properties, objects, pings) and state messages, per peer.
@@ -25,12 +25,12 @@ struct ServerSettings {
     std::size_t maxBufferedPerRoom = 2000;
     std::size_t maxBufferedPerPlayer = 500;
     std::size_t maxObjectsPerPlayer = 100;
-    int64_t inactiveKeepMs = 10000;  // the longest a left or lost player keeps its place
+    int64_t inactiveKeepMs = 10000;    // the longest a left or lost player keeps its place
     int64_t handshakeTimeoutMs = 5000; // a peer that does not introduce itself in time is dropped
-    // Workers sharing a directory: a connecting user is sent on to the least loaded worker when this one has more
-    // than this many users above it.
+    // Workers sharing a directory: a connecting user is sent on to the least loaded worker when this one has
+    // more than this many users above it.
     std::size_t rebalanceSlackUsers = 32;
-    uint64_t seed = 0;                 // 0: seeded from the clock
+    uint64_t seed = 0; // 0: seeded from the clock
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

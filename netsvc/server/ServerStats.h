@@ -8,13 +8,13 @@
 namespace moorwake::netsvc {
 
 struct ServerStats {
-    uint64_t connectedUsers = 0;  // introduced peers
-    uint64_t peers = 0;           // transport connections, introduced or not
+    uint64_t connectedUsers = 0; // introduced peers
+    uint64_t peers = 0;          // transport connections, introduced or not
     uint64_t rooms = 0;
-    uint64_t violations = 0;      // peers dropped for malformed or forbidden traffic
-    uint64_t refusals = 0;        // operations answered with an error code
-    uint64_t redirects = 0;       // peers sent on to another worker
+    uint64_t violations = 0; // peers dropped for malformed or forbidden traffic
+    uint64_t refusals = 0;   // operations answered with an error code
+    uint64_t redirects = 0;  // peers sent on to another worker
     TransportStats transport;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -7,7 +7,7 @@
 namespace moorwake::netsvc {
 
 class TokenBucket {
-public:
+  public:
     TokenBucket() = default;
     TokenBucket(double ratePerSecond, double burst, int64_t nowMs)
         : rate(ratePerSecond / 1000.0), capacity(burst), tokens(burst), lastMs(nowMs) {}
@@ -22,11 +22,11 @@ public:
         return true;
     }
 
-private:
-    double rate = 0.0;  // tokens per millisecond
+  private:
+    double rate = 0.0; // tokens per millisecond
     double capacity = 0.0;
     double tokens = 0.0;
     int64_t lastMs = 0;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -16,7 +16,7 @@ struct EnetClientOptions {
 };
 
 class EnetClientTransport final : public ClientTransport {
-public:
+  public:
     explicit EnetClientTransport(EnetClientOptions options);
     ~EnetClientTransport() override;
     EnetClientTransport(const EnetClientTransport&) = delete;
@@ -30,9 +30,9 @@ public:
     void Flush() override;
     TransportStats Stats() const override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

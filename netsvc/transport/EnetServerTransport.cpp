@@ -1,4 +1,5 @@
-// The server's UDP endpoint on ENet: channel 0 carries reliable messages, channel 1 sequenced unreliable ones.
+// The server's UDP endpoint on ENet: channel 0 carries reliable messages, channel 1 sequenced unreliable
+// ones.
 #include "netsvc/transport/EnetServerTransport.h"
 
 #include <stdexcept>
@@ -12,19 +13,24 @@ namespace {
 constexpr std::size_t CHANNELS = 2;
 // Sent by a client that closes on purpose; ENet reports a timed-out peer with 0.
 constexpr enet_uint32 GRACEFUL_DISCONNECT = 1;
-constexpr uint32_t INDEX_BITS = 12;  // ENet's peer ids are below 4096
+constexpr uint32_t INDEX_BITS = 12; // ENet's peer ids are below 4096
 constexpr uint32_t INDEX_MASK = (1U << INDEX_BITS) - 1U;
-constexpr int MAX_EXTRA_SERVICES = 32;  // after connection events within one poll; the room timers must still run
+constexpr int MAX_EXTRA_SERVICES =
+    32; // after connection events within one poll; the room timers must still run
 
-enet_uint8 ChannelOf(Delivery delivery) { return delivery == Delivery::Reliable ? 0 : 1; }
-enet_uint32 FlagsOf(Delivery delivery) { return delivery == Delivery::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0; }
+enet_uint8 ChannelOf(Delivery delivery) {
+    return delivery == Delivery::Reliable ? 0 : 1;
+}
+enet_uint32 FlagsOf(Delivery delivery) {
+    return delivery == Delivery::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+}
 
-}  // namespace
+} // namespace
 
 struct EnetServerTransport::Impl {
     struct Slot {
         uint32_t generation = 0;
-        bool live = false;  // connected and not closed by us
+        bool live = false; // connected and not closed by us
     };
 
     ENetHost* host = nullptr;
@@ -58,10 +64,12 @@ EnetServerTransport::EnetServerTransport(const EnetServerOptions& options) : imp
     if (enet_address_set_host_ip(&address, options.bindAddress.c_str()) != 0)
         throw std::runtime_error("bad bind address: " + options.bindAddress);
     address.port = options.port;
-    const std::size_t peers = options.maxPeers < 1 ? 1 : (options.maxPeers > INDEX_MASK ? INDEX_MASK : options.maxPeers);
+    const std::size_t peers =
+        options.maxPeers < 1 ? 1 : (options.maxPeers > INDEX_MASK ? INDEX_MASK : options.maxPeers);
     impl->host = enet_host_create(&address, peers, CHANNELS, 0, 0);
     if (impl->host == nullptr)
-        throw std::runtime_error("cannot listen on UDP " + options.bindAddress + ":" + std::to_string(options.port));
+        throw std::runtime_error("cannot listen on UDP " + options.bindAddress + ":" +
+                                 std::to_string(options.port));
     impl->host->maximumPacketSize = options.maxPacketBytes;
     impl->host->maximumWaitingData = options.maxWaitingBytesPerPeer;
     impl->slots.resize(peers);
@@ -79,39 +87,41 @@ EnetServerTransport::~EnetServerTransport() {
 
 void EnetServerTransport::Poll(int timeoutMs, TransportHandler& handler) {
     ENetEvent event;
-    int result = enet_host_service(impl->host, &event, static_cast<enet_uint32>(timeoutMs < 0 ? 0 : timeoutMs));
-    // ENet ends a service call as soon as a peer connects or leaves, even in the middle of taking in the datagrams
-    // that are waiting. Under connect and disconnect churn most calls ended so, the socket's queue filled up
-    // while the loop slept between calls, and every peer's datagrams were delayed or lost. So after such an
-    // event the host is serviced again at once, a bounded number of times.
+    int result =
+        enet_host_service(impl->host, &event, static_cast<enet_uint32>(timeoutMs < 0 ? 0 : timeoutMs));
+    // ENet ends a service call as soon as a peer connects or leaves, even in the middle of taking in the
+    // datagrams that are waiting. Under connect and disconnect churn most calls ended so, the socket's queue
+    // filled up while the loop slept between calls, and every peer's datagrams were delayed or lost. So after
+    // such an event the host is serviced again at once, a bounded number of times.
     int extraServices = 0;
     bool serviceCut = result > 0 && event.type != ENET_EVENT_TYPE_RECEIVE;
     while (result > 0) {
         ENetPeer* peer = event.peer;
         Impl::Slot& slot = impl->slots[peer->incomingPeerID];
         switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT:
-                slot.generation = (slot.generation + 1) & (0xFFFFFFFFU >> INDEX_BITS);
-                slot.live = true;
-                // Set on every connect: ENet puts its own defaults (up to 30 s) back whenever it resets a slot.
-                enet_peer_timeout(peer, 0, impl->peerTimeoutMs / 2, impl->peerTimeoutMs);
-                handler.OnConnected(impl->IdOf(peer));
-                break;
-            case ENET_EVENT_TYPE_DISCONNECT:
-                if (slot.live) {
-                    slot.live = false;
-                    handler.OnDisconnected(impl->IdOf(peer), event.data != GRACEFUL_DISCONNECT);
-                }
-                break;
-            case ENET_EVENT_TYPE_RECEIVE:
-                if (slot.live) {
-                    ++impl->stats.messagesIn;
-                    impl->stats.bytesIn += event.packet->dataLength;
-                    handler.OnReceived(impl->IdOf(peer), {event.packet->data, event.packet->dataLength});
-                }
-                enet_packet_destroy(event.packet);
-                break;
-            case ENET_EVENT_TYPE_NONE: break;
+        case ENET_EVENT_TYPE_CONNECT:
+            slot.generation = (slot.generation + 1) & (0xFFFFFFFFU >> INDEX_BITS);
+            slot.live = true;
+            // Set on every connect: ENet puts its own defaults (up to 30 s) back whenever it resets a slot.
+            enet_peer_timeout(peer, 0, impl->peerTimeoutMs / 2, impl->peerTimeoutMs);
+            handler.OnConnected(impl->IdOf(peer));
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            if (slot.live) {
+                slot.live = false;
+                handler.OnDisconnected(impl->IdOf(peer), event.data != GRACEFUL_DISCONNECT);
+            }
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            if (slot.live) {
+                ++impl->stats.messagesIn;
+                impl->stats.bytesIn += event.packet->dataLength;
+                handler.OnReceived(impl->IdOf(peer), {event.packet->data, event.packet->dataLength});
+            }
+            enet_packet_destroy(event.packet);
+            break;
+        case ENET_EVENT_TYPE_NONE:
+            break;
         }
         // Only what the service call took in: every service call walks all of the host's peer slots.
         result = enet_host_check_events(impl->host, &event);
@@ -136,7 +146,8 @@ void EnetServerTransport::Send(PeerId peer, std::span<const uint8_t> bytes, Deli
     impl->stats.bytesOut += bytes.size();
 }
 
-void EnetServerTransport::Broadcast(std::span<const PeerId> peers, std::span<const uint8_t> bytes, Delivery delivery) {
+void EnetServerTransport::Broadcast(std::span<const PeerId> peers, std::span<const uint8_t> bytes,
+                                    Delivery delivery) {
     // One packet shared by every receiver: ENet counts references and frees it after the last send.
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), FlagsOf(delivery));
     for (PeerId id : peers) {
@@ -168,6 +179,8 @@ uint16_t EnetServerTransport::Port() const {
     return address.port;
 }
 
-TransportStats EnetServerTransport::Stats() const { return impl->stats; }
+TransportStats EnetServerTransport::Stats() const {
+    return impl->stats;
+}
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

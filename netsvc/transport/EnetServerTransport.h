@@ -10,15 +10,15 @@ namespace moorwake::netsvc {
 
 struct EnetServerOptions {
     std::string bindAddress = "0.0.0.0";
-    uint16_t port = 0;  // 0: the system picks a free port; Port() tells it
-    std::size_t maxPeers = 4095;  // ENet's ceiling per host
-    std::size_t maxPacketBytes = 64 * 1024;  // larger packets are discarded by ENet before reassembly
+    uint16_t port = 0;                      // 0: the system picks a free port; Port() tells it
+    std::size_t maxPeers = 4095;            // ENet's ceiling per host
+    std::size_t maxPacketBytes = 64 * 1024; // larger packets are discarded by ENet before reassembly
     std::size_t maxWaitingBytesPerPeer = 256 * 1024;
     uint32_t peerTimeoutMs = 10000;
 };
 
 class EnetServerTransport final : public ServerTransport {
-public:
+  public:
     // Throws std::runtime_error when the address cannot be bound.
     explicit EnetServerTransport(const EnetServerOptions& options);
     ~EnetServerTransport() override;
@@ -33,9 +33,9 @@ public:
     uint16_t Port() const override;
     TransportStats Stats() const override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

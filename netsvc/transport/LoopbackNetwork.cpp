@@ -21,7 +21,7 @@ struct Packet {
 };
 
 struct Link {
-    bool open = true;              // neither end has closed it
+    bool open = true; // neither end has closed it
     bool serverAccepted = false;
     int64_t lastReliableToServer = 0;
     int64_t lastReliableToClient = 0;
@@ -36,7 +36,7 @@ uint64_t NextRandom(uint64_t& s) {
     return z ^ (z >> 31U);
 }
 
-}  // namespace
+} // namespace
 
 struct LoopbackNetwork::State {
     Clock clock;
@@ -56,9 +56,9 @@ struct LoopbackNetwork::State {
         if (conditions.jitterMs > 0)
             at += static_cast<int64_t>(NextRandom(rng) % static_cast<uint64_t>(conditions.jitterMs + 1));
         const bool lost = conditions.lossRate > 0.0 &&
-            static_cast<double>(NextRandom(rng) >> 11U) * 0x1.0p-53 < conditions.lossRate;
+                          static_cast<double>(NextRandom(rng) >> 11U) * 0x1.0p-53 < conditions.lossRate;
         if (delivery == Delivery::Unreliable) return lost ? -1 : at;
-        if (lost) at += 2 * conditions.delayMs + 10;  // one retransmission
+        if (lost) at += 2 * conditions.delayMs + 10; // one retransmission
         at = std::max(at, lastReliable);
         lastReliable = at;
         return at;
@@ -77,14 +77,15 @@ struct LoopbackNetwork::State {
         if (it == links.end()) return;
         const int64_t at = Schedule(delivery, it->second.lastReliableToClient);
         if (at < 0) return;
-        it->second.toClient.push_back(Packet{at, nextOrder++, peer, kind, delivery, {bytes.begin(), bytes.end()}});
+        it->second.toClient.push_back(
+            Packet{at, nextOrder++, peer, kind, delivery, {bytes.begin(), bytes.end()}});
     }
 
     // Moves the due packets out in delivery order.
     static std::vector<Packet> TakeDue(std::vector<Packet>& queue, int64_t now) {
         std::vector<Packet> due;
         auto firstLater = std::stable_partition(queue.begin(), queue.end(),
-            [now](const Packet& p) { return p.deliverAt <= now; });
+                                                [now](const Packet& p) { return p.deliverAt <= now; });
         due.assign(std::make_move_iterator(queue.begin()), std::make_move_iterator(firstLater));
         queue.erase(queue.begin(), firstLater);
         std::sort(due.begin(), due.end(), [](const Packet& a, const Packet& b) {
@@ -97,7 +98,7 @@ struct LoopbackNetwork::State {
 namespace {
 
 class LoopbackServer final : public ServerTransport {
-public:
+  public:
     explicit LoopbackServer(LoopbackNetwork::State& state) : state(state) {}
 
     void Poll(int, TransportHandler& handler) override {
@@ -125,9 +126,15 @@ public:
             }
             if (!live) continue;
             switch (p.kind) {
-                case Kind::Connect: handler.OnConnected(p.peer); break;
-                case Kind::Disconnect: handler.OnDisconnected(p.peer, false); break;
-                case Kind::Data: handler.OnReceived(p.peer, p.bytes); break;
+            case Kind::Connect:
+                handler.OnConnected(p.peer);
+                break;
+            case Kind::Disconnect:
+                handler.OnDisconnected(p.peer, false);
+                break;
+            case Kind::Data:
+                handler.OnReceived(p.peer, p.bytes);
+                break;
             }
         }
     }
@@ -142,8 +149,10 @@ public:
         state.ToClient(peer, Kind::Data, delivery, bytes);
     }
 
-    void Broadcast(std::span<const PeerId> peers, std::span<const uint8_t> bytes, Delivery delivery) override {
-        for (PeerId peer : peers) Send(peer, bytes, delivery);
+    void Broadcast(std::span<const PeerId> peers, std::span<const uint8_t> bytes,
+                   Delivery delivery) override {
+        for (PeerId peer : peers)
+            Send(peer, bytes, delivery);
     }
 
     void Disconnect(PeerId peer) override {
@@ -161,12 +170,12 @@ public:
         return state.serverStats;
     }
 
-private:
+  private:
     LoopbackNetwork::State& state;
 };
 
 class LoopbackClient final : public ClientTransport {
-public:
+  public:
     explicit LoopbackClient(std::shared_ptr<LoopbackNetwork::State> state) : state(std::move(state)) {}
     ~LoopbackClient() override { Disconnect(); }
 
@@ -192,16 +201,18 @@ public:
         for (Packet& p : due) {
             if (!started) return;
             switch (p.kind) {
-                case Kind::Connect: handler.OnConnected(0); break;
-                case Kind::Disconnect:
-                    Forget();
-                    handler.OnDisconnected(0, false);
-                    return;
-                case Kind::Data:
-                    ++stats.messagesIn, ++stats.datagramsIn;
-                    stats.bytesIn += p.bytes.size();
-                    handler.OnReceived(0, p.bytes);
-                    break;
+            case Kind::Connect:
+                handler.OnConnected(0);
+                break;
+            case Kind::Disconnect:
+                Forget();
+                handler.OnDisconnected(0, false);
+                return;
+            case Kind::Data:
+                ++stats.messagesIn, ++stats.datagramsIn;
+                stats.bytesIn += p.bytes.size();
+                handler.OnReceived(0, p.bytes);
+                break;
             }
         }
     }
@@ -231,7 +242,7 @@ public:
     void Flush() override {}
     TransportStats Stats() const override { return stats; }
 
-private:
+  private:
     void Forget() {
         std::lock_guard lock(state->mutex);
         state->links.erase(peer);
@@ -244,9 +255,10 @@ private:
     TransportStats stats;
 };
 
-}  // namespace
+} // namespace
 
-LoopbackNetwork::LoopbackNetwork(Clock clock, LoopbackConditions conditions) : state(std::make_shared<State>()) {
+LoopbackNetwork::LoopbackNetwork(Clock clock, LoopbackConditions conditions)
+    : state(std::make_shared<State>()) {
     state->clock = std::move(clock);
     state->conditions = conditions;
     state->rng = conditions.seed;
@@ -261,13 +273,17 @@ void LoopbackNetwork::SetConditions(const LoopbackConditions& conditions) {
     state->rng = conditions.seed;
 }
 
-ServerTransport& LoopbackNetwork::Server() { return *server; }
+ServerTransport& LoopbackNetwork::Server() {
+    return *server;
+}
 
-std::unique_ptr<ClientTransport> LoopbackNetwork::CreateClient() { return std::make_unique<LoopbackClient>(state); }
+std::unique_ptr<ClientTransport> LoopbackNetwork::CreateClient() {
+    return std::make_unique<LoopbackClient>(state);
+}
 
 void LoopbackNetwork::InjectFromClient(PeerId peer, std::span<const uint8_t> bytes) {
     std::lock_guard lock(state->mutex);
     state->ToServer(peer, Kind::Data, Delivery::Reliable, bytes);
 }
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

@@ -1,4 +1,5 @@
-// An in-process network for deterministic tests: one server endpoint, many clients, optional delay, jitter and loss.
+// An in-process network for deterministic tests: one server endpoint, many clients, optional delay, jitter
+// and loss.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,8 @@ struct LoopbackConditions {
 // Time comes from the clock given at construction (a test's manual clock), so runs repeat exactly.
 // Thread-safe: the server endpoint and the clients may be polled from different threads.
 class LoopbackNetwork {
-public:
-    using Clock = std::function<int64_t()>;  // milliseconds
+  public:
+    using Clock = std::function<int64_t()>; // milliseconds
 
     LoopbackNetwork(Clock clock, LoopbackConditions conditions = {});
     ~LoopbackNetwork();
@@ -39,9 +40,9 @@ public:
 
     struct State;
 
-private:
+  private:
     std::shared_ptr<State> state;
     std::unique_ptr<ServerTransport> server;
 };
 
-}  // namespace moorwake::netsvc
+} // namespace moorwake::netsvc

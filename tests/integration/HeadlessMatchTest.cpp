@@ -27,16 +27,34 @@ ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t ser
     run.logFile = root / ("client" + std::to_string(index) + ".log");
     std::filesystem::create_directories(run.dataDir);
     const std::string program = MOORWAKE_BIN_DIR "/moorwake/moorwake";
-    std::vector<std::string> args{program, "--headless", "--play", "random",
-        "--room-server", "127.0.0.1:" + std::to_string(serverPort), "--min-players", "4", "--waiting-time", "3",
-        "--game-time", "15", "--leave-after", "1", "--max-seconds", "90", "--confirm-language", "eng",
-        "--data-dir", run.dataDir.string()};
+    std::vector<std::string> args{program,
+                                  "--headless",
+                                  "--play",
+                                  "random",
+                                  "--room-server",
+                                  "127.0.0.1:" + std::to_string(serverPort),
+                                  "--min-players",
+                                  "4",
+                                  "--waiting-time",
+                                  "3",
+                                  "--game-time",
+                                  "15",
+                                  "--leave-after",
+                                  "1",
+                                  "--max-seconds",
+                                  "90",
+                                  "--confirm-language",
+                                  "eng",
+                                  "--data-dir",
+                                  run.dataDir.string()};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, run.logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, run.logFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     if (posix_spawn(&run.pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) run.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -106,9 +124,11 @@ TEST(HeadlessMatch, FourRealClientsPlayARandomMatchToItsEndOverEnet) {
     for (int i = 0; i < 4; ++i) {
         clients.push_back(StartClient(root, i, server.port));
         ASSERT_GT(clients.back().pid, 0);
-        ASSERT_TRUE(WaitForLine(clients.back(), "MATCH room", std::chrono::seconds(30))) << clients.back().logFile;
+        ASSERT_TRUE(WaitForLine(clients.back(), "MATCH room", std::chrono::seconds(30)))
+            << clients.back().logFile;
     }
-    for (auto& c : clients) EXPECT_EQ(WaitExit(c.pid, std::chrono::seconds(120)), 0) << c.logFile;
+    for (auto& c : clients)
+        EXPECT_EQ(WaitExit(c.pid, std::chrono::seconds(120)), 0) << c.logFile;
     EXPECT_EQ(server.Stop(), 0);
 
     std::string dino;

@@ -14,15 +14,16 @@ namespace {
 std::unique_ptr<TestPeer> Peer(const std::string& name, uint16_t port) {
     NetClientSettings settings;
     settings.sendRate = 0;
-    return std::make_unique<TestPeer>(name, std::make_unique<EnetClientTransport>(EnetClientOptions{"127.0.0.1", port}),
-        settings);
+    return std::make_unique<TestPeer>(
+        name, std::make_unique<EnetClientTransport>(EnetClientOptions{"127.0.0.1", port}), settings);
 }
 
 bool Until(std::vector<TestPeer*> peers, const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition()) return true;
-        for (TestPeer* p : peers) p->client.Service();
+        for (TestPeer* p : peers)
+            p->client.Service();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return condition();
@@ -59,5 +60,5 @@ TEST(EmbeddedServer, PicksAFreePortServesAndShutsDownCleanly) {
     EXPECT_EQ(b->disconnectCause, DisconnectCause::ServerShutdown);
 }
 
-}  // namespace
-}  // namespace moorwake::netsvc::test
+} // namespace
+} // namespace moorwake::netsvc::test

@@ -12,11 +12,12 @@ namespace moorwake::netsvc::test {
 namespace {
 
 class EnetHarness final : public RawHarness {
-public:
+  public:
     explicit EnetHarness(uint16_t port) : port(port) {}
 
     void Step() override {
-        for (auto& p : peers) p->client.Service();
+        for (auto& p : peers)
+            p->client.Service();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     bool StepUntil(const std::function<bool()>& condition, int64_t limitMs) override {
@@ -29,7 +30,8 @@ public:
     }
     void RunFor(int64_t ms) override {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) Step();
+        while (std::chrono::steady_clock::now() < end)
+            Step();
     }
     // The first peer's estimate: the check is that every peer agrees with it.
     int64_t ServerNowMs() const override { return peers.front()->client.ServerTimestampMs(); }
@@ -37,12 +39,12 @@ public:
     bool ManualClock() const override { return false; }
     std::unique_ptr<RawPeer> AddRawPeer() override { return std::make_unique<RawPeer>(NewTransport()); }
 
-protected:
+  protected:
     std::unique_ptr<ClientTransport> NewTransport() override {
         return std::make_unique<EnetClientTransport>(EnetClientOptions{"127.0.0.1", port, 3000, 10000});
     }
 
-private:
+  private:
     uint16_t port;
 };
 
@@ -50,8 +52,8 @@ class EnetScenario : public testing::TestWithParam<Scenario> {};
 
 TEST_P(EnetScenario, RunsAgainstTheServerProgram) {
     ServerProcess server;
-    ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1", "--regions", "eu,kr", "--stats-interval", "0",
-        "--inactive-keep-ms", "500"}));
+    ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1", "--regions", "eu,kr", "--stats-interval",
+                              "0", "--inactive-keep-ms", "500"}));
     {
         EnetHarness harness(server.port);
         GetParam().run(harness, std::string("v-") + GetParam().name);
@@ -60,7 +62,7 @@ TEST_P(EnetScenario, RunsAgainstTheServerProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, EnetScenario, testing::ValuesIn(AllScenarios()),
-    [](const testing::TestParamInfo<Scenario>& p) { return std::string(p.param.name); });
+                         [](const testing::TestParamInfo<Scenario>& p) { return std::string(p.param.name); });
 
-}  // namespace
-}  // namespace moorwake::netsvc::test
+} // namespace
+} // namespace moorwake::netsvc::test

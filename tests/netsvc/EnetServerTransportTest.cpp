@@ -52,13 +52,13 @@ TEST(EnetServerTransportTest, OnePollTakesEveryWaitingMessageEvenWhenAPeerConnec
     Counting newcomerSide;
     for (int i = 0; i < 2000 && newcomerSide.connects == 0; ++i) {
         newcomer.Poll(0, newcomerSide);
-        server.Flush();  // sends the answer to the connect without taking in what waits
+        server.Flush(); // sends the answer to the connect without taking in what waits
         if (newcomerSide.connects == 0) server.Poll(0, serverSide);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(newcomerSide.connects, 1);
     ASSERT_EQ(serverSide.connects, 1);
-    newcomer.Flush();  // the acknowledgement goes out first
+    newcomer.Flush(); // the acknowledgement goes out first
 
     // Then the steady peer's messages, in datagrams of their own behind it.
     constexpr int MESSAGES = 40;
@@ -67,7 +67,7 @@ TEST(EnetServerTransportTest, OnePollTakesEveryWaitingMessageEvenWhenAPeerConnec
         steady.Send(bytes, Delivery::Reliable);
         steady.Flush();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // everything has reached the server's socket
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // everything has reached the server's socket
 
     server.Poll(0, serverSide);
     EXPECT_EQ(serverSide.connects, 2);
@@ -84,12 +84,15 @@ TEST(EnetClientTransportTest, AClosedLinkDeliversItsLastMessagesAndSaysGoodbyeWh
 
     constexpr int MESSAGES = 30;
     const std::vector<uint8_t> bytes(900, 0x5C);
-    for (int i = 0; i < MESSAGES; ++i) client.Send(bytes, Delivery::Reliable);
+    for (int i = 0; i < MESSAGES; ++i)
+        client.Send(bytes, Delivery::Reliable);
     client.Disconnect();
     ASSERT_TRUE(client.Start());
 
     Counting clientSide;
-    for (int i = 0; i < 3000 && (serverSide.disconnects == 0 || serverSide.connects < 2 || clientSide.connects == 0); ++i) {
+    for (int i = 0;
+         i < 3000 && (serverSide.disconnects == 0 || serverSide.connects < 2 || clientSide.connects == 0);
+         ++i) {
         client.Poll(0, clientSide);
         server.Poll(0, serverSide);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -102,5 +105,5 @@ TEST(EnetClientTransportTest, AClosedLinkDeliversItsLastMessagesAndSaysGoodbyeWh
     EXPECT_EQ(clientSide.disconnects, 0);
 }
 
-}  // namespace
-}  // namespace moorwake::netsvc
+} // namespace
+} // namespace moorwake::netsvc

@@ -11,12 +11,12 @@
 namespace moorwake::netsvc::test {
 
 class Harness {
-public:
+  public:
     virtual ~Harness() = default;
 
     // A new peer, not yet connected.
     TestPeer& AddPeer(const std::string& name, NetClientSettings settings = {}) {
-        settings.sendRate = 0;  // tests want every message on its way at once
+        settings.sendRate = 0; // tests want every message on its way at once
         Tune(settings);
         peers.push_back(std::make_unique<TestPeer>(name, NewTransport(), std::move(settings)));
         return *peers.back();
@@ -28,7 +28,9 @@ public:
     // One step of the world: the server (when in process) and every client are serviced.
     virtual void Step() = 0;
     // Steps until the condition holds; false when the time limit passes first.
-    bool RunUntil(const std::function<bool()>& condition, int64_t limitMs = 3000) { return StepUntil(condition, limitMs); }
+    bool RunUntil(const std::function<bool()>& condition, int64_t limitMs = 3000) {
+        return StepUntil(condition, limitMs);
+    }
     // Lets time pass, servicing everyone.
     virtual void RunFor(int64_t ms) = 0;
     // A clock near the server's, for timestamp checks.
@@ -39,10 +41,10 @@ public:
 
     std::vector<std::unique_ptr<TestPeer>> peers;
 
-protected:
+  protected:
     virtual bool StepUntil(const std::function<bool()>& condition, int64_t limitMs) = 0;
     virtual std::unique_ptr<ClientTransport> NewTransport() = 0;
     virtual void Tune(NetClientSettings&) {}
 };
 
-}  // namespace moorwake::netsvc::test
+} // namespace moorwake::netsvc::test

@@ -10,10 +10,11 @@ namespace moorwake::netsvc::test {
 inline constexpr int64_t STEP_MS = 1;
 
 class LoopbackHarness final : public RawHarness {
-public:
+  public:
     explicit LoopbackHarness(const LoopbackConditions& conditions, ServerSettings settings = Settings())
         : conditions(conditions), network([this] { return nowMs; }, conditions),
-          server(network.Server(), std::move(settings), [this] { return nowMs; },
+          server(
+              network.Server(), std::move(settings), [this] { return nowMs; },
               [this](const std::string& line) { serverLog.push_back(line); }) {}
 
     // The peers live in the base, so they go first while the clock they read still exists.
@@ -21,7 +22,8 @@ public:
 
     void Step() override {
         server.Poll(0);
-        for (auto& p : peers) p->client.Service();
+        for (auto& p : peers)
+            p->client.Service();
         nowMs += STEP_MS;
     }
     bool StepUntil(const std::function<bool()>& condition, int64_t limitMs) override {
@@ -32,7 +34,8 @@ public:
         return condition();
     }
     void RunFor(int64_t ms) override {
-        for (int64_t waited = 0; waited < ms; waited += STEP_MS) Step();
+        for (int64_t waited = 0; waited < ms; waited += STEP_MS)
+            Step();
     }
     int64_t ServerNowMs() const override { return nowMs; }
     // One way there and the estimate's own error, plus one retransmission when the link loses packets.
@@ -41,18 +44,20 @@ public:
         return 2 * (conditions.delayMs + conditions.jitterMs) + retransmission + 2 * STEP_MS;
     }
     bool ManualClock() const override { return true; }
-    std::unique_ptr<RawPeer> AddRawPeer() override { return std::make_unique<RawPeer>(network.CreateClient()); }
+    std::unique_ptr<RawPeer> AddRawPeer() override {
+        return std::make_unique<RawPeer>(network.CreateClient());
+    }
 
     RoomServer& Server() { return server; }
 
-protected:
+  protected:
     std::unique_ptr<ClientTransport> NewTransport() override { return network.CreateClient(); }
     void Tune(NetClientSettings& settings) override {
         settings.clock = [this] { return nowMs; };
         settings.backgroundThread = false;
     }
 
-public:
+  public:
     static ServerSettings Settings() {
         ServerSettings s;
         s.regions = {"eu", "kr"};
@@ -63,11 +68,11 @@ public:
 
     std::vector<std::string> serverLog;
 
-private:
+  private:
     int64_t nowMs = 1000;
     LoopbackConditions conditions;
     LoopbackNetwork network;
     RoomServer server;
 };
 
-}  // namespace moorwake::netsvc::test
+} // namespace moorwake::netsvc::test

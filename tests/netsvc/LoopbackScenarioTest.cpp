@@ -12,7 +12,9 @@ struct Network {
     LoopbackConditions conditions;
 };
 
-void PrintTo(const Network& network, std::ostream* out) { *out << network.name; }
+void PrintTo(const Network& network, std::ostream* out) {
+    *out << network.name;
+}
 
 const Network NETWORKS[] = {
     {"Direct", {}},
@@ -32,10 +34,10 @@ TEST_P(LoopbackScenario, Runs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, LoopbackScenario,
-    testing::Combine(testing::ValuesIn(NETWORKS), testing::ValuesIn(AllScenarios())),
-    [](const testing::TestParamInfo<LoopbackScenario::ParamType>& p) {
-        return std::string(std::get<0>(p.param).name) + "_" + std::get<1>(p.param).name;
-    });
+                         testing::Combine(testing::ValuesIn(NETWORKS), testing::ValuesIn(AllScenarios())),
+                         [](const testing::TestParamInfo<LoopbackScenario::ParamType>& p) {
+                             return std::string(std::get<0>(p.param).name) + "_" + std::get<1>(p.param).name;
+                         });
 
-}  // namespace
-}  // namespace moorwake::netsvc::test
+} // namespace
+} // namespace moorwake::netsvc::test

@@ -1,4 +1,5 @@
-// The wire format: every message survives a round trip, the bytes match the reference, hostile bytes are refused.
+// The wire format: every message survives a round trip, the bytes match the reference, hostile bytes are
+// refused.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +10,8 @@
 namespace moorwake::netsvc {
 namespace {
 
-const ValueList EVERY_VALUE{true, uint8_t{200}, int32_t{-70000}, int64_t{-(int64_t{1} << 40)}, 2.5F,
-    std::string("héllo"), Vec3{1.0F, -2.0F, 3.5F}};
+const ValueList EVERY_VALUE{true, uint8_t{200},         int32_t{-70000},        int64_t{-(int64_t{1} << 40)},
+                            2.5F, std::string("héllo"), Vec3{1.0F, -2.0F, 3.5F}};
 
 const Properties PROPS{{"key_gameState", int32_t{4}}, {"b", std::string("x")}};
 
@@ -36,7 +37,8 @@ TEST(MessageCodec, EveryClientMessageRoundTrips) {
     for (const ClientMessage& message : messages) {
         ClientMessage decoded;
         std::string error;
-        ASSERT_TRUE(decoder.Decode(EncodeMessage(message), decoded, error)) << message.index() << ": " << error;
+        ASSERT_TRUE(decoder.Decode(EncodeMessage(message), decoded, error))
+            << message.index() << ": " << error;
         EXPECT_EQ(decoded, message) << message.index();
     }
 }
@@ -65,31 +67,39 @@ TEST(MessageCodec, EveryServerMessageRoundTrips) {
     for (const ServerMessage& message : messages) {
         ServerMessage decoded;
         std::string error;
-        ASSERT_TRUE(decoder.Decode(EncodeMessage(message), decoded, error)) << message.index() << ": " << error;
+        ASSERT_TRUE(decoder.Decode(EncodeMessage(message), decoded, error))
+            << message.index() << ": " << error;
         EXPECT_EQ(decoded, message) << message.index();
     }
 }
 
 TEST(MessageCodec, BytesMatchTheReference) {
     // [type 9, target AllViaServer, actor 0, view 1001, "RPCStartGame", [tag int32, 3]]
-    const std::vector<uint8_t> expected{0x96, 0x09, 0x05, 0x00, 0xcd, 0x03, 0xe9, 0xac, 'R', 'P', 'C', 'S', 't', 'a',
-        'r', 't', 'G', 'a', 'm', 'e', 0x92, 0x02, 0x03};
-    EXPECT_EQ(EncodeMessage(ClientMessage{RpcRequest{RpcTarget::AllViaServer, 0, 1001, "RPCStartGame", {int32_t{3}}}}),
-        expected);
+    const std::vector<uint8_t> expected{0x96, 0x09, 0x05, 0x00, 0xcd, 0x03, 0xe9, 0xac, 'R',  'P',  'C', 'S',
+                                        't',  'a',  'r',  't',  'G',  'a',  'm',  'e',  0x92, 0x02, 0x03};
+    EXPECT_EQ(EncodeMessage(
+                  ClientMessage{RpcRequest{RpcTarget::AllViaServer, 0, 1001, "RPCStartGame", {int32_t{3}}}}),
+              expected);
     EXPECT_EQ(EncodeMessage(ClientMessage{PingRequest{5}}), (std::vector<uint8_t>{0x92, 0x0e, 0x05}));
 }
 
-std::vector<uint8_t> Encoded(const ClientMessage& m) { return EncodeMessage(m); }
+std::vector<uint8_t> Encoded(const ClientMessage& m) {
+    return EncodeMessage(m);
+}
 
 TEST(MessageCodec, RefusesHostileBytes) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     ValueList tooMany(33, Value{int32_t{1}});
     std::vector<uint8_t> withTrailing = Encoded(PingRequest{5});
     withTrailing.push_back(0x00);
-    std::vector<uint8_t> oversized = Encoded(RpcRequest{RpcTarget::All, 0, 1, "x",
-        {std::string(1000, 'a'), std::string(1000, 'a'), std::string(1000, 'a'), std::string(1000, 'a'),
-            std::string(1000, 'a')}});
-    std::vector<uint8_t> deep(100, 0x91);  // arrays nested a hundred deep
+    std::vector<uint8_t> oversized =
+        Encoded(RpcRequest{RpcTarget::All,
+                           0,
+                           1,
+                           "x",
+                           {std::string(1000, 'a'), std::string(1000, 'a'), std::string(1000, 'a'),
+                            std::string(1000, 'a'), std::string(1000, 'a')}});
+    std::vector<uint8_t> deep(100, 0x91); // arrays nested a hundred deep
     deep.push_back(0x00);
     struct Case {
         const char* what;
@@ -115,7 +125,8 @@ TEST(MessageCodec, RefusesHostileBytes) {
         {"nested a hundred deep", deep},
         {"odd value layout", {0x96, 0x09, 0x05, 0x00, 0x01, 0xa1, 'x', 0x91, 0x02}},
         {"unknown value tag", {0x96, 0x09, 0x05, 0x00, 0x01, 0xa1, 'x', 0x92, 0x09, 0x00}},
-        {"float64 value", {0x96, 0x09, 0x05, 0x00, 0x01, 0xa1, 'x', 0x92, 0x04, 0xcb, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"float64 value",
+         {0x96, 0x09, 0x05, 0x00, 0x01, 0xa1, 'x', 0x92, 0x04, 0xcb, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"not-a-number position", Encoded(InstantiateRequest{1001, "Human", {nan, 0, 0}, {}, {}})},
         {"infinite value", Encoded(StateRequest{1001, 1, {std::numeric_limits<float>::infinity()}})},
         {"invalid UTF-8", Encoded(SetNicknameRequest{"\xff\xfe"})},
@@ -149,5 +160,5 @@ TEST(MessageCodec, DuplicatePropertyKeysAreRefused) {
     EXPECT_EQ(error, "duplicate property key");
 }
 
-}  // namespace
-}  // namespace moorwake::netsvc
+} // namespace
+} // namespace moorwake::netsvc

@@ -10,7 +10,7 @@
 namespace moorwake::netsvc::test {
 
 class RawPeer final : private TransportHandler {
-public:
+  public:
     explicit RawPeer(std::unique_ptr<ClientTransport> transport) : transport(std::move(transport)) {
         this->transport->Start();
     }
@@ -22,8 +22,7 @@ public:
         transport->Send(bytes, Delivery::Reliable);
         transport->Flush();
     }
-    template <typename T>
-    const T* Last() const {
+    template <typename T> const T* Last() const {
         for (auto it = received.rbegin(); it != received.rend(); ++it)
             if (const T* m = std::get_if<T>(&*it)) return m;
         return nullptr;
@@ -33,7 +32,7 @@ public:
     bool down = false;
     std::vector<ServerMessage> received;
 
-private:
+  private:
     void OnConnected(PeerId) override { up = true; }
     void OnDisconnected(PeerId, bool) override { down = true; }
     void OnReceived(PeerId, std::span<const uint8_t> bytes) override {
@@ -43,8 +42,12 @@ private:
     }
 
     std::unique_ptr<ClientTransport> transport;
-    MessageDecoder decoder{WireLimits{.maxMessageBytes = 65536, .maxNameBytes = 64, .maxTextBytes = 1024,
-        .maxValues = 32, .maxProperties = 64, .maxPlayers = 255}};
+    MessageDecoder decoder{WireLimits{.maxMessageBytes = 65536,
+                                      .maxNameBytes = 64,
+                                      .maxTextBytes = 1024,
+                                      .maxValues = 32,
+                                      .maxProperties = 64,
+                                      .maxPlayers = 255}};
 };
 
-}  // namespace moorwake::netsvc::test
+} // namespace moorwake::netsvc::test

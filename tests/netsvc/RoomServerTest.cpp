@@ -9,15 +9,18 @@ namespace moorwake::netsvc::test {
 namespace {
 
 class RoomServerTest : public testing::Test {
-protected:
-    explicit RoomServerTest(ServerSettings settings = LoopbackHarness::Settings()) : h({}, std::move(settings)) {}
+  protected:
+    explicit RoomServerTest(ServerSettings settings = LoopbackHarness::Settings())
+        : h({}, std::move(settings)) {}
 
     TestPeer& InRoom(const std::string& name, const std::string& room, bool create) {
         TestPeer& p = h.AddPeer(name);
         EXPECT_TRUE(p.client.ConnectUsingSettings("1.0", "eu", name, "user-" + name));
         EXPECT_TRUE(h.RunUntil([&] { return p.connected; }));
-        if (create) EXPECT_TRUE(p.client.CreateRoom(room, {6, true, true, true}));
-        else EXPECT_TRUE(p.client.JoinRoom(room));
+        if (create)
+            EXPECT_TRUE(p.client.CreateRoom(room, {6, true, true, true}));
+        else
+            EXPECT_TRUE(p.client.JoinRoom(room));
         EXPECT_TRUE(h.RunUntil([&] { return p.client.InRoom(); }));
         return p;
     }
@@ -50,7 +53,8 @@ TEST_F(RoomServerTest, AFloodingPeerIsDroppedAndTheRoomCarriesOn) {
     TestPeer& b = InRoom("b", "r", false);
     a.Watch(3);
     b.Watch(3);
-    for (int i = 0; i < 1000; ++i) b.client.Rpc(3, "spam", RpcTarget::Others);
+    for (int i = 0; i < 1000; ++i)
+        b.client.Rpc(3, "spam", RpcTarget::Others);
     ASSERT_TRUE(h.RunUntil([&] { return !b.connected; }));
     EXPECT_EQ(b.disconnectCause, DisconnectCause::ProtocolViolation);
     ASSERT_TRUE(h.RunUntil([&] { return a.Saw("playerLeft:2"); }));
@@ -69,7 +73,7 @@ ServerSettings Tight() {
 }
 
 class TightRoomServerTest : public RoomServerTest {
-protected:
+  protected:
     TightRoomServerTest() : RoomServerTest(Tight()) {}
 };
 
@@ -77,7 +81,8 @@ TEST_F(TightRoomServerTest, BoundsRefuseWithoutDroppingThePeer) {
     TestPeer& a = InRoom("a", "r", true);
     TestPeer& b = InRoom("b", "r", false);
     b.Watch(5);
-    for (int i = 0; i < 4; ++i) a.client.Rpc(5, "RPCBuffered", RpcTarget::OthersBuffered);
+    for (int i = 0; i < 4; ++i)
+        a.client.Rpc(5, "RPCBuffered", RpcTarget::OthersBuffered);
     ASSERT_TRUE(h.RunUntil([&] { return a.lastError == error_code::LIMIT_EXCEEDED; }));
     a.lastError = 0;
     a.client.SetLocalPlayerProperties({{"x", true}, {"y", true}, {"z", true}});
@@ -98,14 +103,21 @@ TEST_F(RoomServerTest, TheServerRefusesMasterRequestsOfOthers) {
     // The client library refuses these locally; the server must not rely on that.
     TestPeer& a = InRoom("a", "r", true);
     std::unique_ptr<RawPeer> raw = h.AddRawPeer();
-    ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return raw->up; }));
+    ASSERT_TRUE(h.RunUntil([&] {
+        raw->Poll();
+        return raw->up;
+    }));
     raw->Send(ConnectRequest{PROTOCOL_VERSION, "1.0", "eu", "mallory", "", false});
     raw->Send(JoinRoomRequest{"r"});
-    ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return raw->Last<JoinedRoomEvent>() != nullptr; }));
+    ASSERT_TRUE(h.RunUntil([&] {
+        raw->Poll();
+        return raw->Last<JoinedRoomEvent>() != nullptr;
+    }));
     const int32_t mallory = raw->Last<JoinedRoomEvent>()->localActor;
     auto refusals = [&] {
-        return std::count_if(raw->received.begin(), raw->received.end(),
-            [](const ServerMessage& m) { return std::holds_alternative<OperationFailedEvent>(m); });
+        return std::count_if(raw->received.begin(), raw->received.end(), [](const ServerMessage& m) {
+            return std::holds_alternative<OperationFailedEvent>(m);
+        });
     };
     const std::vector<ClientMessage> attempts{
         SetRoomFlagsRequest{SetRoomFlagsRequest::OPEN | SetRoomFlagsRequest::VISIBLE, false, false},
@@ -115,7 +127,10 @@ TEST_F(RoomServerTest, TheServerRefusesMasterRequestsOfOthers) {
     for (const ClientMessage& attempt : attempts) {
         const auto before = refusals();
         raw->Send(attempt);
-        ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return refusals() > before; })) << attempt.index();
+        ASSERT_TRUE(h.RunUntil([&] {
+            raw->Poll();
+            return refusals() > before;
+        })) << attempt.index();
         EXPECT_EQ(raw->Last<OperationFailedEvent>()->code, error_code::NOT_MASTER_CLIENT) << attempt.index();
     }
     h.RunFor(20);
@@ -127,19 +142,33 @@ TEST_F(RoomServerTest, TheServerRefusesMasterRequestsOfOthers) {
 
 TEST_F(RoomServerTest, APeerThatNeverIntroducesItselfIsDropped) {
     std::unique_ptr<RawPeer> raw = h.AddRawPeer();
-    ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return raw->up; }));
-    ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return raw->down; }, 10000));
+    ASSERT_TRUE(h.RunUntil([&] {
+        raw->Poll();
+        return raw->up;
+    }));
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            raw->Poll();
+            return raw->down;
+        },
+        10000));
     EXPECT_EQ(h.Server().Stats().peers, 0U);
 }
 
 TEST_F(RoomServerTest, AnOldProtocolIsToldAndDropped) {
     std::unique_ptr<RawPeer> raw = h.AddRawPeer();
-    ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return raw->up; }));
+    ASSERT_TRUE(h.RunUntil([&] {
+        raw->Poll();
+        return raw->up;
+    }));
     raw->Send(ConnectRequest{PROTOCOL_VERSION + 1, "1.0", "eu", "old", ""});
-    ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return raw->down; }));
+    ASSERT_TRUE(h.RunUntil([&] {
+        raw->Poll();
+        return raw->down;
+    }));
     ASSERT_NE(raw->Last<KickedEvent>(), nullptr);
     EXPECT_EQ(raw->Last<KickedEvent>()->cause, DisconnectCause::IncompatibleProtocol);
 }
 
-}  // namespace
-}  // namespace moorwake::netsvc::test
+} // namespace
+} // namespace moorwake::netsvc::test

@@ -1,4 +1,5 @@
-// The service's scenarios: matchmaking, rooms, masters, buffered calls, objects, ordering, time, hold and keep-alive.
+// The service's scenarios: matchmaking, rooms, masters, buffered calls, objects, ordering, time, hold and
+// keep-alive.
 #include "Scenarios.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,16 @@ namespace {
 
 constexpr int ROOM_SIZE = 6;
 
-TestPeer& Connected(RawHarness& h, const std::string& name, const std::string& version, const std::string& region = "eu",
-    NetClientSettings settings = {}) {
+TestPeer& Connected(RawHarness& h, const std::string& name, const std::string& version,
+                    const std::string& region = "eu", NetClientSettings settings = {}) {
     TestPeer& p = h.AddPeer(name, std::move(settings));
     EXPECT_TRUE(p.client.ConnectUsingSettings(version, region, name, "user-" + name));
     EXPECT_TRUE(h.RunUntil([&] { return p.connected; })) << name << " did not connect";
     return p;
 }
 
-void Create(RawHarness& h, TestPeer& p, const std::string& room, RoomOptions options = {ROOM_SIZE, true, true, true}) {
+void Create(RawHarness& h, TestPeer& p, const std::string& room,
+            RoomOptions options = {ROOM_SIZE, true, true, true}) {
     ASSERT_TRUE(p.client.CreateRoom(room, options));
     ASSERT_TRUE(h.RunUntil([&] { return p.client.InRoom(); })) << p.name << " could not create " << room;
 }
@@ -36,15 +38,15 @@ int32_t FailureOf(RawHarness& h, TestPeer& p, const std::function<bool()>& send)
 }
 
 bool AllSee(RawHarness& h, const std::vector<TestPeer*>& peers, const std::string& event) {
-    return h.RunUntil([&] {
-        return std::all_of(peers.begin(), peers.end(), [&](TestPeer* p) { return p->Saw(event); });
-    });
+    return h.RunUntil(
+        [&] { return std::all_of(peers.begin(), peers.end(), [&](TestPeer* p) { return p->Saw(event); }); });
 }
 
 void RandomJoinCreatesThenFills(RawHarness& h, const std::string& v) {
     std::vector<TestPeer*> room;
     TestPeer& first = Connected(h, "p0", v);
-    EXPECT_EQ(FailureOf(h, first, [&] { return first.client.JoinRandomRoom(); }), error_code::NO_RANDOM_ROOM_FOUND);
+    EXPECT_EQ(FailureOf(h, first, [&] { return first.client.JoinRandomRoom(); }),
+              error_code::NO_RANDOM_ROOM_FOUND);
     Create(h, first, "", {ROOM_SIZE, true, true, false});
     const std::string name = first.client.CurrentRoom().name;
     EXPECT_FALSE(name.empty());
@@ -58,7 +60,8 @@ void RandomJoinCreatesThenFills(RawHarness& h, const std::string& v) {
         room.push_back(&p);
     }
     ASSERT_TRUE(h.RunUntil([&] {
-        return std::all_of(room.begin(), room.end(), [](TestPeer* p) { return p->client.CurrentRoom().PlayerCount() == ROOM_SIZE; });
+        return std::all_of(room.begin(), room.end(),
+                           [](TestPeer* p) { return p->client.CurrentRoom().PlayerCount() == ROOM_SIZE; });
     }));
     for (TestPeer* p : room) {
         EXPECT_EQ(p->client.CurrentRoom().masterClientActor, 1) << p->name;
@@ -67,11 +70,13 @@ void RandomJoinCreatesThenFills(RawHarness& h, const std::string& v) {
             EXPECT_EQ(players[static_cast<size_t>(i)].actorNumber, i + 1);
             EXPECT_EQ(players[static_cast<size_t>(i)].nickname, "p" + std::to_string(i));
             // The room was made without published user ids: each peer knows its own only.
-            EXPECT_EQ(players[static_cast<size_t>(i)].userId.empty(), !players[static_cast<size_t>(i)].isLocal);
+            EXPECT_EQ(players[static_cast<size_t>(i)].userId.empty(),
+                      !players[static_cast<size_t>(i)].isLocal);
         }
     }
     TestPeer& late = Connected(h, "late", v);
-    EXPECT_EQ(FailureOf(h, late, [&] { return late.client.JoinRandomRoom(); }), error_code::NO_RANDOM_ROOM_FOUND);
+    EXPECT_EQ(FailureOf(h, late, [&] { return late.client.JoinRandomRoom(); }),
+              error_code::NO_RANDOM_ROOM_FOUND);
     EXPECT_EQ(FailureOf(h, late, [&] { return late.client.JoinRoom(name); }), error_code::ROOM_FULL);
 }
 
@@ -105,13 +110,13 @@ void VersionAndRegionSeparation(RawHarness& h, const std::string& v) {
     Create(h, a, "sep", {ROOM_SIZE, true, true, false});
     TestPeer& otherVersion = Connected(h, "b", v + "T", "eu");
     EXPECT_EQ(FailureOf(h, otherVersion, [&] { return otherVersion.client.JoinRoom("sep"); }),
-        error_code::ROOM_DOES_NOT_EXIST);
+              error_code::ROOM_DOES_NOT_EXIST);
     EXPECT_EQ(FailureOf(h, otherVersion, [&] { return otherVersion.client.JoinRandomRoom(); }),
-        error_code::NO_RANDOM_ROOM_FOUND);
+              error_code::NO_RANDOM_ROOM_FOUND);
     TestPeer& otherRegion = Connected(h, "c", v, "kr");
     EXPECT_EQ(otherRegion.client.Region(), "kr");
     EXPECT_EQ(FailureOf(h, otherRegion, [&] { return otherRegion.client.JoinRoom("sep"); }),
-        error_code::ROOM_DOES_NOT_EXIST);
+              error_code::ROOM_DOES_NOT_EXIST);
     // An empty region is the server's best region, which is eu in these setups.
     TestPeer& best = Connected(h, "d", v, "");
     EXPECT_EQ(best.client.Region(), "eu");
@@ -134,7 +139,8 @@ void MasterHandover(RawHarness& h, const std::string& v) {
     ASSERT_TRUE(AllSee(h, {&a, &b, &c}, "master:3"));
     EXPECT_TRUE(c.client.IsMasterClient());
     EXPECT_FALSE(a.client.IsMasterClient());
-    // The master leaves: the next player in actor order after it (wrapping) takes over, before the leave is told.
+    // The master leaves: the next player in actor order after it (wrapping) takes over, before the leave is
+    // told.
     ASSERT_TRUE(c.client.LeaveRoom());
     ASSERT_TRUE(AllSee(h, {&a, &b}, "playerLeft:3"));
     for (TestPeer* p : {&a, &b}) {
@@ -160,7 +166,7 @@ void BufferedReplayAndRemoval(RawHarness& h, const std::string& v) {
     ASSERT_TRUE(a.client.Rpc(view, "b1", RpcTarget::AllBuffered, {int32_t{1}, std::string("x")}));
     ASSERT_TRUE(a.client.Rpc(5, "s1", RpcTarget::OthersBuffered, {Vec3{1, 2, 3}}));
     ASSERT_TRUE(a.client.Rpc(view, "live", RpcTarget::AllViaServer));
-    ASSERT_TRUE(h.RunUntil([&] { return a.calls.size() == 3; }));  // RPCCreatePlayer, b1 (at once), live
+    ASSERT_TRUE(h.RunUntil([&] { return a.calls.size() == 3; })); // RPCCreatePlayer, b1 (at once), live
 
     auto joiner = [&](const std::string& name) -> TestPeer& {
         TestPeer& p = Connected(h, name, v);
@@ -226,19 +232,25 @@ void OneOrderViaServer(RawHarness& h, const std::string& v) {
     for (int i = 0; i < PEERS; ++i) {
         TestPeer& p = Connected(h, "p" + std::to_string(i), v);
         p.Watch(7);
-        if (i == 0) Create(h, p, "order");
-        else Join(h, p, "order");
+        if (i == 0)
+            Create(h, p, "order");
+        else
+            Join(h, p, "order");
         room.push_back(&p);
     }
     ASSERT_TRUE(h.RunUntil([&] { return room[0]->client.CurrentRoom().PlayerCount() == PEERS; }));
     for (int k = 0; k < CALLS; ++k) {
         for (int i = 0; i < PEERS; ++i)
-            room[static_cast<size_t>(i)]->client.Rpc(7, "RPCTick", RpcTarget::AllViaServer, {int32_t{i}, int32_t{k}});
+            room[static_cast<size_t>(i)]->client.Rpc(7, "RPCTick", RpcTarget::AllViaServer,
+                                                     {int32_t{i}, int32_t{k}});
         if (k % 3 == 0) h.Step();
     }
-    ASSERT_TRUE(h.RunUntil([&] {
-        return std::all_of(room.begin(), room.end(), [](TestPeer* p) { return p->calls.size() == PEERS * CALLS; });
-    }, 10000));
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            return std::all_of(room.begin(), room.end(),
+                               [](TestPeer* p) { return p->calls.size() == PEERS * CALLS; });
+        },
+        10000));
     const auto& reference = room[0]->calls;
     for (TestPeer* p : room) {
         std::vector<int> nextOfSender(PEERS, 0);
@@ -254,19 +266,20 @@ void OneOrderViaServer(RawHarness& h, const std::string& v) {
                 EXPECT_GE(call.serverTimeMs, p->calls[n - 1].serverTimeMs);
             }
             EXPECT_NEAR(static_cast<double>(call.localServerTimeMs), static_cast<double>(call.serverTimeMs),
-                static_cast<double>(h.ClockToleranceMs()));
+                        static_cast<double>(h.ClockToleranceMs()));
         }
     }
     for (TestPeer* p : room)
         EXPECT_NEAR(static_cast<double>(p->client.ServerTimestampMs()), static_cast<double>(h.ServerNowMs()),
-            static_cast<double>(h.ClockToleranceMs()));
+                    static_cast<double>(h.ClockToleranceMs()));
 }
 
 void PropertiesAndTargets(RawHarness& h, const std::string& v) {
     TestPeer& a = Connected(h, "a", v);
     TestPeer& b = Connected(h, "b", v);
     TestPeer& c = Connected(h, "c", v);
-    for (TestPeer* p : {&a, &b, &c}) p->Watch(9);
+    for (TestPeer* p : {&a, &b, &c})
+        p->Watch(9);
     Create(h, a, "tg");
     Join(h, b, "tg");
     Join(h, c, "tg");
@@ -280,12 +293,14 @@ void PropertiesAndTargets(RawHarness& h, const std::string& v) {
     b.client.Rpc(9, "toAll", RpcTarget::All);
     b.client.Rpc(9, "unknownOperation", RpcTarget::AllViaServer);
     b.client.Rpc(9, "last", RpcTarget::AllViaServer);
-    ASSERT_TRUE(h.RunUntil([&] { return a.calls.size() == 4 && b.calls.size() == 2 && c.calls.size() == 4; }));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return a.calls.size() == 4 && b.calls.size() == 2 && c.calls.size() == 4; }));
     EXPECT_EQ(a.CallNames(), (std::vector<std::string>{"toMaster", "toOthers", "toAll", "last"}));
     EXPECT_EQ(b.CallNames(), (std::vector<std::string>{"toAll", "last"}));
     EXPECT_EQ(c.CallNames(), (std::vector<std::string>{"toC", "toOthers", "toAll", "last"}));
     // An operation the peer does not know is dropped there with a log line.
-    for (TestPeer* p : {&a, &b, &c}) EXPECT_TRUE(p->Logged("unknownOperation")) << p->name;
+    for (TestPeer* p : {&a, &b, &c})
+        EXPECT_TRUE(p->Logged("unknownOperation")) << p->name;
 }
 
 void StateStreamNewestWins(RawHarness& h, const std::string& v) {
@@ -298,10 +313,10 @@ void StateStreamNewestWins(RawHarness& h, const std::string& v) {
     ASSERT_TRUE(AllSee(h, {&b}, "instantiated:" + std::to_string(view) + ":Dino"));
     float x = 0.0F;
     a.client.RegisterView(view, ViewHandler{nullptr, nullptr, [&](ValueList& out) {
-        x += 1.0F;
-        out = {Vec3{x, 0, 0}, int32_t{static_cast<int32_t>(x)}};
-        return true;
-    }});
+                                                x += 1.0F;
+                                                out = {Vec3{x, 0, 0}, int32_t{static_cast<int32_t>(x)}};
+                                                return true;
+                                            }});
     a.client.SetSerializationRate(50);
     h.RunFor(1000);
     ASSERT_TRUE(h.RunUntil([&] { return !b.states.empty(); }));
@@ -327,7 +342,8 @@ void MessageHold(RawHarness& h, const std::string& v) {
     ASSERT_TRUE(h.RunUntil([&] { return b.client.InRoom(); }));
     b.client.SetMessageHold(true);
     ASSERT_TRUE(h.RunUntil([&] { return a.Saw("entered:2"); }));
-    for (const char* op : {"first", "second", "third"}) a.client.Rpc(3, op, RpcTarget::Others);
+    for (const char* op : {"first", "second", "third"})
+        a.client.Rpc(3, op, RpcTarget::Others);
     a.client.SetLocalPlayerProperties({{"key_gameState", int32_t{1}}});
     h.RunFor(300);
     EXPECT_TRUE(b.calls.empty());
@@ -373,9 +389,13 @@ void HostilePeersDropOnlyThemselves(RawHarness& h, const std::string& v) {
         bool introduce;
         std::vector<uint8_t> bytes;
     };
-    std::vector<uint8_t> oversized = EncodeMessage(ClientMessage{RpcRequest{RpcTarget::Others, 0, 4, "chat",
-        {std::string(1000, 'x'), std::string(1000, 'x'), std::string(1000, 'x'), std::string(1000, 'x'),
-            std::string(1000, 'x')}}});
+    std::vector<uint8_t> oversized = EncodeMessage(
+        ClientMessage{RpcRequest{RpcTarget::Others,
+                                 0,
+                                 4,
+                                 "chat",
+                                 {std::string(1000, 'x'), std::string(1000, 'x'), std::string(1000, 'x'),
+                                  std::string(1000, 'x'), std::string(1000, 'x')}}});
     const std::vector<Attack> attacks{
         {"garbage", true, {0xc1, 0x00, 0xff, 0x13}},
         {"truncated", true, {0x93, 0x09}},
@@ -384,19 +404,29 @@ void HostilePeersDropOnlyThemselves(RawHarness& h, const std::string& v) {
         {"destroy of another's object", true, EncodeMessage(ClientMessage{DestroyRequest{aObject}})},
         {"state of another's object", true, EncodeMessage(ClientMessage{StateRequest{aObject, 1, {}}})},
         {"object in another's block", true,
-            EncodeMessage(ClientMessage{InstantiateRequest{aObject + 5, "Human", {}, {}, {}}})},
+         EncodeMessage(ClientMessage{InstantiateRequest{aObject + 5, "Human", {}, {}, {}}})},
     };
     int round = 0;
     for (const Attack& attack : attacks) {
         std::unique_ptr<RawPeer> raw = h.AddRawPeer();
-        ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return raw->up; })) << attack.what;
+        ASSERT_TRUE(h.RunUntil([&] {
+            raw->Poll();
+            return raw->up;
+        })) << attack.what;
         if (attack.introduce) {
             raw->Send(ConnectRequest{PROTOCOL_VERSION, v, "eu", "mallory", ""});
             raw->Send(JoinRoomRequest{"safe"});
-            ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return raw->Last<JoinedRoomEvent>() != nullptr; })) << attack.what;
+            ASSERT_TRUE(h.RunUntil([&] {
+                raw->Poll();
+                return raw->Last<JoinedRoomEvent>() != nullptr;
+            })) << attack.what;
         }
         raw->SendBytes(attack.bytes);
-        ASSERT_TRUE(h.RunUntil([&] { raw->Poll(); return raw->down; })) << attack.what << " did not drop the peer";
+        ASSERT_TRUE(h.RunUntil([&] {
+            raw->Poll();
+            return raw->down;
+        })) << attack.what
+            << " did not drop the peer";
         if (attack.introduce) {
             ASSERT_NE(raw->Last<KickedEvent>(), nullptr) << attack.what;
             EXPECT_EQ(raw->Last<KickedEvent>()->cause, DisconnectCause::ProtocolViolation) << attack.what;
@@ -404,14 +434,15 @@ void HostilePeersDropOnlyThemselves(RawHarness& h, const std::string& v) {
         // The room carries on as before.
         const std::string op = "ping" + std::to_string(round++);
         a.client.Rpc(4, op, RpcTarget::Others);
-        ASSERT_TRUE(h.RunUntil([&] { return !b.calls.empty() && b.calls.back().operation == op; })) << attack.what;
+        ASSERT_TRUE(h.RunUntil([&] { return !b.calls.empty() && b.calls.back().operation == op; }))
+            << attack.what;
         EXPECT_TRUE(b.client.Objects().contains(aObject)) << attack.what;
         EXPECT_TRUE(a.client.InRoom() && b.client.InRoom());
     }
     EXPECT_EQ(a.client.CurrentRoom().PlayerCount(), 2);
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<Scenario>& AllScenarios() {
     static const std::vector<Scenario> scenarios{
@@ -431,4 +462,4 @@ const std::vector<Scenario>& AllScenarios() {
     return scenarios;
 }
 
-}  // namespace moorwake::netsvc::test
+} // namespace moorwake::netsvc::test

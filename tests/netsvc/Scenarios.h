@@ -11,7 +11,7 @@ namespace moorwake::netsvc::test {
 
 // Scenarios that need hostile input also need a raw link to the server.
 class RawHarness : public Harness {
-public:
+  public:
     virtual std::unique_ptr<RawPeer> AddRawPeer() = 0;
 };
 
@@ -20,9 +20,11 @@ struct Scenario {
     void (*run)(RawHarness& harness, const std::string& appVersion);
 };
 
-inline void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+inline void PrintTo(const Scenario& scenario, std::ostream* out) {
+    *out << scenario.name;
+}
 
 // Each scenario keeps to its own application version, so scenarios sharing one server never meet.
 const std::vector<Scenario>& AllScenarios();
 
-}  // namespace moorwake::netsvc::test
+} // namespace moorwake::netsvc::test

@@ -16,7 +16,7 @@ extern char** environ;
 namespace moorwake::netsvc::test {
 
 class ServerProcess {
-public:
+  public:
     // Returns false when the program did not start or did not say which ports its workers took.
     bool Start(std::vector<std::string> args, std::size_t workers = 1) {
         const std::string program = MOORWAKE_BIN_DIR "/moorwake-server/moorwake-server";
@@ -28,7 +28,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
+        for (std::string& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -56,10 +57,10 @@ public:
 
     ~ServerProcess() { Stop(); }
 
-    uint16_t port = 0;            // the first worker's
-    std::vector<uint16_t> ports;  // every worker's, in order
+    uint16_t port = 0;           // the first worker's
+    std::vector<uint16_t> ports; // every worker's, in order
 
-private:
+  private:
     bool ReadPorts(std::size_t workers) {
         std::string text;
         const std::string marker = "listening on UDP ";
@@ -88,4 +89,4 @@ private:
     int outFd = -1;
 };
 
-}  // namespace moorwake::netsvc::test
+} // namespace moorwake::netsvc::test

@@ -15,11 +15,11 @@ struct ReceivedCall {
     ValueList args;
     int32_t sender = 0;
     int64_t serverTimeMs = 0;
-    int64_t localServerTimeMs = 0;  // the peer's estimate of the server clock at delivery
+    int64_t localServerTimeMs = 0; // the peer's estimate of the server clock at delivery
 };
 
 class TestPeer final : public NetClientListener {
-public:
+  public:
     TestPeer(std::string name, std::unique_ptr<ClientTransport> transport, NetClientSettings settings)
         : name(std::move(name)), client(std::move(transport), WithLog(std::move(settings))) {
         client.SetListener(this);
@@ -30,8 +30,8 @@ public:
         ViewHandler handler;
         handler.onCall = [this](const RpcCall& call) {
             if (call.operation.rfind("unknown", 0) == 0) return false;
-            calls.push_back(ReceivedCall{call.viewId, call.operation, call.args, call.senderActor, call.serverTimeMs,
-                client.ServerTimestampMs()});
+            calls.push_back(ReceivedCall{call.viewId, call.operation, call.args, call.senderActor,
+                                         call.serverTimeMs, client.ServerTimestampMs()});
             return true;
         };
         handler.onState = [this](const StateUpdate& update) { states.push_back(update); };
@@ -45,7 +45,9 @@ public:
         disconnectCause = cause;
     }
     void OnJoinedRoom() override { Note("joined:" + client.CurrentRoom().name); }
-    void OnJoinRoomFailed(int32_t code, const std::string&) override { Note("joinFailed:" + std::to_string(code)), lastError = code; }
+    void OnJoinRoomFailed(int32_t code, const std::string&) override {
+        Note("joinFailed:" + std::to_string(code)), lastError = code;
+    }
     void OnJoinRandomFailed(int32_t code, const std::string&) override {
         Note("randomFailed:" + std::to_string(code)), lastError = code;
     }
@@ -82,7 +84,8 @@ public:
     }
     std::vector<std::string> CallNames() const {
         std::vector<std::string> names;
-        for (const ReceivedCall& c : calls) names.push_back(c.operation);
+        for (const ReceivedCall& c : calls)
+            names.push_back(c.operation);
         return names;
     }
 
@@ -103,7 +106,7 @@ public:
         return false;
     }
 
-private:
+  private:
     NetClientSettings WithLog(NetClientSettings settings) {
         settings.log = [this](const std::string& line) { logs.push_back(line); };
         return settings;
@@ -111,4 +114,4 @@ private:
     void Note(std::string event) { events.push_back(std::move(event)); }
 };
 
-}  // namespace moorwake::netsvc::test
+} // namespace moorwake::netsvc::test

@@ -14,15 +14,17 @@ namespace {
 std::unique_ptr<TestPeer> Peer(const std::string& name, uint16_t port) {
     NetClientSettings settings;
     settings.sendRate = 0;
-    return std::make_unique<TestPeer>(name,
-        std::make_unique<EnetClientTransport>(EnetClientOptions{"127.0.0.1", port, 3000, 10000}), settings);
+    return std::make_unique<TestPeer>(
+        name, std::make_unique<EnetClientTransport>(EnetClientOptions{"127.0.0.1", port, 3000, 10000}),
+        settings);
 }
 
 bool Until(const std::vector<TestPeer*>& peers, const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition()) return true;
-        for (TestPeer* p : peers) p->client.Service();
+        for (TestPeer* p : peers)
+            p->client.Service();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return condition();
@@ -30,12 +32,14 @@ bool Until(const std::vector<TestPeer*>& peers, const std::function<bool()>& con
 
 bool Connect(TestPeer& p) {
     return p.client.ConnectUsingSettings("1.0", "", p.name, "") &&
-        Until({&p}, [&] { return p.connected || p.disconnectCause != DisconnectCause::None; }) && p.connected;
+           Until({&p}, [&] { return p.connected || p.disconnectCause != DisconnectCause::None; }) &&
+           p.connected;
 }
 
 TEST(Workers, PeersOfEveryWorkerMeetInOneRoom) {
     ServerProcess server;
-    ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1", "--workers", "2", "--stats-interval", "0"}, 2));
+    ASSERT_TRUE(
+        server.Start({"--port", "0", "--bind", "127.0.0.1", "--workers", "2", "--stats-interval", "0"}, 2));
     ASSERT_NE(server.ports[0], server.ports[1]);
     auto a = Peer("a", server.ports[0]);
     auto b = Peer("b", server.ports[1]);
@@ -63,18 +67,22 @@ TEST(Workers, PeersOfEveryWorkerMeetInOneRoom) {
         return true;
     })) << "everyone sees all three players";
     EXPECT_EQ(a->client.FindPlayer(b->client.LocalActor())->userId, bId);
-    for (TestPeer* p : {b.get(), c.get()}) EXPECT_EQ(std::count(p->events.begin(), p->events.end(), "connected"), 1);
+    for (TestPeer* p : {b.get(), c.get()})
+        EXPECT_EQ(std::count(p->events.begin(), p->events.end(), "connected"), 1);
 
     ASSERT_TRUE(c->client.Rpc(1, "RPCStartGame", RpcTarget::AllViaServer, {int32_t{7}}));
-    ASSERT_TRUE(Until(all, [&] { return a->calls.size() == 1 && b->calls.size() == 1 && c->calls.size() == 1; }));
-    for (TestPeer* p : {a.get(), b.get(), c.get()}) EXPECT_EQ(p->calls[0].sender, c->client.LocalActor());
+    ASSERT_TRUE(
+        Until(all, [&] { return a->calls.size() == 1 && b->calls.size() == 1 && c->calls.size() == 1; }));
+    for (TestPeer* p : {a.get(), b.get(), c.get()})
+        EXPECT_EQ(p->calls[0].sender, c->client.LocalActor());
     EXPECT_EQ(server.Stop(), 0);
 }
 
 TEST(Workers, AFullWorkerPassesNewUsersOn) {
     ServerProcess server;
-    ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1", "--workers", "2", "--max-users", "1",
-        "--stats-interval", "0"}, 2));
+    ASSERT_TRUE(server.Start(
+        {"--port", "0", "--bind", "127.0.0.1", "--workers", "2", "--max-users", "1", "--stats-interval", "0"},
+        2));
     auto a = Peer("a", server.ports[0]);
     auto b = Peer("b", server.ports[0]);
     auto c = Peer("c", server.ports[0]);
@@ -91,5 +99,5 @@ TEST(Workers, AFullWorkerPassesNewUsersOn) {
     EXPECT_EQ(server.Stop(), 0);
 }
 
-}  // namespace
-}  // namespace moorwake::netsvc::test
+} // namespace
+} // namespace moorwake::netsvc::test

@@ -9,9 +9,15 @@
 namespace moorwake::sim {
 namespace {
 
-game::LobbyUiMgr& Ui(SimPeer& p) { return *p.World().FindComponent<game::LobbyUiMgr>(); }
-game::LobbyNetworkManager& LobbyOf(SimPeer& p) { return *p.World().FindComponent<game::LobbyNetworkManager>(); }
-std::string Text(SimPeer& p, const char* key) { return p.Statics().Data().GetClientAliasData(key); }
+game::LobbyUiMgr& Ui(SimPeer& p) {
+    return *p.World().FindComponent<game::LobbyUiMgr>();
+}
+game::LobbyNetworkManager& LobbyOf(SimPeer& p) {
+    return *p.World().FindComponent<game::LobbyNetworkManager>();
+}
+std::string Text(SimPeer& p, const char* key) {
+    return p.Statics().Data().GetClientAliasData(key);
+}
 
 class Lobby : public SimTest {};
 

@@ -3,9 +3,9 @@
 #include "SimConditions.h"
 
 #include "game/boot/DataPool.h"
-#include "game/ui/text/DataText.h"
 #include "game/net/NetworkIdentity.h"
 #include "game/services/AnalyticsMgr.h"
+#include "game/ui/text/DataText.h"
 
 namespace moorwake::sim {
 namespace {
@@ -25,7 +25,8 @@ TEST_P(Lifecycle, WaitingCountdownAdmitsALateArrivalAndStopsWhenTooFewRemain) {
     // Arriving with 12 s left: admitted with a countdown of about 12 s, in WaitingTimer.
     SimPeer& late = h.AddPeer();
     ASSERT_TRUE(late.Press("RandomMatchBtn"));
-    ASSERT_TRUE(h.RunUntil([&] { return late.InMatchScene() && late.State() == GameState::WaitingTimer; }, 5.0));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return late.InMatchScene() && late.State() == GameState::WaitingTimer; }, 5.0));
     EXPECT_NEAR(late.Rules()->WaitingTime(), peers[0]->Rules()->WaitingTime(), 1);
     // The answer carries whole seconds, so the newcomer may be up to a second apart.
     h.RunFor(0.5);
@@ -40,7 +41,8 @@ TEST_P(Lifecycle, WaitingCountdownAdmitsALateArrivalAndStopsWhenTooFewRemain) {
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::Ready); }, 3.0));
     h.RunFor(15.0);
     EXPECT_TRUE(AllIn(peers, GameState::Ready));
-    for (SimPeer* p : peers) EXPECT_FALSE(p->Rules()->IsWaitingTimerOn()) << p->tag;
+    for (SimPeer* p : peers)
+        EXPECT_FALSE(p->Rules()->IsWaitingTimerOn()) << p->tag;
     EXPECT_AGREE(peers);
 }
 
@@ -105,7 +107,8 @@ const DepartureCase DEPARTURES[] = {
     {"LastHumanLeaves", false, GameEndReason::human_left},
 };
 
-INSTANTIATE_TEST_SUITE_P(Links, Departure, ::testing::Combine(::testing::ValuesIn(LINK_CASES), ::testing::ValuesIn(DEPARTURES)),
+INSTANTIATE_TEST_SUITE_P(Links, Departure,
+                         ::testing::Combine(::testing::ValuesIn(LINK_CASES), ::testing::ValuesIn(DEPARTURES)),
                          DepartureName);
 
 TEST_P(Lifecycle, TheChosenTRexGoneBeforeTheChoiceArrivesEndsWithPlayerLeft) {
@@ -121,14 +124,19 @@ TEST_P(Lifecycle, TheChosenTRexGoneBeforeTheChoiceArrivesEndsWithPlayerLeft) {
     const int32_t goneActor = gone.Actor();
     h.RemovePeer(gone);
     peers.resize(2);
-    ASSERT_TRUE(h.RunUntil([&] {
-        return std::all_of(peers.begin(), peers.end(), [&](SimPeer* p) {
-            auto list = Actors(p->Rules()->playUserList);
-            return std::find(list.begin(), list.end(), goneActor) == list.end();
-        });
-    }, 3.0));
-    master.World().FindComponent<game::GameNetworkMgr>()->gameObject().GetComponent<game::NetworkIdentity>()->Rpc(
-        "RPCDinoTimerComplete", netsvc::RpcTarget::AllViaServer, {goneActor});
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            return std::all_of(peers.begin(), peers.end(), [&](SimPeer* p) {
+                auto list = Actors(p->Rules()->playUserList);
+                return std::find(list.begin(), list.end(), goneActor) == list.end();
+            });
+        },
+        3.0));
+    master.World()
+        .FindComponent<game::GameNetworkMgr>()
+        ->gameObject()
+        .GetComponent<game::NetworkIdentity>()
+        ->Rpc("RPCDinoTimerComplete", netsvc::RpcTarget::AllViaServer, {goneActor});
     ASSERT_TRUE(RunUntilEnded(h, peers, 3.0));
     for (SimPeer* p : peers) {
         EXPECT_EQ(p->record.ends, std::vector<GameEndReason>{GameEndReason::player_left}) << p->tag;
@@ -139,7 +147,8 @@ TEST_P(Lifecycle, TheChosenTRexGoneBeforeTheChoiceArrivesEndsWithPlayerLeft) {
     }
     // The master's own countdown then finds the match no longer waiting and chooses nobody.
     h.RunFor(12.0);
-    for (SimPeer* p : peers) EXPECT_EQ(p->record.ends.size(), 1u) << p->tag;
+    for (SimPeer* p : peers)
+        EXPECT_EQ(p->record.ends.size(), 1u) << p->tag;
 }
 
 TEST_P(Lifecycle, TheTRexDiesAndEveryHumanWins) {
@@ -151,7 +160,9 @@ TEST_P(Lifecycle, TheTRexDiesAndEveryHumanWins) {
     const int32_t dino = peers[0]->Rules()->dinoPlayerList.at(0).actorNumber;
     SimPeer* dinoPeer = PeerOf(peers, dino);
     ASSERT_NE(dinoPeer, nullptr);
-    ASSERT_TRUE(h.RunUntil([&] { return dinoPeer->Rules()->MyChar() != nullptr && !dinoPeer->Rules()->MyChar()->IsHuman(); }, 2.0));
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return dinoPeer->Rules()->MyChar() != nullptr && !dinoPeer->Rules()->MyChar()->IsHuman(); },
+        2.0));
     dinoPeer->Rules()->MyChar()->Death(game::DeathType::Starve);
     ASSERT_TRUE(RunUntilEnded(h, peers, 3.0));
     for (SimPeer* p : peers) {
@@ -163,11 +174,15 @@ TEST_P(Lifecycle, TheTRexDiesAndEveryHumanWins) {
     }
     EXPECT_AGREE(peers);
     // Each peer removes its own character; the match scene then has none left.
-    ASSERT_TRUE(h.RunUntil([&] {
-        return std::all_of(peers.begin(), peers.end(), [](SimPeer* p) { return p->record.gameResets == 1; });
-    }, 5.0));
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            return std::all_of(peers.begin(), peers.end(),
+                               [](SimPeer* p) { return p->record.gameResets == 1; });
+        },
+        5.0));
     h.RunFor(1.0);
-    for (SimPeer* p : peers) EXPECT_TRUE(p->Rules()->CharCtrlDic.empty()) << p->tag << " " << p->Rules()->CharCtrlDic.size();
+    for (SimPeer* p : peers)
+        EXPECT_TRUE(p->Rules()->CharCtrlDic.empty()) << p->tag << " " << p->Rules()->CharCtrlDic.size();
 }
 
 TEST_P(Lifecycle, UnfedHumansStarveIntoGhostsAndTheTRexWins) {
@@ -180,9 +195,11 @@ TEST_P(Lifecycle, UnfedHumansStarveIntoGhostsAndTheTRexWins) {
     const int32_t dino = peers[0]->Rules()->dinoPlayerList.at(0).actorNumber;
     // The cage holds for 10 s on every peer; then hunger starts.
     h.RunFor(1.0);
-    for (SimPeer* p : peers) EXPECT_TRUE(p->Rules()->isJailActive) << p->tag;
+    for (SimPeer* p : peers)
+        EXPECT_TRUE(p->Rules()->isJailActive) << p->tag;
     h.RunFor(10.0);
-    for (SimPeer* p : peers) EXPECT_FALSE(p->Rules()->isJailActive) << p->tag;
+    for (SimPeer* p : peers)
+        EXPECT_FALSE(p->Rules()->isJailActive) << p->tag;
     // A human's 100 HP last 100 s from the cage's opening; then both starve, the last death ending the match.
     ASSERT_TRUE(RunUntilEnded(h, peers, 110.0));
     EXPECT_GT(h.Now() - chosenAt, 105.0);
@@ -202,7 +219,8 @@ TEST_P(Lifecycle, UnfedHumansStarveIntoGhostsAndTheTRexWins) {
         ASSERT_EQ(p->record.notices.size(), 2u) << p->tag;
         const std::string& first = p->record.notices.front();
         EXPECT_TRUE(first == hungryFor(r.deadPlayerAttributeList[0].nickname) ||
-                    first == hungryFor(r.deadPlayerAttributeList[1].nickname)) << first;
+                    first == hungryFor(r.deadPlayerAttributeList[1].nickname))
+            << first;
     }
     // Dead humans turn ghost on every copy before the characters are removed.
     h.RunFor(2.0);
@@ -230,11 +248,14 @@ TEST_P(Lifecycle, ATestBuildReportsNoMatchToAnalytics) {
     EXPECT_EQ(peers[0]->Mgr()->minPlayerCnt, 2);
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 20.0));
     SimPeer* dinoPeer = PeerOf(peers, peers[0]->Rules()->dinoPlayerList.at(0).actorNumber);
-    ASSERT_TRUE(h.RunUntil([&] { return dinoPeer->Rules()->MyChar() != nullptr && !dinoPeer->Rules()->MyChar()->IsHuman(); }, 2.0));
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return dinoPeer->Rules()->MyChar() != nullptr && !dinoPeer->Rules()->MyChar()->IsHuman(); },
+        2.0));
     dinoPeer->Rules()->MyChar()->Death(game::DeathType::Starve);
     ASSERT_TRUE(RunUntilEnded(h, peers, 3.0));
     h.RunFor(1.0);
-    for (SimPeer* p : peers) EXPECT_FALSE(std::filesystem::exists(game::AnalyticsMgr::EventLogPath(p->World()))) << p->tag;
+    for (SimPeer* p : peers)
+        EXPECT_FALSE(std::filesystem::exists(game::AnalyticsMgr::EventLogPath(p->World()))) << p->tag;
 }
 
 MOORWAKE_SIM_LINKS(Lifecycle);

@@ -1,5 +1,5 @@
-// Private rooms: the code join, a full room, the start button, a watcher arriving mid-match, four matches in a
-// row with the start-over, and the master role handed over on pause and on leaving.
+// Private rooms: the code join, a full room, the start button, a watcher arriving mid-match, four matches in
+// a row with the start-over, and the master role handed over on pause and on leaving.
 #include "SimConditions.h"
 
 #include "engine/storage/PreferenceStore.h"
@@ -27,7 +27,9 @@ SimPeer& JoinByCode(SimHarness& h, const std::string& code) {
     return p;
 }
 
-bool StartButtonShown(SimPeer& p) { return p.World().Find("StartGameBtn") != nullptr; }
+bool StartButtonShown(SimPeer& p) {
+    return p.World().Find("StartGameBtn") != nullptr;
+}
 
 // Ends the running match by the T-Rex's death and waits for the next admission of every peer.
 void PlayOneMatch(SimHarness& h, SimPeer& master, const std::vector<SimPeer*>& peers) {
@@ -37,7 +39,9 @@ void PlayOneMatch(SimHarness& h, SimPeer& master, const std::vector<SimPeer*>& p
     EXPECT_AGREE(peers);
     const int32_t dino = master.Rules()->dinoPlayerList.at(0).actorNumber;
     SimPeer* dinoPeer = PeerOf(peers, dino);
-    ASSERT_TRUE(h.RunUntil([&] { return dinoPeer->Rules()->MyChar() != nullptr && !dinoPeer->Rules()->MyChar()->IsHuman(); }, 2.0));
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return dinoPeer->Rules()->MyChar() != nullptr && !dinoPeer->Rules()->MyChar()->IsHuman(); },
+        2.0));
     dinoPeer->Rules()->MyChar()->Death(game::DeathType::Starve);
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::GameEnd); }, 3.0));
 }
@@ -64,8 +68,11 @@ TEST_P(PrivateRoom, CodeJoinStartButtonAndAFullRoom) {
     EXPECT_FALSE(second.Press("StartGameBtn"));
 
     // Only the master starts a match: the same call from another player is dropped everywhere.
-    second.World().FindComponent<game::GameNetworkMgr>()->gameObject().GetComponent<game::NetworkIdentity>()->Rpc(
-        "RPCStartGame", netsvc::RpcTarget::AllViaServer);
+    second.World()
+        .FindComponent<game::GameNetworkMgr>()
+        ->gameObject()
+        .GetComponent<game::NetworkIdentity>()
+        ->Rpc("RPCStartGame", netsvc::RpcTarget::AllViaServer);
     h.RunFor(1.0);
     EXPECT_EQ(master.State(), GameState::Ready);
     EXPECT_EQ(second.State(), GameState::Ready);
@@ -75,9 +82,12 @@ TEST_P(PrivateRoom, CodeJoinStartButtonAndAFullRoom) {
     h.RunFor(1.0);
     for (SimPeer* p : {&master, &second}) {
         const auto& lines = p->Mgr()->chatLines;
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const game::ChatLine& l) {
-            return l.text == "P2 : hello" && l.color == game::ColorType::White;
-        }), 1) << p->tag;
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const game::ChatLine& l) {
+                                    return l.text == "P2 : hello" && l.color == game::ColorType::White;
+                                }),
+                  1)
+            << p->tag;
     }
     // The joiner's system lines: the private room's name, then every player in the room.
     const auto& joined = second.Mgr()->chatLines;
@@ -86,7 +96,8 @@ TEST_P(PrivateRoom, CodeJoinStartButtonAndAFullRoom) {
     EXPECT_NE(joined[0].text.find(code), std::string::npos);
     EXPECT_EQ(joined[1].color, game::ColorType::Yellow);
 
-    for (int i = 0; i < 4; ++i) JoinByCode(h, code);
+    for (int i = 0; i < 4; ++i)
+        JoinByCode(h, code);
     EXPECT_TRUE(h.RunUntil([&] { return master.Net().Room().PlayerCount() == 6; }, 2.0));
     // The seventh finds the room full and is disconnected in the lobby.
     SimPeer& seventh = h.AddPeer();
@@ -105,7 +116,8 @@ TEST_P(PrivateRoom, CodeJoinStartButtonAndAFullRoom) {
     ASSERT_TRUE(eighth.Press("JoinPrivateRoomBtn"));
     auto* ui8 = eighth.World().FindComponent<game::LobbyUiMgr>();
     ASSERT_TRUE(h.RunUntil([&] { return ui8->noticeCount > 0; }, 5.0));
-    EXPECT_EQ(ui8->noticeContent, eighth.Statics().Data().GetClientAliasData("NOTICE_CONTENT_ROOM_NAME_EMPTY"));
+    EXPECT_EQ(ui8->noticeContent,
+              eighth.Statics().Data().GetClientAliasData("NOTICE_CONTENT_ROOM_NAME_EMPTY"));
     EXPECT_TRUE(eighth.Net().Client().IsConnected());
 }
 
@@ -120,16 +132,19 @@ TEST_P(PrivateRoom, AWatcherJoinsMidMatchAndFourMatchesFollowInARow) {
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::InGame); }, 12.0));
     h.RunFor(20.0);
 
-    // Arriving mid-match: no character, state None, the clock at the master's reading within the transit time.
+    // Arriving mid-match: no character, state None, the clock at the master's reading within the transit
+    // time.
     SimPeer& watcher = h.AddPeer();
     watcher.TypeRoomCode(code);
     ASSERT_TRUE(watcher.Press("JoinPrivateRoomBtn"));
-    ASSERT_TRUE(h.RunUntil([&] { return watcher.InMatchScene() && watcher.record.permissionRevoke == 1; }, 10.0));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return watcher.InMatchScene() && watcher.record.permissionRevoke == 1; }, 10.0));
     h.RunFor(0.5);
     EXPECT_EQ(watcher.State(), GameState::None);
     EXPECT_EQ(watcher.Rules()->MyChar(), nullptr);
     const int64_t masterMs = master.Rules()->stopwatch.ElapsedMilliseconds() + master.Rules()->serverMilliSec;
-    const int64_t watcherMs = watcher.Rules()->stopwatch.ElapsedMilliseconds() + watcher.Rules()->serverMilliSec;
+    const int64_t watcherMs =
+        watcher.Rules()->stopwatch.ElapsedMilliseconds() + watcher.Rules()->serverMilliSec;
     EXPECT_LE(std::llabs(masterMs - watcherMs), h.TransitBoundMs()) << masterMs << " vs " << watcherMs;
     EXPECT_GT(watcherMs, 19000);
     // It learnt the match from the characters present.
@@ -141,7 +156,8 @@ TEST_P(PrivateRoom, AWatcherJoinsMidMatchAndFourMatchesFollowInARow) {
     dinoPeer->Rules()->MyChar()->Death(game::DeathType::Starve);
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::GameEnd); }, 3.0));
     EXPECT_EQ(watcher.State(), GameState::None);
-    for (SimPeer* p : {&master, &second, &watcher}) p->record = {};
+    for (SimPeer* p : {&master, &second, &watcher})
+        p->record = {};
 
     // The start-over admits everyone, the watcher included; three more matches follow.
     std::vector<SimPeer*> all{&master, &second, &watcher};
@@ -172,7 +188,8 @@ TEST_P(PrivateRoom, AnArrivalDuringTheTRexCountdownWatchesWithoutSettingARole) {
     ASSERT_TRUE(master.Press("StartGameBtn"));
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::DinoTimer); }, 3.0));
     SimPeer& late = JoinByCode(h, master.Net().Room().name);
-    ASSERT_TRUE(h.RunUntil([&] { return late.InMatchScene() && late.Mgr()->GetGameState() == GameState::None; }, 3.0));
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return late.InMatchScene() && late.Mgr()->GetGameState() == GameState::None; }, 3.0));
     h.RunFor(0.5);
     EXPECT_EQ(late.Rules()->MyChar(), nullptr);
     EXPECT_EQ(Actors(late.Rules()->playUserList), Actors(master.Rules()->playUserList));
@@ -195,7 +212,8 @@ TEST_P(PrivateRoom, AWatcherArrivingAfterADeathFollowsTheMatchWithoutEndingIt) {
     SimPeer& second = JoinByCode(h, code);
     SimPeer& third = JoinByCode(h, code);
     std::vector<SimPeer*> players{&master, &second, &third};
-    ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::Ready) && master.Mgr()->startBtnEnabled; }, 5.0));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return AllIn(players, GameState::Ready) && master.Mgr()->startBtnEnabled; }, 5.0));
     ASSERT_TRUE(master.Press("StartGameBtn"));
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::InGame); }, 12.0));
     const int32_t dino = master.Rules()->dinoPlayerList.at(0).actorNumber;
@@ -205,14 +223,18 @@ TEST_P(PrivateRoom, AWatcherArrivingAfterADeathFollowsTheMatchWithoutEndingIt) {
     }
     ASSERT_TRUE(h.RunUntil([&] { return victim->Rules()->MyChar() != nullptr; }, 2.0));
     victim->Rules()->MyChar()->Death(game::DeathType::Starve);
-    ASSERT_TRUE(h.RunUntil([&] {
-        return std::all_of(players.begin(), players.end(), [](SimPeer* p) { return p->Rules()->deadPlayerList.size() == 1; });
-    }, 3.0));
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            return std::all_of(players.begin(), players.end(),
+                               [](SimPeer* p) { return p->Rules()->deadPlayerList.size() == 1; });
+        },
+        3.0));
 
     SimPeer& watcher = h.AddPeer();
     watcher.TypeRoomCode(code);
     ASSERT_TRUE(watcher.Press("JoinPrivateRoomBtn"));
-    ASSERT_TRUE(h.RunUntil([&] { return watcher.InMatchScene() && watcher.record.permissionRevoke == 1; }, 10.0));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return watcher.InMatchScene() && watcher.record.permissionRevoke == 1; }, 10.0));
     h.RunFor(0.5);
     EXPECT_TRUE(watcher.record.ends.empty());
     EXPECT_EQ(watcher.State(), GameState::None);
@@ -226,12 +248,14 @@ TEST_P(PrivateRoom, AWatcherArrivingAfterADeathFollowsTheMatchWithoutEndingIt) {
 
     // The last living human's death then ends the match for the players, and the watcher follows it: it
     // has no character, so it gets the end's notice and a stopped clock but no result.
-    ASSERT_TRUE(h.RunUntil([&] {
-        for (SimPeer* p : players) {
-            if (p != victim && p->Actor() != dino) return p->Rules()->MyChar() != nullptr;
-        }
-        return false;
-    }, 1.0));
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            for (SimPeer* p : players) {
+                if (p != victim && p->Actor() != dino) return p->Rules()->MyChar() != nullptr;
+            }
+            return false;
+        },
+        1.0));
     for (SimPeer* p : players) {
         if (p != victim && p->Actor() != dino) p->Rules()->MyChar()->Death(game::DeathType::Starve);
     }
@@ -258,7 +282,8 @@ TEST_P(PrivateRoom, ASecondMatchEndingAtTheChoiceRewardsWithoutTheLastMatchsRole
     PlayOneMatch(h, master, all);
     const int32_t firstDino = master.record.dino.value_or(0);
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(all, GameState::Ready); }, 10.0));
-    for (SimPeer* p : all) p->record = {};
+    for (SimPeer* p : all)
+        p->record = {};
 
     // The leaver is a player other than the master and the last T-Rex, who both stay.
     SimPeer* gone = nullptr;
@@ -274,11 +299,17 @@ TEST_P(PrivateRoom, ASecondMatchEndingAtTheChoiceRewardsWithoutTheLastMatchsRole
     for (SimPeer* p : all) {
         if (p != gone) left.push_back(p);
     }
-    ASSERT_TRUE(h.RunUntil([&] {
-        return std::all_of(left.begin(), left.end(), [](SimPeer* p) { return p->Rules()->playUserList.size() == 2; });
-    }, 3.0));
-    master.World().FindComponent<game::GameNetworkMgr>()->gameObject().GetComponent<game::NetworkIdentity>()->Rpc(
-        "RPCDinoTimerComplete", netsvc::RpcTarget::AllViaServer, {goneActor});
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            return std::all_of(left.begin(), left.end(),
+                               [](SimPeer* p) { return p->Rules()->playUserList.size() == 2; });
+        },
+        3.0));
+    master.World()
+        .FindComponent<game::GameNetworkMgr>()
+        ->gameObject()
+        .GetComponent<game::NetworkIdentity>()
+        ->Rpc("RPCDinoTimerComplete", netsvc::RpcTarget::AllViaServer, {goneActor});
     ASSERT_TRUE(RunUntilEnded(h, left, 3.0));
     for (SimPeer* p : left) {
         EXPECT_EQ(p->record.ends, std::vector<GameEndReason>{GameEndReason::player_left}) << p->tag;
@@ -312,7 +343,8 @@ TEST_P(PrivateRoom, PausingTheMasterHandsTheRoleToTheNextPlayer) {
 
 MOORWAKE_SIM_LINKS(PrivateRoom);
 
-// The master leaves in each state of a listed room of three; the next player takes over and the match goes on.
+// The master leaves in each state of a listed room of three; the next player takes over and the match goes
+// on.
 struct MasterLeaveCase {
     const char* name;
     GameState leaveIn;
@@ -339,7 +371,8 @@ TEST_P(MasterLeaves, TheNextPlayerTakesOverAndTheMatchGoesOn) {
     SimPeer& next = *peers[0];
     EXPECT_TRUE(next.Mgr()->addMasterEvent);
     if (c.leaveIn == GameState::Ready) {
-        // Too few for a listed match still: a fourth arrival now starts the countdown, decided by the new master.
+        // Too few for a listed match still: a fourth arrival now starts the countdown, decided by the new
+        // master.
         SimPeer& fourth = h.AddPeer();
         ASSERT_TRUE(fourth.Press("RandomMatchBtn"));
         peers.push_back(&fourth);
@@ -349,15 +382,19 @@ TEST_P(MasterLeaves, TheNextPlayerTakesOverAndTheMatchGoesOn) {
     }
     if (masterWasDino) {
         ASSERT_TRUE(RunUntilEnded(h, peers, 3.0));
-        for (SimPeer* p : peers) EXPECT_EQ(p->record.ends, std::vector<GameEndReason>{GameEndReason::dino_left});
+        for (SimPeer* p : peers)
+            EXPECT_EQ(p->record.ends, std::vector<GameEndReason>{GameEndReason::dino_left});
         return;
     }
-    // The countdowns finish on the new master and the match runs; its item spawns now come from the new master.
-    ASSERT_TRUE(h.RunUntil([&] {
-        return AllIn(peers, GameState::InGame) && std::all_of(peers.begin(), peers.end(), [](SimPeer* p) {
-            return p->Rules()->playUserList.size() == 2;
-        });
-    }, 30.0));
+    // The countdowns finish on the new master and the match runs; its item spawns now come from the new
+    // master.
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            return AllIn(peers, GameState::InGame) && std::all_of(peers.begin(), peers.end(), [](SimPeer* p) {
+                       return p->Rules()->playUserList.size() == 2;
+                   });
+        },
+        30.0));
     EXPECT_AGREE(peers);
     const size_t before = next.record.itemsPlaced.size();
     h.RunFor(15.0);
@@ -414,10 +451,12 @@ std::string MasterLeaveName(const ::testing::TestParamInfo<std::tuple<LinkCase, 
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, MasterLeaves,
-                         ::testing::Combine(::testing::ValuesIn(LINK_CASES), ::testing::ValuesIn(MASTER_LEAVES)),
+                         ::testing::Combine(::testing::ValuesIn(LINK_CASES),
+                                            ::testing::ValuesIn(MASTER_LEAVES)),
                          MasterLeaveName);
 INSTANTIATE_TEST_SUITE_P(Links, MasterPauses,
-                         ::testing::Combine(::testing::ValuesIn(LINK_CASES), ::testing::ValuesIn(MASTER_PAUSES)),
+                         ::testing::Combine(::testing::ValuesIn(LINK_CASES),
+                                            ::testing::ValuesIn(MASTER_PAUSES)),
                          MasterLeaveName);
 
 } // namespace

@@ -57,22 +57,26 @@ TEST_P(RandomMatch, TwoPlayersFromAnEmptyServerPlayTheWholeClock) {
     const int32_t dino = rules.dinoPlayerList[0].actorNumber;
     SimPeer& dinoPeer = first.Actor() == dino ? first : second;
     SimPeer& humanPeer = first.Actor() == dino ? second : first;
-    ASSERT_TRUE(h.RunUntil([&] {
-        auto* d = dinoPeer.Rules()->MyChar();
-        return d != nullptr && !d->IsHuman();
-    }, 2.0));
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            auto* d = dinoPeer.Rules()->MyChar();
+            return d != nullptr && !d->IsHuman();
+        },
+        2.0));
     auto* dinoChar = dinoPeer.Rules()->MyChar();
     auto* humanChar = humanPeer.Rules()->MyChar();
     ASSERT_NE(humanChar, nullptr);
     EXPECT_EQ(dinoChar->transform().Position(), dinoPeer.Mgr()->teleportZoneList[0]->transform().Position());
-    EXPECT_EQ(humanChar->transform().Position(), humanPeer.Mgr()->teleportZoneList[1]->transform().Position());
+    EXPECT_EQ(humanChar->transform().Position(),
+              humanPeer.Mgr()->teleportZoneList[1]->transform().Position());
     EXPECT_EQ(dinoPeer.record.setDinoComplete, std::vector<bool>{true});
     EXPECT_EQ(humanPeer.record.setDinoComplete, std::vector<bool>{false});
     EXPECT_NE(humanChar->SkillType(), game::ItemType::None);
     EXPECT_EQ(dinoChar->SkillType(), game::ItemType::TrexSkill);
 
     // Opening items for one human: 4 food and 1 active, plus the first time-event step's 1 and 1.
-    ASSERT_TRUE(h.RunUntil([&] { return first.record.itemsPlaced.size() >= 7 && second.record.itemsPlaced.size() >= 7; }, 2.0));
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return first.record.itemsPlaced.size() >= 7 && second.record.itemsPlaced.size() >= 7; }, 2.0));
     for (SimPeer* p : peers) {
         EXPECT_EQ(Count(p->record.itemsPlaced, game::ItemGroup::Food, 0, 1.0), 5) << p->tag;
         EXPECT_EQ(Count(p->record.itemsPlaced, game::ItemGroup::Active, 0, 1.0), 2) << p->tag;
@@ -117,7 +121,8 @@ TEST_P(RandomMatch, TwoPlayersFromAnEmptyServerPlayTheWholeClock) {
     EXPECT_NE(std::find(clockEnd.begin(), clockEnd.end(), "0:00"), clockEnd.end());
     EXPECT_NE(std::find(clockEnd.begin(), clockEnd.end(), "1:00"), clockEnd.end());
 
-    // The human survived the clock: 30 experience and (2 × 50 + 250) div 1 corn; the T-Rex lost: floor(18 × 0.3).
+    // The human survived the clock: 30 experience and (2 × 50 + 250) div 1 corn; the T-Rex lost: floor(18 ×
+    // 0.3).
     ASSERT_EQ(humanPeer.record.rewards.size(), 1u);
     ASSERT_EQ(dinoPeer.record.rewards.size(), 1u);
     EXPECT_TRUE(humanPeer.record.rewards[0].isWin);
@@ -128,7 +133,7 @@ TEST_P(RandomMatch, TwoPlayersFromAnEmptyServerPlayTheWholeClock) {
     EXPECT_EQ(dinoPeer.record.rewards[0].rewardCorn, 0);
 
     // Paid into the profile after the 3-s pause; 15 s after the reset the listed room is left for the lobby.
-    const int32_t humanCornBefore = humanPeer.Statics().Corn() ;
+    const int32_t humanCornBefore = humanPeer.Statics().Corn();
     ASSERT_TRUE(h.RunUntil([&] { return humanPeer.record.gameResets == 1; }, 6.0));
     EXPECT_EQ(humanPeer.Statics().Corn(), humanCornBefore + 350);
     ASSERT_TRUE(h.RunUntil([&] { return first.InScene("Lobby") && second.InScene("Lobby"); }, 20.0));
@@ -155,30 +160,38 @@ TEST_P(RandomMatch, FivePlayersGetSevenFoodAndFourActiveItemsAndTheLastHumanDeat
         ASSERT_NE(c, nullptr);
         if (!c->IsHuman()) continue;
         const auto k = std::find(humans.begin(), humans.end(), p->Actor()) - humans.begin();
-        EXPECT_EQ(c->transform().Position(), p->Mgr()->teleportZoneList[static_cast<size_t>(k) + 1]->transform().Position());
+        EXPECT_EQ(c->transform().Position(),
+                  p->Mgr()->teleportZoneList[static_cast<size_t>(k) + 1]->transform().Position());
     }
 
     // The T-Rex eats three humans; the fourth starves: dino_win on every peer.
     const int32_t dino = rules.dinoPlayerList[0].actorNumber;
-    SimPeer* dinoPeer = *std::find_if(peers.begin(), peers.end(), [&](SimPeer* p) { return p->Actor() == dino; });
+    SimPeer* dinoPeer =
+        *std::find_if(peers.begin(), peers.end(), [&](SimPeer* p) { return p->Actor() == dino; });
     h.RunFor(11.0); // the cage opens
     for (int i = 0; i < 3; ++i) {
         const int32_t victim = humans[static_cast<size_t>(i)];
         game::CharHandler* v = CharOf(*dinoPeer, victim);
         ASSERT_NE(v, nullptr);
         dinoPeer->Rules()->MyChar()->KillAct(*v);
-        ASSERT_TRUE(h.RunUntil([&] {
-            return std::all_of(peers.begin(), peers.end(), [&](SimPeer* p) {
-                return p->Rules()->deadPlayerList.size() == static_cast<size_t>(i + 1);
-            });
-        }, 3.0));
+        ASSERT_TRUE(h.RunUntil(
+            [&] {
+                return std::all_of(peers.begin(), peers.end(), [&](SimPeer* p) {
+                    return p->Rules()->deadPlayerList.size() == static_cast<size_t>(i + 1);
+                });
+            },
+            3.0));
         EXPECT_AGREE(peers);
     }
-    SimPeer* last = *std::find_if(peers.begin(), peers.end(), [&](SimPeer* p) { return p->Actor() == humans[3]; });
+    SimPeer* last =
+        *std::find_if(peers.begin(), peers.end(), [&](SimPeer* p) { return p->Actor() == humans[3]; });
     last->Rules()->MyChar()->Death(game::DeathType::Starve);
-    ASSERT_TRUE(h.RunUntil([&] {
-        return std::all_of(peers.begin(), peers.end(), [](SimPeer* p) { return !p->record.ends.empty(); });
-    }, 3.0));
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            return std::all_of(peers.begin(), peers.end(),
+                               [](SimPeer* p) { return !p->record.ends.empty(); });
+        },
+        3.0));
     for (SimPeer* p : peers) {
         EXPECT_EQ(p->record.ends, std::vector<game::GameEndReason>{game::GameEndReason::dino_win}) << p->tag;
         ASSERT_EQ(p->record.rewards.size(), 1u);
@@ -203,7 +216,8 @@ TEST_P(RandomMatch, FivePlayersGetSevenFoodAndFourActiveItemsAndTheLastHumanDeat
         std::string line;
         std::getline(in, line);
         if (p->Net().IsMasterClient()) {
-            EXPECT_EQ(line, "event " + p->Statics().VerText() + "dino_win start_player=5 dino_player=1 human_player=0 dead_player=4");
+            EXPECT_EQ(line, "event " + p->Statics().VerText() +
+                                "dino_win start_player=5 dino_player=1 human_player=0 dead_player=4");
         } else {
             EXPECT_EQ(line, "") << p->tag;
         }
@@ -218,7 +232,8 @@ TEST_P(RandomMatch, ATRexThatEatsAllFourHumansIsPaidForEveryBite) {
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 30.0));
     const int32_t dino = peers[0]->Rules()->dinoPlayerList.at(0).actorNumber;
     const auto humans = Actors(peers[0]->Rules()->humanPlayerList);
-    SimPeer* dinoPeer = *std::find_if(peers.begin(), peers.end(), [&](SimPeer* p) { return p->Actor() == dino; });
+    SimPeer* dinoPeer =
+        *std::find_if(peers.begin(), peers.end(), [&](SimPeer* p) { return p->Actor() == dino; });
     h.RunFor(11.0); // the cage opens
     for (SimPeer* p : peers) {
         game::CharHandler* copy = CharOf(*p, dino);
@@ -232,7 +247,8 @@ TEST_P(RandomMatch, ATRexThatEatsAllFourHumansIsPaidForEveryBite) {
         h.RunFor(0.3);
     }
     ASSERT_TRUE(RunUntilEnded(h, peers, 3.0));
-    for (SimPeer* p : peers) EXPECT_EQ(p->record.ends, std::vector<game::GameEndReason>{game::GameEndReason::dino_win}) << p->tag;
+    for (SimPeer* p : peers)
+        EXPECT_EQ(p->record.ends, std::vector<game::GameEndReason>{game::GameEndReason::dino_win}) << p->tag;
     ASSERT_EQ(dinoPeer->record.rewards.size(), 1u);
     EXPECT_EQ(dinoPeer->record.rewards[0].rewardExp, 45);
     EXPECT_EQ(dinoPeer->record.rewards[0].rewardCorn, 600);
@@ -280,9 +296,12 @@ TEST_P(RandomMatch, ResultButtonsBonusPaysTwiceMoreAndRestartJoinsARandomRoomAga
     const int32_t dino = peers[0]->Rules()->dinoPlayerList.at(0).actorNumber;
     SimPeer* dinoPeer = PeerOf(peers, dino);
     SimPeer* humanPeer = dinoPeer == peers[0] ? peers[1] : peers[0];
-    ASSERT_TRUE(h.RunUntil([&] { return dinoPeer->Rules()->MyChar() != nullptr && !dinoPeer->Rules()->MyChar()->IsHuman(); }, 2.0));
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return dinoPeer->Rules()->MyChar() != nullptr && !dinoPeer->Rules()->MyChar()->IsHuman(); },
+        2.0));
     dinoPeer->Rules()->MyChar()->Death(game::DeathType::Starve);
-    ASSERT_TRUE(h.RunUntil([&] { return humanPeer->record.gameResets == 1 && dinoPeer->record.gameResets == 1; }, 6.0));
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return humanPeer->record.gameResets == 1 && dinoPeer->record.gameResets == 1; }, 6.0));
 
     // Bonus: two more rewards on top of the one paid, then back to the lobby.
     const int32_t corn = humanPeer->Statics().Corn();
@@ -302,7 +321,8 @@ TEST_P(RandomMatch, ResultButtonsBonusPaysTwiceMoreAndRestartJoinsARandomRoomAga
     dinoPeer->Press("ResultRestartBtn");
     EXPECT_LE(dinoPeer->Statics().PendingSceneLoadedActs("Lobby"), 1u);
     ASSERT_TRUE(h.RunUntil([&] { return dinoPeer->lobbyScenesEntered == lobbies + 1; }, 2.0));
-    ASSERT_TRUE(h.RunUntil([&] { return dinoPeer->InMatchScene() && dinoPeer->State() == GameState::Ready; }, 5.0));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return dinoPeer->InMatchScene() && dinoPeer->State() == GameState::Ready; }, 5.0));
     EXPECT_EQ(dinoPeer->matchScenesEntered, 2);
     EXPECT_TRUE(dinoPeer->Net().Room().isVisible);
     EXPECT_EQ(dinoPeer->Statics().PendingSceneLoadedActs("Lobby"), 0u);

@@ -17,7 +17,9 @@ struct LinkCase {
     netsvc::LoopbackConditions conditions;
 };
 
-inline void PrintTo(const LinkCase& link, std::ostream* out) { *out << link.name; }
+inline void PrintTo(const LinkCase& link, std::ostream* out) {
+    *out << link.name;
+}
 
 // 60 ms ± 20 ms one way, and 2 % of unreliable traffic lost.
 inline const LinkCase LINK_CASES[] = {
@@ -26,7 +28,7 @@ inline const LinkCase LINK_CASES[] = {
 };
 
 class SimTest : public ::testing::TestWithParam<LinkCase> {
-protected:
+  protected:
     SimOptions Options() const {
         SimOptions o;
         o.conditions = GetParam().conditions;
@@ -34,9 +36,12 @@ protected:
     }
 };
 
-inline std::string LinkName(const ::testing::TestParamInfo<LinkCase>& info) { return info.param.name; }
+inline std::string LinkName(const ::testing::TestParamInfo<LinkCase>& info) {
+    return info.param.name;
+}
 
-#define MOORWAKE_SIM_LINKS(Suite) INSTANTIATE_TEST_SUITE_P(Links, Suite, ::testing::ValuesIn(LINK_CASES), LinkName)
+#define MOORWAKE_SIM_LINKS(Suite)                                                                            \
+    INSTANTIATE_TEST_SUITE_P(Links, Suite, ::testing::ValuesIn(LINK_CASES), LinkName)
 
 // Everyone in the list agrees on the match.
 #define EXPECT_AGREE(peers) EXPECT_EQ(CompareMatchViews(peers), "")
@@ -49,8 +54,11 @@ inline std::vector<SimPeer*> JoinRandom(SimHarness& h, int count) {
         SimPeer& p = h.AddPeer();
         EXPECT_TRUE(p.InScene("Lobby"));
         EXPECT_TRUE(p.Press("RandomMatchBtn"));
-        EXPECT_TRUE(h.RunUntil([&] { return p.InMatchScene() && p.State() != GameState::None &&
-                                            p.State() != GameState::Spectator; }, 10.0));
+        EXPECT_TRUE(h.RunUntil(
+            [&] {
+                return p.InMatchScene() && p.State() != GameState::None && p.State() != GameState::Spectator;
+            },
+            10.0));
         out.push_back(&p);
     }
     return out;
@@ -60,7 +68,8 @@ inline bool AllIn(const std::vector<SimPeer*>& peers, GameState state) {
     return std::all_of(peers.begin(), peers.end(), [&](SimPeer* p) { return p->State() == state; });
 }
 
-inline int Count(const std::vector<std::pair<double, game::ItemGroup>>& placed, game::ItemGroup g, double from, double to) {
+inline int Count(const std::vector<std::pair<double, game::ItemGroup>>& placed, game::ItemGroup g,
+                 double from, double to) {
     return static_cast<int>(std::count_if(placed.begin(), placed.end(), [&](const auto& e) {
         return e.second == g && e.first >= from && e.first < to;
     }));
@@ -74,9 +83,12 @@ inline game::CharHandler* CharOf(SimPeer& peer, int32_t actor) {
 
 // Runs until every listed peer has recorded an end of its match.
 inline bool RunUntilEnded(SimHarness& h, const std::vector<SimPeer*>& peers, double seconds) {
-    return h.RunUntil([&] {
-        return std::all_of(peers.begin(), peers.end(), [](SimPeer* p) { return !p->record.ends.empty(); });
-    }, seconds);
+    return h.RunUntil(
+        [&] {
+            return std::all_of(peers.begin(), peers.end(),
+                               [](SimPeer* p) { return !p->record.ends.empty(); });
+        },
+        seconds);
 }
 
 inline SimPeer* PeerOf(const std::vector<SimPeer*>& peers, int32_t actor) {

@@ -16,7 +16,8 @@ namespace moorwake::sim {
 
 std::vector<int32_t> Actors(const game::PlayerList& list) {
     std::vector<int32_t> out;
-    for (const auto& p : list) out.push_back(p.actorNumber);
+    for (const auto& p : list)
+        out.push_back(p.actorNumber);
     return out;
 }
 
@@ -35,10 +36,18 @@ SimPeer::~SimPeer() {
     std::filesystem::remove_all(dataDir, ec);
 }
 
-game::NetworkService& SimPeer::Net() { return game::Net(World()); }
-game::GameNetworkMgr* SimPeer::Mgr() { return game::GameNetworkMgr::GetInstance(World()); }
-game::GameHandler* SimPeer::Rules() { return game::GameHandler::GetInstance(World()); }
-int32_t SimPeer::Actor() { return Net().LocalActor(); }
+game::NetworkService& SimPeer::Net() {
+    return game::Net(World());
+}
+game::GameNetworkMgr* SimPeer::Mgr() {
+    return game::GameNetworkMgr::GetInstance(World());
+}
+game::GameHandler* SimPeer::Rules() {
+    return game::GameHandler::GetInstance(World());
+}
+int32_t SimPeer::Actor() {
+    return Net().LocalActor();
+}
 
 game::GameState SimPeer::State() {
     game::GameNetworkMgr* mgr = Mgr();
@@ -53,7 +62,8 @@ bool SimPeer::Press(const std::string& buttonName) {
 }
 
 void SimPeer::TypeRoomCode(const std::string& code) {
-    if (engine::GameObject* obj = World().Find("RoomCodeInput")) obj->GetComponent<engine::Text>()->text = code;
+    if (engine::GameObject* obj = World().Find("RoomCodeInput"))
+        obj->GetComponent<engine::Text>()->text = code;
 }
 
 void SimPeer::Hook(const std::string& scene) {
@@ -69,14 +79,18 @@ void SimPeer::Hook(const std::string& scene) {
     game::GameHandler* gh = Rules();
     game::GameNetworkMgr* mgr = Mgr();
     if (gh == nullptr || mgr == nullptr) return;
-    matchSubs.push_back(gh->OnChangeTimerTxt.Subscribe([this](const std::string& t) { record.timerTexts.push_back(t); }));
+    matchSubs.push_back(
+        gh->OnChangeTimerTxt.Subscribe([this](const std::string& t) { record.timerTexts.push_back(t); }));
     matchSubs.push_back(gh->OnTimeEvent_60.Subscribe([this] { ++record.timeEvent60; }));
     matchSubs.push_back(gh->OnTimeEvent_End.Subscribe([this] { ++record.timeEventEnd; }));
     matchSubs.push_back(gh->OnSetDinoCancel.Subscribe([this] { ++record.dinoCancel; }));
     matchSubs.push_back(gh->OnPermissionRevoke.Subscribe([this] { ++record.permissionRevoke; }));
-    matchSubs.push_back(gh->OnSetDinoComplete.Subscribe([this](bool d) { record.setDinoComplete.push_back(d); }));
-    matchSubs.push_back(gh->OnShowNotice.Subscribe([this](const std::string& t, float) { record.notices.push_back(t); }));
-    matchSubs.push_back(gh->OnGameEndWithResult.Subscribe([this](const game::RewardInfo& r) { record.rewards.push_back(r); }));
+    matchSubs.push_back(
+        gh->OnSetDinoComplete.Subscribe([this](bool d) { record.setDinoComplete.push_back(d); }));
+    matchSubs.push_back(
+        gh->OnShowNotice.Subscribe([this](const std::string& t, float) { record.notices.push_back(t); }));
+    matchSubs.push_back(gh->OnGameEndWithResult.Subscribe(
+        [this](const game::RewardInfo& r) { record.rewards.push_back(r); }));
     matchSubs.push_back(gh->OnGameReset.Subscribe([this] { ++record.gameResets; }));
     auto ghRef = gh->SelfRef<game::GameHandler>();
     matchSubs.push_back(gh->OnGameEnd.Subscribe([this, ghRef] {
@@ -99,8 +113,8 @@ SimHarness::SimHarness(SimOptions opts)
     settings.seed = 7;
     settings.inactiveKeepMs = 500;
     settings.maxPlayersPerRoom = 16;
-    server = std::make_unique<netsvc::RoomServer>(network.Server(), settings, [this] { return NowMs(); },
-                                                  [](const std::string&) {});
+    server = std::make_unique<netsvc::RoomServer>(
+        network.Server(), settings, [this] { return NowMs(); }, [](const std::string&) {});
 }
 
 SimHarness::~SimHarness() {
@@ -135,7 +149,8 @@ void SimHarness::RemovePeer(SimPeer& peer) {
 
 std::vector<SimPeer*> SimHarness::Peers() {
     std::vector<SimPeer*> out;
-    for (auto& p : peers) out.push_back(p.get());
+    for (auto& p : peers)
+        out.push_back(p.get());
     return out;
 }
 
@@ -163,7 +178,8 @@ bool SimHarness::RunUntil(const std::function<bool()>& done, double maxSeconds) 
 
 void SimHarness::RunFor(double seconds) {
     const double until = nowSeconds + seconds;
-    while (nowSeconds < until) Step();
+    while (nowSeconds < until)
+        Step();
 }
 
 int64_t SimHarness::TransitBoundMs() const {
@@ -177,7 +193,8 @@ namespace {
 std::string Describe(const std::vector<int32_t>& v) {
     std::ostringstream out;
     out << "[";
-    for (size_t i = 0; i < v.size(); ++i) out << (i ? "," : "") << v[i];
+    for (size_t i = 0; i < v.size(); ++i)
+        out << (i ? "," : "") << v[i];
     out << "]";
     return out.str();
 }
@@ -195,7 +212,8 @@ std::string CompareMatchViews(const std::vector<SimPeer*>& peers, int64_t clockT
         game::GameNetworkMgr* bm = other.Mgr();
         if (b == nullptr || bm == nullptr) return other.tag + " is not in the match scene";
         const std::string who = first.tag + " vs " + other.tag + ": ";
-        auto lists = [&](const char* name, const game::PlayerList& x, const game::PlayerList& y) -> std::string {
+        auto lists = [&](const char* name, const game::PlayerList& x,
+                         const game::PlayerList& y) -> std::string {
             if (Actors(x) == Actors(y)) return "";
             return who + name + " " + Describe(Actors(x)) + " vs " + Describe(Actors(y));
         };
@@ -209,8 +227,10 @@ std::string CompareMatchViews(const std::vector<SimPeer*>& peers, int64_t clockT
         if (am->isHavePotionItem != bm->isHavePotionItem) return who + "active-item zone flags";
         std::vector<uint8_t> ka;
         std::vector<uint8_t> kb;
-        for (const auto& [k, v] : a->item_active_Dic) ka.push_back(k);
-        for (const auto& [k, v] : b->item_active_Dic) kb.push_back(k);
+        for (const auto& [k, v] : a->item_active_Dic)
+            ka.push_back(k);
+        for (const auto& [k, v] : b->item_active_Dic)
+            kb.push_back(k);
         if (ka != kb) return who + "dropped-item keys";
         if (first.record.dino != other.record.dino) return who + "T-Rex";
         if (first.record.ends != other.record.ends) return who + "end reasons";
@@ -228,7 +248,8 @@ std::string CompareMatchViews(const std::vector<SimPeer*>& peers, int64_t clockT
         if (!first.record.rewards.empty() && !other.record.rewards.empty()) {
             const auto& ra = first.record.rewards.back();
             const auto& rb = other.record.rewards.back();
-            if (ra.startedPlayerCnt != rb.startedPlayerCnt || ra.dinoPlayerAttributeList != rb.dinoPlayerAttributeList ||
+            if (ra.startedPlayerCnt != rb.startedPlayerCnt ||
+                ra.dinoPlayerAttributeList != rb.dinoPlayerAttributeList ||
                 ra.humanPlayerAttributeList != rb.humanPlayerAttributeList ||
                 ra.deadPlayerAttributeList != rb.deadPlayerAttributeList) {
                 return who + "result lists";

@@ -1,6 +1,7 @@
 // The multi-peer simulation: one room server on the loopback transport and up to six client Worlds in one
 // process, all on one manual time line. Each peer boots through "Boot" and "Lobby" like a real client and is
-// driven by pressing the buttons a player presses; helpers run until a condition and compare the peers' views.
+// driven by pressing the buttons a player presses; helpers run until a condition and compare the peers'
+// views.
 #pragma once
 
 #include "../game/boot/BootFixture.h"
@@ -27,20 +28,20 @@ struct MatchRecord {
     int timeEventEnd = 0;
     int dinoCancel = 0;
     int permissionRevoke = 0;
-    std::vector<bool> setDinoComplete; // OnSetDinoComplete arguments
+    std::vector<bool> setDinoComplete;                           // OnSetDinoComplete arguments
     std::vector<std::pair<double, game::ItemGroup>> itemsPlaced; // time since the choice, group
-    std::optional<double> chosenAt;   // harness time of the T-Rex choice
-    std::optional<int32_t> dino;      // the chosen T-Rex's actor
+    std::optional<double> chosenAt;                              // harness time of the T-Rex choice
+    std::optional<int32_t> dino;                                 // the chosen T-Rex's actor
     std::vector<game::GameEndReason> ends;
     std::vector<game::RewardInfo> rewards;
-    std::vector<std::string> notices;  // top notices with ready text
+    std::vector<std::string> notices; // top notices with ready text
     int gameResets = 0;
 };
 
 class SimHarness;
 
 class SimPeer {
-public:
+  public:
     SimPeer(SimHarness& harness, std::string tag, uint32_t seed, game::AppConfig cfg);
     ~SimPeer();
 
@@ -63,7 +64,7 @@ public:
     int matchScenesEntered = 0;
     int lobbyScenesEntered = 0;
 
-private:
+  private:
     void Hook(const std::string& scene);
 
     SimHarness& harness;
@@ -75,15 +76,15 @@ private:
 
 struct SimOptions {
     netsvc::LoopbackConditions conditions;
-    int minPlayerCnt = 2;      // the scene's value for listed rooms
-    int gameTime = 0;          // 0: the scene's 190 s
-    int gameWaitingTime = 0;   // 0: the scene's 30 s
+    int minPlayerCnt = 2;    // the scene's value for listed rooms
+    int gameTime = 0;        // 0: the scene's 190 s
+    int gameWaitingTime = 0; // 0: the scene's 30 s
     // 50 frames a second; the nanosecond over keeps a 0.1-s wait at five frames despite rounding.
     double frameSeconds = 0.02 + 1e-9;
 };
 
 class SimHarness {
-public:
+  public:
     explicit SimHarness(SimOptions options = {});
     ~SimHarness();
 
@@ -104,7 +105,7 @@ public:
     // One-way transit bound of a message, for clock comparisons.
     int64_t TransitBoundMs() const;
 
-private:
+  private:
     SimOptions options;
     double nowSeconds = 0.0;
     uint32_t nextSeed = 11;
@@ -115,8 +116,8 @@ private:
 };
 
 // What every peer of a match must agree on: the four player lists, zone flags, dropped-item keys, the T-Rex,
-// end reasons, game states, match clocks (within the tolerance) and the result's lists. Empty when they agree,
-// else the first difference.
+// end reasons, game states, match clocks (within the tolerance) and the result's lists. Empty when they
+// agree, else the first difference.
 std::string CompareMatchViews(const std::vector<SimPeer*>& peers, int64_t clockToleranceMs = 400);
 
 std::vector<int32_t> Actors(const game::PlayerList& list);

@@ -8,7 +8,7 @@
 namespace moorwake::netsvc::load {
 
 class LatencyHistogram {
-public:
+  public:
     static constexpr int64_t BUCKET_US = 10;
     static constexpr std::size_t BUCKETS = 200000;
 
@@ -21,7 +21,8 @@ public:
         maxUs = std::max(maxUs, micros);
     }
     void Merge(const LatencyHistogram& other) {
-        for (std::size_t i = 0; i < counts.size(); ++i) counts[i] += other.counts[i];
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            counts[i] += other.counts[i];
         total += other.total;
         maxUs = std::max(maxUs, other.maxUs);
     }
@@ -44,10 +45,10 @@ public:
         maxUs = 0;
     }
 
-private:
+  private:
     std::vector<uint64_t> counts;
     uint64_t total = 0;
     int64_t maxUs = 0;
 };
 
-}  // namespace moorwake::netsvc::load
+} // namespace moorwake::netsvc::load

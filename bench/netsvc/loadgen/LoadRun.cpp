@@ -21,7 +21,8 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 int64_t NowUs() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now().time_since_epoch())
+        .count();
 }
 
 constexpr int32_t SCENE_VIEW = 1;
@@ -52,12 +53,13 @@ struct ThreadStats {
 };
 
 class Bot final : public NetClientListener {
-public:
+  public:
     Bot(const LoadOptions& options, uint16_t port, std::string roomName, int index, Shared& shared,
         ThreadStats& stats, std::mt19937& rng)
-        : options(options), roomName(std::move(roomName)), index(index), shared(shared), stats(stats), rng(rng),
+        : options(options), roomName(std::move(roomName)), index(index), shared(shared), stats(stats),
+          rng(rng),
           client(std::make_unique<EnetClientTransport>(EnetClientOptions{options.host, port, 10000, 15000}),
-              Settings()) {
+                 Settings()) {
         client.SetListener(this);
         ViewHandler scene;
         scene.onCall = [this](const RpcCall& call) { return OnCall(call); };
@@ -77,30 +79,37 @@ public:
     void Tick(int64_t nowUs, bool creatorInRoom) {
         client.Service();
         switch (phase) {
-            case Phase::Idle: {
-                // Connects are paced so the server's handshake queue is not flooded at once.
-                int64_t budget = shared.connectBudgetUs.load();
-                const int64_t step = 1000000 / std::max(1, options.connectsPerSecond);
-                if (budget > nowUs) return;
-                if (!shared.connectBudgetUs.compare_exchange_strong(budget, std::max(budget, nowUs - 100000) + step))
-                    return;
-                client.ConnectUsingSettings(APP_VERSION, "", "bot" + std::to_string(index), "");
-                phase = Phase::Connecting;
+        case Phase::Idle: {
+            // Connects are paced so the server's handshake queue is not flooded at once.
+            int64_t budget = shared.connectBudgetUs.load();
+            const int64_t step = 1000000 / std::max(1, options.connectsPerSecond);
+            if (budget > nowUs) return;
+            if (!shared.connectBudgetUs.compare_exchange_strong(budget,
+                                                                std::max(budget, nowUs - 100000) + step))
                 return;
+            client.ConnectUsingSettings(APP_VERSION, "", "bot" + std::to_string(index), "");
+            phase = Phase::Connecting;
+            return;
+        }
+        case Phase::Connecting:
+            return;
+        case Phase::Connected:
+            if (Creator()) {
+                client.CreateRoom(
+                    roomName, RoomOptions{static_cast<uint8_t>(options.clientsPerRoom), false, true, true});
+                phase = Phase::Joining;
+            } else if (creatorInRoom) {
+                client.JoinRoom(roomName);
+                phase = Phase::Joining;
             }
-            case Phase::Connecting: return;
-            case Phase::Connected:
-                if (Creator()) {
-                    client.CreateRoom(roomName, RoomOptions{static_cast<uint8_t>(options.clientsPerRoom), false, true, true});
-                    phase = Phase::Joining;
-                } else if (creatorInRoom) {
-                    client.JoinRoom(roomName);
-                    phase = Phase::Joining;
-                }
-                return;
-            case Phase::Joining: return;
-            case Phase::Playing: Play(nowUs); return;
-            case Phase::Failed: return;
+            return;
+        case Phase::Joining:
+            return;
+        case Phase::Playing:
+            Play(nowUs);
+            return;
+        case Phase::Failed:
+            return;
         }
     }
 
@@ -121,17 +130,19 @@ public:
     void OnJoinRoomFailed(int32_t code, const std::string& m) override { Failed("join", code, m); }
     void OnCreateRoomFailed(int32_t code, const std::string& m) override { Failed("create", code, m); }
     void OnOperationFailed(Operation op, int32_t code, const std::string& m) override {
-        shared.Error("operation " + std::to_string(static_cast<int>(op)) + " refused: " + std::to_string(code) + " " + m);
+        shared.Error("operation " + std::to_string(static_cast<int>(op)) +
+                     " refused: " + std::to_string(code) + " " + m);
     }
 
     NetClient& Client() { return client; }
 
-private:
+  private:
     enum class Phase { Idle, Connecting, Connected, Joining, Playing, Failed };
 
     static NetClientSettings Settings() {
         NetClientSettings s;
-        s.sendRate = 0;  // every message leaves at once: the relay latency is the server's, not a batching delay
+        s.sendRate =
+            0; // every message leaves at once: the relay latency is the server's, not a batching delay
         s.serializationRate = 0;
         s.backgroundThread = false;
         s.log = [](const std::string&) {};
@@ -146,7 +157,7 @@ private:
     void Play(int64_t nowUs) {
         if (view != 0 && nowUs >= nextStateUs) {
             nextStateUs += static_cast<int64_t>(1e6 / options.stateRate);
-            if (nextStateUs < nowUs) nextStateUs = nowUs;  // fell behind: do not burst
+            if (nextStateUs < nowUs) nextStateUs = nowUs; // fell behind: do not burst
             const float t = static_cast<float>(nowUs % 100000000) / 1e6F;
             client.SendState(view, {Vec3{t, 0.0F, -t}, Vec3{0.0F, t, 0.0F}, 0.5F, int64_t{nowUs}});
         }
@@ -163,7 +174,8 @@ private:
             } else if (kind == 8) {
                 client.SetLocalPlayerProperties({{"key_gameState", int32_t{calls % 7}}});
             } else {
-                client.Rpc(SCENE_VIEW, "RPCSendChat", RpcTarget::Others, {int64_t{nowUs}, std::string("gg wp")});
+                client.Rpc(SCENE_VIEW, "RPCSendChat", RpcTarget::Others,
+                           {int64_t{nowUs}, std::string("gg wp")});
             }
         }
     }
@@ -199,25 +211,27 @@ struct RoomOfBots {
 
 TransportStats Sum(const TransportStats& a, const TransportStats& b) {
     return {a.messagesIn + b.messagesIn, a.messagesOut + b.messagesOut, a.bytesIn + b.bytesIn,
-        a.bytesOut + b.bytesOut, a.datagramsIn + b.datagramsIn, a.datagramsOut + b.datagramsOut};
+            a.bytesOut + b.bytesOut,     a.datagramsIn + b.datagramsIn, a.datagramsOut + b.datagramsOut};
 }
 
 TransportStats Totals(std::vector<RoomOfBots>& rooms) {
     TransportStats total;
     for (auto& room : rooms)
-        for (auto& bot : room.bots) total = Sum(total, bot->Client().TransportCounters());
+        for (auto& bot : room.bots)
+            total = Sum(total, bot->Client().TransportCounters());
     return total;
 }
 
 void BotThread(const LoadOptions& options, int threadIndex, Shared& shared, ThreadStats& stats,
-    std::atomic<int>& snapshot) {
+               std::atomic<int>& snapshot) {
     std::mt19937 rng(static_cast<uint32_t>(threadIndex * 7919 + 1));
     std::vector<RoomOfBots> rooms;
     for (int r = threadIndex; r < options.rooms; r += options.threads) {
         const uint16_t port = options.ports[static_cast<size_t>(r) % options.ports.size()];
         RoomOfBots room;
         for (int i = 0; i < options.clientsPerRoom; ++i)
-            room.bots.push_back(std::make_unique<Bot>(options, port, "load-" + std::to_string(r), i, shared, stats, rng));
+            room.bots.push_back(
+                std::make_unique<Bot>(options, port, "load-" + std::to_string(r), i, shared, stats, rng));
         rooms.push_back(std::move(room));
     }
     int seenSnapshot = 0;
@@ -226,7 +240,8 @@ void BotThread(const LoadOptions& options, int threadIndex, Shared& shared, Thre
         const int64_t now = NowUs();
         for (auto& room : rooms) {
             const bool creatorIn = room.bots.front()->InRoom();
-            for (auto& bot : room.bots) bot->Tick(now, creatorIn);
+            for (auto& bot : room.bots)
+                bot->Tick(now, creatorIn);
         }
         // The main thread asks for counters at the window's edges.
         if (const int want = snapshot.load(); want != seenSnapshot) {
@@ -237,11 +252,12 @@ void BotThread(const LoadOptions& options, int threadIndex, Shared& shared, Thre
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     for (auto& room : rooms)
-        for (auto& bot : room.bots) bot->Client().Disconnect();
+        for (auto& bot : room.bots)
+            bot->Client().Disconnect();
 }
 
 class HostileHandler final : public TransportHandler {
-public:
+  public:
     void OnConnected(PeerId) override { up = true; }
     void OnDisconnected(PeerId, bool) override { down = true; }
     void OnReceived(PeerId, std::span<const uint8_t>) override {}
@@ -249,11 +265,12 @@ public:
     bool down = false;
 };
 
-// Clients that introduce themselves, open a room of their own and then send malformed, oversized and forbidden
-// packets; each is dropped by the server and comes back. Polite ones send a well-formed call instead and hang up
-// themselves, so a run can tell the cost of the churn from the cost of the malformed packets.
+// Clients that introduce themselves, open a room of their own and then send malformed, oversized and
+// forbidden packets; each is dropped by the server and comes back. Polite ones send a well-formed call
+// instead and hang up themselves, so a run can tell the cost of the churn from the cost of the malformed
+// packets.
 void HostileThread(const LoadOptions& options, Shared& shared, std::atomic<uint64_t>& packets,
-    std::atomic<uint64_t>& drops) {
+                   std::atomic<uint64_t>& drops) {
     struct Hostile {
         std::unique_ptr<EnetClientTransport> transport;
         HostileHandler handler;
@@ -270,7 +287,8 @@ void HostileThread(const LoadOptions& options, Shared& shared, std::atomic<uint6
         h.transport->Start();
         ++h.generation;
     };
-    for (size_t i = 0; i < hostiles.size(); ++i) start(hostiles[i], i);
+    for (size_t i = 0; i < hostiles.size(); ++i)
+        start(hostiles[i], i);
     while (!shared.stop) {
         const int64_t now = NowUs();
         for (size_t i = 0; i < hostiles.size(); ++i) {
@@ -284,9 +302,11 @@ void HostileThread(const LoadOptions& options, Shared& shared, std::atomic<uint6
             }
             if (!wasUp && h.handler.up) {
                 const std::string room = "hostile-" + std::to_string(i) + "-" + std::to_string(h.generation);
-                h.transport->Send(EncodeMessage(ClientMessage{ConnectRequest{PROTOCOL_VERSION, APP_VERSION, "", "x", ""}}),
+                h.transport->Send(
+                    EncodeMessage(ClientMessage{ConnectRequest{PROTOCOL_VERSION, APP_VERSION, "", "x", ""}}),
                     Delivery::Reliable);
-                h.transport->Send(EncodeMessage(ClientMessage{CreateRoomRequest{room, 6, false, true, false}}),
+                h.transport->Send(
+                    EncodeMessage(ClientMessage{CreateRoomRequest{room, 6, false, true, false}}),
                     Delivery::Reliable);
                 h.nextUs = now + 50000;
             }
@@ -294,34 +314,41 @@ void HostileThread(const LoadOptions& options, Shared& shared, std::atomic<uint6
             h.nextUs = now + static_cast<int64_t>(1e6 / options.hostileRate);
             ++packets;
             if (options.politeChurn) {
-                h.transport->Send(EncodeMessage(ClientMessage{RpcRequest{RpcTarget::AllViaServer, 0, SCENE_VIEW,
-                                      "RPCMove", {int64_t{now}, int32_t{0}}}}),
+                h.transport->Send(
+                    EncodeMessage(ClientMessage{RpcRequest{
+                        RpcTarget::AllViaServer, 0, SCENE_VIEW, "RPCMove", {int64_t{now}, int32_t{0}}}}),
                     Delivery::Reliable);
-                h.transport.reset();  // hangs up at once, as a closed app does
+                h.transport.reset(); // hangs up at once, as a closed app does
                 ++drops;
                 start(h, i);
                 continue;
             }
             switch (rng() % 4) {
-                case 0: {
-                    std::vector<uint8_t> junk(1 + rng() % 200);
-                    for (auto& b : junk) b = static_cast<uint8_t>(rng());
-                    h.transport->Send(junk, Delivery::Reliable);
-                    break;
-                }
-                case 1: h.transport->Send(oversized, Delivery::Unreliable); break;
-                case 2:
-                    h.transport->Send(EncodeMessage(ClientMessage{DestroyRequest{2001}}), Delivery::Reliable);
-                    h.transport->Send(EncodeMessage(ClientMessage{StateRequest{3001, 1, {}}}), Delivery::Reliable);
-                    break;
-                default: h.transport->Send(std::vector<uint8_t>{0x96, 0x09, 0x09}, Delivery::Reliable); break;
+            case 0: {
+                std::vector<uint8_t> junk(1 + rng() % 200);
+                for (auto& b : junk)
+                    b = static_cast<uint8_t>(rng());
+                h.transport->Send(junk, Delivery::Reliable);
+                break;
+            }
+            case 1:
+                h.transport->Send(oversized, Delivery::Unreliable);
+                break;
+            case 2:
+                h.transport->Send(EncodeMessage(ClientMessage{DestroyRequest{2001}}), Delivery::Reliable);
+                h.transport->Send(EncodeMessage(ClientMessage{StateRequest{3001, 1, {}}}),
+                                  Delivery::Reliable);
+                break;
+            default:
+                h.transport->Send(std::vector<uint8_t>{0x96, 0x09, 0x09}, Delivery::Reliable);
+                break;
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
-}  // namespace
+} // namespace
 
 LoadReport RunLoad(const LoadOptions& options) {
     LoadReport report;
@@ -332,20 +359,22 @@ LoadReport RunLoad(const LoadOptions& options) {
     std::atomic<int> snapshot{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < options.threads; ++t)
-        threads.emplace_back(BotThread, std::cref(options), t, std::ref(shared), std::ref(stats[static_cast<size_t>(t)]),
-            std::ref(snapshot));
+        threads.emplace_back(BotThread, std::cref(options), t, std::ref(shared),
+                             std::ref(stats[static_cast<size_t>(t)]), std::ref(snapshot));
 
-    const auto connectDeadline = SteadyClock::now() + std::chrono::duration<double>(options.connectTimeoutSeconds);
+    const auto connectDeadline =
+        SteadyClock::now() + std::chrono::duration<double>(options.connectTimeoutSeconds);
     while (shared.inRoom < report.clients && SteadyClock::now() < connectDeadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::fprintf(stderr, "%d of %d clients in their rooms; warming up\n", shared.inRoom.load(), report.clients);
+    std::fprintf(stderr, "%d of %d clients in their rooms; warming up\n", shared.inRoom.load(),
+                 report.clients);
 
     std::atomic<uint64_t> hostilePackets{0};
     std::atomic<uint64_t> hostileDrops{0};
     std::thread hostile;
     if (options.hostileClients > 0)
         hostile = std::thread(HostileThread, std::cref(options), std::ref(shared), std::ref(hostilePackets),
-            std::ref(hostileDrops));
+                              std::ref(hostileDrops));
     std::this_thread::sleep_for(std::chrono::duration<double>(options.warmupSeconds));
 
     const ProcessSample before = SampleProcess(options.serverPid);
@@ -357,10 +386,11 @@ LoadReport RunLoad(const LoadOptions& options) {
     snapshot = 2;
     const double seconds = std::chrono::duration<double>(SteadyClock::now() - windowStart).count();
     const ProcessSample after = SampleProcess(options.serverPid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let every thread take its closing counters
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // let every thread take its closing counters
     report.clientsInRoom = shared.inRoom.load();
     shared.stop = true;
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     if (hostile.joinable()) hostile.join();
 
     LatencyHistogram states;
@@ -405,7 +435,8 @@ LoadReport RunLoad(const LoadOptions& options) {
 
 std::string FormatReport(const LoadOptions& o, const LoadReport& r) {
     char text[2048];
-    std::snprintf(text, sizeof text,
+    std::snprintf(
+        text, sizeof text,
         "rooms %d x %d clients (%d in rooms), state %.1f/s and calls %.1f/s per client, %.1f s measured\n"
         "state relay latency  p50 %.2f ms  p99 %.2f ms  max %.2f ms  (%llu samples)\n"
         "call relay latency   p50 %.2f ms  p99 %.2f ms  max %.2f ms  (%llu samples)\n"
@@ -416,12 +447,15 @@ std::string FormatReport(const LoadOptions& o, const LoadReport& r) {
         r.stateP99Ms, r.stateMaxMs, static_cast<unsigned long long>(r.stateSamples), r.callP50Ms, r.callP99Ms,
         r.callMaxMs, static_cast<unsigned long long>(r.callSamples), r.serverMessagesInPerSecond,
         r.serverMessagesOutPerSecond, r.serverBytesInPerSecond, r.serverBytesOutPerSecond,
-        r.serverDatagramsInPerSecond, r.serverDatagramsOutPerSecond, static_cast<unsigned long long>(r.errors),
-        static_cast<unsigned long long>(r.hostilePackets), static_cast<unsigned long long>(r.hostileDrops));
+        r.serverDatagramsInPerSecond, r.serverDatagramsOutPerSecond,
+        static_cast<unsigned long long>(r.errors), static_cast<unsigned long long>(r.hostilePackets),
+        static_cast<unsigned long long>(r.hostileDrops));
     std::string out = text;
-    for (const std::string& e : r.errorSamples) out += "  error: " + e + "\n";
+    for (const std::string& e : r.errorSamples)
+        out += "  error: " + e + "\n";
     if (r.serverMeasured) {
-        std::snprintf(text, sizeof text,
+        std::snprintf(
+            text, sizeof text,
             "server CPU %.1f%% of one core, memory %.1f MB (%.1f MB before the clients), %.2f KB per user\n",
             r.serverCpuPercent, r.serverRssMb, r.serverBaselineRssMb, r.serverKbPerUser);
         out += text;
@@ -429,4 +463,4 @@ std::string FormatReport(const LoadOptions& o, const LoadReport& r) {
     return out;
 }
 
-}  // namespace moorwake::netsvc::load
+} // namespace moorwake::netsvc::load

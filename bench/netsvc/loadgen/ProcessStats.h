@@ -42,4 +42,4 @@ inline ProcessSample SampleProcess(int pid) {
     return s;
 }
 
-}  // namespace moorwake::netsvc::load
+} // namespace moorwake::netsvc::load

@@ -9,10 +9,10 @@
 namespace moorwake::game {
 
 class LobbyUiMgr : public engine::Component {
-public:
+  public:
     bool progressShown = false;
     bool noticeShown = false;
-    std::string noticeTitle;   // looked-up texts
+    std::string noticeTitle; // looked-up texts
     std::string noticeContent;
     int noticeCount = 0;
 
@@ -31,8 +31,8 @@ public:
 
 // A matchmaking button's behaviour, set in the scene.
 class ConnectBehaviorEnum : public engine::Component {
-public:
-    int32_t connectBehavior = 0; // a ConnectBehavior value
+  public:
+    int32_t connectBehavior = 0;  // a ConnectBehavior value
     engine::Subscription binding; // the button's press, dropped with the button
 };
 

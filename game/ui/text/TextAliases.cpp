@@ -14,7 +14,9 @@
 namespace moorwake::game {
 
 namespace {
-DataPool& Data(engine::World& w) { return Services(w).Data(); }
+DataPool& Data(engine::World& w) {
+    return Services(w).Data();
+}
 } // namespace
 
 void TextAlias::Awake() {
@@ -36,10 +38,13 @@ bool TextMeshUGUIAlias::SetText() {
 void TextMeshUGUIAlias::StartFollowing() {
     if (auto* t = gameObject().GetComponent<engine::Text>()) textMesh = t->SelfRef<engine::Text>();
     if (!SetText()) return;
-    languageSub = GameManager::Statics(world()).OnChangeLanguageCode.Subscribe([this](LanguageCode) { SetText(); });
+    languageSub =
+        GameManager::Statics(world()).OnChangeLanguageCode.Subscribe([this](LanguageCode) { SetText(); });
 }
 
-void TextMeshUGUIAlias::Awake() { StartFollowing(); }
+void TextMeshUGUIAlias::Awake() {
+    StartFollowing();
+}
 
 void TextMeshUGUIAlias::UpdateAlias(const std::string& newAlias) {
     alias = newAlias;
@@ -47,7 +52,8 @@ void TextMeshUGUIAlias::UpdateAlias(const std::string& newAlias) {
         if (auto* t = gameObject().GetComponent<engine::Text>()) textMesh = t->SelfRef<engine::Text>();
     }
     if (SetText() && !languageSub.Active()) {
-        languageSub = GameManager::Statics(world()).OnChangeLanguageCode.Subscribe([this](LanguageCode) { SetText(); });
+        languageSub =
+            GameManager::Statics(world()).OnChangeLanguageCode.Subscribe([this](LanguageCode) { SetText(); });
     }
 }
 
@@ -62,7 +68,8 @@ void DropdownAlias::SetText() {
     if (dropdown == nullptr) return;
     DataPool& data = Data(world());
     const int chosen = dropdown->Value();
-    if (label && chosen >= 0 && chosen < static_cast<int>(alias.size())) label->text = data.GetClientAliasData(alias[static_cast<size_t>(chosen)]);
+    if (label && chosen >= 0 && chosen < static_cast<int>(alias.size()))
+        label->text = data.GetClientAliasData(alias[static_cast<size_t>(chosen)]);
     for (size_t i = 0; i < alias.size() && i < dropdown->options.size(); ++i) {
         dropdown->options[i] = data.GetClientAliasData(alias[i]);
     }
@@ -70,7 +77,8 @@ void DropdownAlias::SetText() {
 
 void DropdownAlias::Awake() {
     SetText();
-    languageSub = GameManager::Statics(world()).OnChangeLanguageCode.Subscribe([this](LanguageCode) { SetText(); });
+    languageSub =
+        GameManager::Statics(world()).OnChangeLanguageCode.Subscribe([this](LanguageCode) { SetText(); });
 }
 
 void TextMeshInButton::Awake() {
@@ -109,7 +117,8 @@ void Toggle_Server::SetLabel() {
 }
 
 void Toggle_Server::Awake() {
-    if (auto* label = gameObject().GetComponentInChildren<engine::Text>(true)) text = label->SelfRef<engine::Text>();
+    if (auto* label = gameObject().GetComponentInChildren<engine::Text>(true))
+        text = label->SelfRef<engine::Text>();
     SetLabel();
     auto& statics = GameManager::Statics(world());
     if (auto* toggle = gameObject().GetComponent<engine::Toggle>()) {
@@ -122,7 +131,8 @@ void Toggle_Server::Awake() {
 }
 
 void VerTxt::Start() {
-    if (auto* label = gameObject().GetComponent<engine::Text>()) label->text = GameManager::Statics(world()).VerText();
+    if (auto* label = gameObject().GetComponent<engine::Text>())
+        label->text = GameManager::Statics(world()).VerText();
 }
 
 } // namespace moorwake::game

@@ -16,7 +16,7 @@ namespace moorwake::game {
 
 // Shows its alias's text once, at creation, in the language of that moment.
 class TextAlias : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> text;
     std::string alias;
     void Awake() override;
@@ -25,13 +25,13 @@ public:
 // Shows its alias's text and follows language changes until destroyed. The variants differ only in when the
 // text is first set: at creation, or at the first enable.
 class TextMeshUGUIAlias : public engine::Component {
-public:
+  public:
     std::string alias;
     void Awake() override;
     void OnDestroy() override { languageSub.Reset(); }
     void UpdateAlias(const std::string& newAlias);
 
-protected:
+  protected:
     bool SetText();
     void StartFollowing();
     engine::Ref<engine::Text> textMesh;
@@ -39,49 +39,49 @@ protected:
 };
 class TextMeshAlias : public TextMeshUGUIAlias {};
 class TextMeshUGUIAliasOnEnable : public TextMeshUGUIAlias {
-public:
+  public:
     bool isInit = false;
     void Awake() override {}
     void OnEnable() override;
 };
 
 class DropdownAlias : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> label;
     std::vector<std::string> alias; // one per entry, in entry order
     void Awake() override;
     void OnDestroy() override { languageSub.Reset(); }
 
-private:
+  private:
     void SetText();
     engine::Subscription languageSub;
 };
 
 // Dims the label of a button that is not interactable to 100/255.
 class TextMeshInButton : public engine::Component {
-public:
+  public:
     float originAlpha = 255.0f;
     void Awake() override;
     void OnDestroy() override { sub.Reset(); }
 
-private:
+  private:
     engine::Subscription sub;
 };
 
 class Toggle_Language : public engine::Component {
-public:
+  public:
     LanguageCode language = LanguageCode::eng;
     bool isInit = false;
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override { toggleSub.Reset(); }
 
-private:
+  private:
     engine::Subscription toggleSub;
 };
 
 class Toggle_Server : public engine::Component {
-public:
+  public:
     game::ServerCode serverCode = game::ServerCode::best;
     bool isInit = false;
     engine::Ref<engine::Text> text;
@@ -91,7 +91,7 @@ public:
         languageSub.Reset();
     }
 
-private:
+  private:
     void SetLabel();
     engine::Subscription toggleSub;
     engine::Subscription languageSub;
@@ -99,7 +99,7 @@ private:
 
 // Shows the build's version label on its first frame.
 class VerTxt : public engine::Component {
-public:
+  public:
     void Start() override;
 };
 

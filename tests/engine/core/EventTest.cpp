@@ -27,8 +27,8 @@ TEST(Event, HandlerRemovedOrAddedWhileFiring) {
     Subscription late;
     auto first = ev.Subscribe([&] {
         calls.push_back(1);
-        second.Reset();                                         // removed before its turn: not called
-        late = ev.Subscribe([&] { calls.push_back(3); });       // added while firing: next time only
+        second.Reset();                                   // removed before its turn: not called
+        late = ev.Subscribe([&] { calls.push_back(3); }); // added while firing: next time only
     });
     second = ev.Subscribe([&] { calls.push_back(2); });
     ev.Invoke();

@@ -52,11 +52,9 @@ TEST(Routine, RunsToFirstWaitThenResumesInFrameOrder) {
     world.Step(0.016);
     world.Step(0.016);
     world.Step(0.016);
-    const std::vector<std::string> expected = {
-        "start",
-        "update", "next-frame", "late", "end-of-frame", "child-start",
-        "update", "child-end", "after-child", "late",
-        "update", "late"};
+    const std::vector<std::string> expected = {"start",        "update",      "next-frame", "late",
+                                               "end-of-frame", "child-start", "update",     "child-end",
+                                               "after-child",  "late",        "update",     "late"};
     EXPECT_EQ(log, expected);
 }
 
@@ -79,7 +77,8 @@ TEST(Routine, TimedWaitsFollowGameOrRealTimeAndWaitObjectsAreReusable) {
         }
     }(realTicks));
     // Each wait restarts from the frame it resumed in, so allow one frame of drift per tick.
-    for (int i = 0; i < 405; ++i) world.Step(0.01); // 4.05 s real, 2.025 s game
+    for (int i = 0; i < 405; ++i)
+        world.Step(0.01); // 4.05 s real, 2.025 s game
     EXPECT_EQ(realTicks, 4);
     EXPECT_EQ(gameTicks, 2);
 }

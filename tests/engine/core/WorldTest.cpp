@@ -28,7 +28,9 @@ struct Caller : Component {
     void Join(std::string text) { calls.push_back("join text " + text); }
 };
 
-std::unique_ptr<Clock> Manual() { return std::make_unique<ManualClock>(); }
+std::unique_ptr<Clock> Manual() {
+    return std::make_unique<ManualClock>();
+}
 } // namespace
 
 TEST(World, ComponentLifecycleAndDeferredDestruction) {
@@ -43,8 +45,8 @@ TEST(World, ComponentLifecycleAndDeferredDestruction) {
     obj2.SetActive(true);
     world.Step(0.01);
     world.Step(0.01);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:enable", "b:awake", "b:enable", "a:start", "b:start",
-                                             "a:update", "b:update", "a:update", "b:update"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:enable", "b:awake", "b:enable", "a:start",
+                                             "b:start", "a:update", "b:update", "a:update", "b:update"}));
     log.clear();
     obj2.AddComponent<Caller>();
     struct SelfDestroy : Component {
@@ -103,10 +105,13 @@ TEST(World, NamedOperationsResolveByTypeNameAndParameterTypes) {
     const std::type_index type(typeid(Caller));
     world.Operations().Call(caller, type, "Join", {typeid(int)}, {std::any(2)});
     world.Operations().Call(caller, type, "Join", {typeid(std::string)}, {std::any(std::string("x"))});
-    EXPECT_THROW(world.Operations().Call(caller, type, "Join", {typeid(float)}, {std::any(1.0f)}), OperationError);
-    EXPECT_THROW(world.Operations().Call(caller, type, "Join", {typeid(int)}, {std::any(1.0f)}), OperationError);
+    EXPECT_THROW(world.Operations().Call(caller, type, "Join", {typeid(float)}, {std::any(1.0f)}),
+                 OperationError);
+    EXPECT_THROW(world.Operations().Call(caller, type, "Join", {typeid(int)}, {std::any(1.0f)}),
+                 OperationError);
     caller.Invoke("Ping", 0.5f);
-    for (int i = 0; i < 60; ++i) world.Step(0.01);
+    for (int i = 0; i < 60; ++i)
+        world.Step(0.01);
     caller.Invoke("Missing", 0.0f); // logged, not thrown
     world.Step(0.01);
     world.Step(0.01);

@@ -9,9 +9,9 @@
 namespace {
 
 [[gnu::constructor]] void KeepGlDriverLoaded() {
-    constexpr std::array libraries{
-        "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/libEGL_mesa.so.0",
-        "libEGL.so.1", "libGLESv2.so.2"};
+    constexpr std::array libraries{"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                                   "/usr/lib/x86_64-linux-gnu/libEGL_mesa.so.0", "libEGL.so.1",
+                                   "libGLESv2.so.2"};
     for (const char* library : libraries) {
         // A library that is missing here is simply not used by this machine's driver.
         static_cast<void>(::dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE));

@@ -51,8 +51,20 @@ TEST(RectTransformLayout, AnchorsPivotAndStretch) {
     };
     const UiRect parent{100.0f, 50.0f, 1000.0f, 500.0f};
     const Case cases[] = {
-        {"centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0.5f, 0.5f}, {500, 250, 200, 100}},
-        {"top-right corner, pivot at its corner", {1, 1}, {1, 1}, {-10, -20}, {200, 100}, {1, 1}, {890, 430, 200, 100}},
+        {"centred fixed size",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {0.5f, 0.5f},
+         {500, 250, 200, 100}},
+        {"top-right corner, pivot at its corner",
+         {1, 1},
+         {1, 1},
+         {-10, -20},
+         {200, 100},
+         {1, 1},
+         {890, 430, 200, 100}},
         {"bottom-left, moved", {0, 0}, {0, 0}, {30, 40}, {200, 100}, {0, 0}, {130, 90, 200, 100}},
         {"stretched with a margin", {0, 0}, {1, 1}, {0, 0}, {-40, -20}, {0.5f, 0.5f}, {120, 60, 960, 480}},
         {"horizontal bar at the top", {0, 1}, {1, 1}, {0, 0}, {0, 80}, {0.5f, 1}, {100, 470, 1000, 80}},
@@ -116,7 +128,8 @@ TEST(UiTreeOrder, ParentsBeforeChildrenAndInactiveSubtreesLeftOut) {
     UiTree tree;
     tree.Rebuild(world, CANVAS);
     std::vector<std::string> order;
-    for (const auto& e : tree.Elements()) order.push_back(e.object->name);
+    for (const auto& e : tree.Elements())
+        order.push_back(e.object->name);
     EXPECT_EQ(order, (std::vector<std::string>{"a", "a1", "b"}));
     // A label without a rect fills the element it sits in.
     EXPECT_EQ(tree.Elements()[1].area, tree.Elements()[0].area);
@@ -159,11 +172,11 @@ TEST(UiHitTest, TopmostWinsPanelsBlockAndInnerPartsBubbleToTheirControl) {
 
     UiTree tree;
     tree.Rebuild(world, CANVAS);
-    EXPECT_EQ(tree.HitTest({220, 300}).button.Get(), under.button);   // only "under" is there
-    EXPECT_EQ(tree.HitTest({350, 300}).button.Get(), over.button);    // both: the later one
-    EXPECT_TRUE(tree.HitTest({1000, 300}).Empty());                   // behind the panel
+    EXPECT_EQ(tree.HitTest({220, 300}).button.Get(), under.button);     // only "under" is there
+    EXPECT_EQ(tree.HitTest({350, 300}).button.Get(), over.button);      // both: the later one
+    EXPECT_TRUE(tree.HitTest({1000, 300}).Empty());                     // behind the panel
     EXPECT_EQ(tree.HitTest({1500, 300}).button.Get(), withIcon.button); // on the icon
-    EXPECT_TRUE(tree.HitTest({900, 900}).Empty());                    // nothing there
+    EXPECT_TRUE(tree.HitTest({900, 900}).Empty());                      // nothing there
 }
 
 TEST(UiPointer, PressLandsOnReleaseOverTheSameControl) {

@@ -44,12 +44,15 @@ int main(int argc, char** argv) {
     }
     try {
         Window window(world, WindowOptions{});
-        for (int i = 0; i < 30; ++i) world.Step(); // warm the label images
+        for (int i = 0; i < 30; ++i)
+            world.Step(); // warm the label images
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < frames; ++i) world.Step();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%d frames at %dx%d in %.3f s: %.1f frames/s, %llu label renders\n", frames, window.PixelWidth(),
-                    window.PixelHeight(), seconds, frames / seconds,
+        for (int i = 0; i < frames; ++i)
+            world.Step();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%d frames at %dx%d in %.3f s: %.1f frames/s, %llu label renders\n", frames,
+                    window.PixelWidth(), window.PixelHeight(), seconds, frames / seconds,
                     static_cast<unsigned long long>(window.TextRenders()));
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "no window: %s\n", ex.what());

@@ -1,7 +1,7 @@
 // The real window without a display: draws labels and buttons, reads them back, and takes SDL input.
+#include "engine/platform/Window.h"
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
-#include "engine/platform/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -23,7 +23,7 @@ const Color BACKGROUND{0.0f, 0.0f, 0.0f, 1.0f};
 const Color BUTTON{0.0f, 0.0f, 1.0f, 1.0f};
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // Without a display the offscreen driver renders through EGL; a developer may pick another driver.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -110,13 +110,15 @@ protected:
         const CanvasSpace space = CanvasSpace::ForScreen(w, window->PixelHeight());
         const int x = static_cast<int>(canvas.x * space.scale);
         const int y = static_cast<int>(space.screenHeight - canvas.y * space.scale);
-        return &window->Capture()[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        return &window->Capture()[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
+                                  4];
     }
     // Pixels in a canvas rectangle that are brighter than the background in the given channel.
     int LitPixels(UiRect area, int channel) const {
         int lit = 0;
         for (float y = area.y; y < area.y + area.height; y += 3.0f) {
-            for (float x = area.x; x < area.x + area.width; x += 3.0f) lit += Pixel({x, y})[channel] > 96 ? 1 : 0;
+            for (float x = area.x; x < area.x + area.width; x += 3.0f)
+                lit += Pixel({x, y})[channel] > 96 ? 1 : 0;
         }
         return lit;
     }
@@ -156,10 +158,12 @@ TEST_F(WindowTest, DrawsLabelsInTheirColourAndButtonsUnderTheirCaptions) {
 
 TEST_F(WindowTest, WarmScreenRendersNoNewTextUntilATextChanges) {
     auto& title = Label("Title", "Lobby", {960, 540}, {1200, 160}, Color{1, 1, 1, 1});
-    for (int i = 0; i < 3; ++i) world->Step(1.0 / 60.0);
+    for (int i = 0; i < 3; ++i)
+        world->Step(1.0 / 60.0);
     const uint64_t warm = window->TextRenders();
     EXPECT_GE(warm, 1u);
-    for (int i = 0; i < 5; ++i) world->Step(1.0 / 60.0);
+    for (int i = 0; i < 5; ++i)
+        world->Step(1.0 / 60.0);
     EXPECT_EQ(window->TextRenders(), warm);
     title.color = Color{1, 0, 0, 1}; // a colour change reuses the image
     world->Step(1.0 / 60.0);

@@ -47,12 +47,12 @@ struct GameWorld {
         world->LoadScene("Boot");
         return RunUntil([this] { return world->ActiveSceneName() == "Lobby"; }, maxFrames);
     }
-    template <typename F>
-    bool RunUntil(F done, int maxFrames) {
+    template <typename F> bool RunUntil(F done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             world->Step(1.0 / 60.0);
-            if (i % 10 == 9) std::this_thread::sleep_for(std::chrono::milliseconds(1)); // let worker threads run
+            if (i % 10 == 9)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1)); // let worker threads run
         }
         return done();
     }

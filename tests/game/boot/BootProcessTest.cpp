@@ -36,7 +36,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& o
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -45,7 +46,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& o
 }
 
 // Runs a program to its end; a run longer than the limit is killed and reported with exit code -1.
-RunResult RunProgram(const std::vector<std::string>& args, std::chrono::seconds limit = std::chrono::seconds(60)) {
+RunResult RunProgram(const std::vector<std::string>& args,
+                     std::chrono::seconds limit = std::chrono::seconds(60)) {
     const auto out = FreshDir("out") / "out.txt";
     RunResult r;
     const pid_t pid = Spawn(args, out);
@@ -85,7 +87,7 @@ int ListeningSocket(uint16_t& port) {
 
 // A stand-in version server in the test: answers each client with fixed bytes, or holds it silently.
 class FakeVersionServer {
-public:
+  public:
     explicit FakeVersionServer(std::string answer, bool silent = false) {
         fd = ListeningSocket(port);
         worker = std::thread([this, answer, silent] {
@@ -108,33 +110,45 @@ public:
         shutdown(fd, SHUT_RDWR);
         close(fd);
         worker.join();
-        for (int c : held) close(c);
+        for (int c : held)
+            close(c);
     }
     uint16_t port = 0;
 
-private:
+  private:
     int fd = -1;
     std::atomic<bool> stop{false};
     std::vector<int> held;
     std::thread worker;
 };
 
-std::vector<std::string> ClientArgs(uint16_t port, const std::string& version, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {CLIENT, "--headless", "--data-dir", FreshDir("client").string(),
-                                     "--confirm-language", "eng", "--app-version", version,
-                                     "--version-server", "127.0.0.1:" + std::to_string(port)};
+std::vector<std::string> ClientArgs(uint16_t port, const std::string& version,
+                                    std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {CLIENT,
+                                     "--headless",
+                                     "--data-dir",
+                                     FreshDir("client").string(),
+                                     "--confirm-language",
+                                     "eng",
+                                     "--app-version",
+                                     version,
+                                     "--version-server",
+                                     "127.0.0.1:" + std::to_string(port)};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
 
-bool ReachedLobby(const RunResult& r) { return r.output.find("boot: loading the lobby") != std::string::npos; }
+bool ReachedLobby(const RunResult& r) {
+    return r.output.find("boot: loading the lobby") != std::string::npos;
+}
 } // namespace
 
 TEST(BootProcess, EqualAndNewerVersionsFromTheRealVersionServer) {
     uint16_t port = 0;
     close(ListeningSocket(port)); // a free port for the server
     const auto out = FreshDir("vs") / "vs.txt";
-    const pid_t server = Spawn({VERSION_SERVER, "--port", std::to_string(port), "--current", "1.2.0", "--bind", "127.0.0.1"}, out);
+    const pid_t server = Spawn(
+        {VERSION_SERVER, "--port", std::to_string(port), "--current", "1.2.0", "--bind", "127.0.0.1"}, out);
     ASSERT_GT(server, 0);
     // Wait until it accepts.
     for (int i = 0; i < 200; ++i) {
@@ -168,7 +182,8 @@ TEST(BootProcess, NulPaddedAnswersAreStripped) {
     EXPECT_TRUE(ReachedLobby(r)) << r.output;
     EXPECT_NE(r.output.find("version 1.0.0 is current"), std::string::npos) << r.output;
     FakeVersionServer newer(std::string("2.0") + std::string(300, '\0'));
-    const RunResult n = RunProgram(ClientArgs(newer.port, "1.9.9", {"--exit-in-lobby", "--max-seconds", "2"}));
+    const RunResult n =
+        RunProgram(ClientArgs(newer.port, "1.9.9", {"--exit-in-lobby", "--max-seconds", "2"}));
     EXPECT_FALSE(ReachedLobby(n)) << n.output;
 }
 
@@ -180,7 +195,8 @@ TEST(BootProcess, UnreachableOrSilentServerLetsTheBootGoOn) {
 
     FakeVersionServer silent("", true);
     const auto start = std::chrono::steady_clock::now();
-    const RunResult held = RunProgram(ClientArgs(silent.port, "1.0.0", {"--exit-in-lobby", "--version-timeout-ms", "500"}));
+    const RunResult held =
+        RunProgram(ClientArgs(silent.port, "1.0.0", {"--exit-in-lobby", "--version-timeout-ms", "500"}));
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(ReachedLobby(held)) << held.output;
     EXPECT_GE(took, std::chrono::milliseconds(450)); // it did wait for the read's time-out

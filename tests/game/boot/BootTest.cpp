@@ -25,7 +25,8 @@ TEST(Boot, FirstRunWaitsForTheLanguageChoiceThenLaterRunsDoNot) {
         int prompts = 0;
         auto sub = init->OnNotSettingLanguage.Subscribe([&] { ++prompts; });
         ASSERT_TRUE(g.RunUntil([&] { return init->isCheckVersion.load(); }, 3000));
-        for (int i = 0; i < 30; ++i) g.world->Step(1.0 / 60);
+        for (int i = 0; i < 30; ++i)
+            g.world->Step(1.0 / 60);
         EXPECT_EQ(g.world->ActiveSceneName(), "Boot");
         EXPECT_EQ(prompts, 1);
         EXPECT_EQ(g.Statics().LanguageHeader(), LanguageCode::eng);

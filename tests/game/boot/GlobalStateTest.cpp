@@ -7,10 +7,9 @@
 #include "game/boot/DateTimeText.h"
 #include "game/boot/UserData.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
 
 using namespace moorwake;
 using namespace moorwake::game;
@@ -43,7 +42,8 @@ bool IsNewPlayerName(const std::string& name) {
 
 std::vector<int32_t> Range(int from, int to) {
     std::vector<int32_t> v;
-    for (int i = from; i <= to; ++i) v.push_back(i);
+    for (int i = from; i <= to; ++i)
+        v.push_back(i);
     return v;
 }
 } // namespace
@@ -62,7 +62,8 @@ TEST(GlobalState, NewProfileAndDefaultOptionsAreCreatedAndSaved) {
     EXPECT_EQ(info.lockedSkins, Range(2, 31));
     EXPECT_GE(s.RewardCorn(), 200);
     EXPECT_LE(s.RewardCorn(), 299);
-    EXPECT_EQ(info.lastAdViewDateTimeStr, FormatUtc(std::chrono::floor<std::chrono::seconds>(now) - std::chrono::minutes(10)));
+    EXPECT_EQ(info.lastAdViewDateTimeStr,
+              FormatUtc(std::chrono::floor<std::chrono::seconds>(now) - std::chrono::minutes(10)));
     EXPECT_EQ(s.Volume(), 0.5f);
     EXPECT_EQ(s.SightSensor(), 150.0f);
     EXPECT_EQ(s.LanguageHeader(), LanguageCode::eng);
@@ -165,7 +166,8 @@ TEST(GlobalState, OneQueuedActionRunsPerFrameInOrder) {
     std::vector<int> ran;
     auto& s = g.Statics();
     std::thread producer([&] {
-        for (int i = 1; i <= 3; ++i) s.EnqueueAct([&ran, i] { ran.push_back(i); });
+        for (int i = 1; i <= 3; ++i)
+            s.EnqueueAct([&ran, i] { ran.push_back(i); });
     });
     producer.join();
     g.world->Step(1.0 / 60);
@@ -202,7 +204,8 @@ TEST(GlobalState, DeferredCallWaitsForItsSceneAndResolvesByName) {
     EXPECT_EQ(*lobbyCalls, std::vector<int>{0});
     EXPECT_EQ(g.Statics().PendingSceneLoadedActs("Lobby"), 0u);
     // A missing target is logged and dropped, not thrown.
-    EXPECT_FALSE(g.Statics().ExecuteReflection(ReflectInfo(typeid(Target), "Nobody", "ConnectServer", {}, {})));
+    EXPECT_FALSE(
+        g.Statics().ExecuteReflection(ReflectInfo(typeid(Target), "Nobody", "ConnectServer", {}, {})));
 }
 
 TEST(GlobalState, DailyAdCountComparesOnlyTheDayOfMonth) {
@@ -211,7 +214,9 @@ TEST(GlobalState, DailyAdCountComparesOnlyTheDayOfMonth) {
         int expectedCount;
     };
     // Today is 2026-12-05.
-    const Case cases[] = {{"2026-11-05T23:00:00Z", 3}, {"2026-12-04T23:00:00Z", 0}, {"not a date", 3},
+    const Case cases[] = {{"2026-11-05T23:00:00Z", 3},
+                          {"2026-12-04T23:00:00Z", 0},
+                          {"not a date", 3},
                           {"2026-12-05T01:00:00Z", 3}};
     for (const auto& c : cases) {
         const auto dir = FreshDir("adcount");
@@ -237,8 +242,14 @@ TEST(GlobalState, DamagedRecordIsKeptAsideAndTheGameStartsAfresh) {
     {
         GameWorld seed(dir);
         ASSERT_TRUE(Services(*seed.world).Saves().Save("UserInfo", nlohmann::json{{"nickname", 42}}));
-        ASSERT_TRUE(Services(*seed.world).Saves().Save("OptionInfo", nlohmann::json{{"volume", 0.1},
-            {"sightSensor", 1}, {"wideOffset", 0}, {"performLv", 9}, {"langHeader", 0}, {"serverCode", 0}}));
+        ASSERT_TRUE(Services(*seed.world)
+                        .Saves()
+                        .Save("OptionInfo", nlohmann::json{{"volume", 0.1},
+                                                           {"sightSensor", 1},
+                                                           {"wideOffset", 0},
+                                                           {"performLv", 9},
+                                                           {"langHeader", 0},
+                                                           {"serverCode", 0}}));
     }
     GameWorld g(dir);
     g.Statics().LoadOrCreateRecords();

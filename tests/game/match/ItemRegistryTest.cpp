@@ -24,7 +24,8 @@ struct MatchScene : ::testing::Test {
         std::filesystem::remove_all(dir);
     }
     Item* Drop(ItemType type) {
-        return rules->CreateItem(static_cast<uint8_t>(type), engine::Vec3(1.0f, 0.0f, 2.0f), engine::Vec3(0.0f, 90.0f, 0.0f));
+        return rules->CreateItem(static_cast<uint8_t>(type), engine::Vec3(1.0f, 0.0f, 2.0f),
+                                 engine::Vec3(0.0f, 90.0f, 0.0f));
     }
     std::filesystem::path dir;
     testkit::GameWorld g;
@@ -75,7 +76,8 @@ TEST_F(MatchScene, RemovalByKeyOnlyForActiveItems) {
 TEST_F(MatchScene, AnOccupiedZoneSendsTheItemToTheLowestFreeOneAndFullZonesTakeNothing) {
     mgr->isHaveFoodItem[1] = true;
     mgr->isHaveFoodItem[3] = true;
-    mgr->GenerateItemToZone(3, static_cast<int32_t>(ItemGroup::Food), static_cast<int32_t>(ItemType::Food_Meat));
+    mgr->GenerateItemToZone(3, static_cast<int32_t>(ItemGroup::Food),
+                            static_cast<int32_t>(ItemType::Food_Meat));
     EXPECT_TRUE(mgr->isHaveFoodItem[0]);
     Item* placed = mgr->foodZoneList[0]->GetComponentInChildren<Item>();
     ASSERT_NE(placed, nullptr);
@@ -88,8 +90,10 @@ TEST_F(MatchScene, AnOccupiedZoneSendsTheItemToTheLowestFreeOneAndFullZonesTakeN
     EXPECT_FALSE(placed->gameObject().ActiveSelf());
     rules->RemoveItemByZone(0, ItemGroup::Food);
     std::fill(mgr->isHavePotionItem.begin(), mgr->isHavePotionItem.end(), true);
-    mgr->GenerateItemToZone(2, static_cast<int32_t>(ItemGroup::Active), static_cast<int32_t>(ItemType::Active_GPS));
-    for (const auto& zone : mgr->potionZoneList) EXPECT_EQ(zone->GetComponentInChildren<Item>(), nullptr);
+    mgr->GenerateItemToZone(2, static_cast<int32_t>(ItemGroup::Active),
+                            static_cast<int32_t>(ItemType::Active_GPS));
+    for (const auto& zone : mgr->potionZoneList)
+        EXPECT_EQ(zone->GetComponentInChildren<Item>(), nullptr);
 }
 
 // The master's start check can run in the very frame the countdown starts (a creation arriving with it):
@@ -97,7 +101,8 @@ TEST_F(MatchScene, AnOccupiedZoneSendsTheItemToTheLowestFreeOneAndFullZonesTakeN
 TEST_F(MatchScene, TheWaitingCountdownRunsFromItsFirstFrameUntilItsFinish) {
     rules->gameWaitingTime = 2;
     std::vector<bool> onAtFinish;
-    auto sub = rules->OnWaitingTimerFinish.Subscribe([&] { onAtFinish.push_back(rules->IsWaitingTimerOn()); });
+    auto sub =
+        rules->OnWaitingTimerFinish.Subscribe([&] { onAtFinish.push_back(rules->IsWaitingTimerOn()); });
     rules->StartWaitingTimer();
     EXPECT_TRUE(rules->IsWaitingTimerOn());
     for (int i = 0; i < 200 && onAtFinish.empty(); ++i) {

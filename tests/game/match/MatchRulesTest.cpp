@@ -22,13 +22,28 @@ TEST(MatchRules, RewardTable) {
     const RewardCase cases[] = {
         // Six started, the humans won with two survivors.
         {"survivor of six", {.isWin = true, .startedPlayerCnt = 6, .aliveHumanCnt = 2}, 30, 275},
-        {"dead human on the winning side", {.isWin = true, .isDead = true, .startedPlayerCnt = 6, .aliveHumanCnt = 2}, 30, 0},
-        {"T-Rex that ate three and lost", {.isDino = true, .startedPlayerCnt = 6, .dinoKillCnt = 3, .aliveHumanCnt = 2}, 16, 450},
+        {"dead human on the winning side",
+         {.isWin = true, .isDead = true, .startedPlayerCnt = 6, .aliveHumanCnt = 2},
+         30,
+         0},
+        {"T-Rex that ate three and lost",
+         {.isDino = true, .startedPlayerCnt = 6, .dinoKillCnt = 3, .aliveHumanCnt = 2},
+         16,
+         450},
         {"human on the losing side", {.isWin = false, .startedPlayerCnt = 6}, 3, 0},
-        {"T-Rex of five that ate four and won", {.isWin = true, .isDino = true, .startedPlayerCnt = 5, .dinoKillCnt = 4}, 45, 600},
+        {"T-Rex of five that ate four and won",
+         {.isWin = true, .isDino = true, .startedPlayerCnt = 5, .dinoKillCnt = 4},
+         45,
+         600},
         // Without a T-Rex character the dead list counts the kills.
-        {"T-Rex gone, three dead", {.isWin = true, .isDino = true, .startedPlayerCnt = 4, .dinoKillCnt = -1, .deadPlayerCnt = 3}, 36, 450},
-        {"winning human with no survivor list", {.isWin = true, .startedPlayerCnt = 3, .aliveHumanCnt = 0}, 30, 0},
+        {"T-Rex gone, three dead",
+         {.isWin = true, .isDino = true, .startedPlayerCnt = 4, .dinoKillCnt = -1, .deadPlayerCnt = 3},
+         36,
+         450},
+        {"winning human with no survivor list",
+         {.isWin = true, .startedPlayerCnt = 3, .aliveHumanCnt = 0},
+         30,
+         0},
         {"lone survivor of two", {.isWin = true, .startedPlayerCnt = 2, .aliveHumanCnt = 1}, 30, 350},
     };
     for (const auto& c : cases) {
@@ -45,8 +60,9 @@ TEST(MatchRules, WhoWinsByReasonAndRole) {
         bool humanWins;
         bool dinoWins;
     };
-    const Case cases[] = {{R::time_end, true, false},   {R::human_win, true, false}, {R::dino_left, true, false},
-                          {R::dino_win, false, true},   {R::human_left, false, true}, {R::player_left, true, true},
+    const Case cases[] = {{R::time_end, true, false},   {R::human_win, true, false},
+                          {R::dino_left, true, false},  {R::dino_win, false, true},
+                          {R::human_left, false, true}, {R::player_left, true, true},
                           {R::draw, false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(EndIsWin(c.reason, true, true), c.humanWins) << ToName(c.reason);

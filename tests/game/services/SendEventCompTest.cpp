@@ -16,17 +16,19 @@ namespace {
 std::vector<std::string> EventLines(engine::World& world) {
     std::vector<std::string> lines;
     std::ifstream in(AnalyticsMgr::EventLogPath(world));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
 struct Booted {
-    explicit Booted(bool isTest) : dir(testkit::FreshDir("send-event")), g(dir, [&] {
-        AppConfig c;
-        c.autoConfirmLanguage = "eng";
-        c.isTest = isTest;
-        return c;
-    }()) {
+    explicit Booted(bool isTest)
+        : dir(testkit::FreshDir("send-event")), g(dir, [&] {
+              AppConfig c;
+              c.autoConfirmLanguage = "eng";
+              c.isTest = isTest;
+              return c;
+          }()) {
         EXPECT_TRUE(g.BootToLobby());
     }
     ~Booted() {
@@ -41,7 +43,8 @@ TEST(SendEventComp, SendsOnceAtCreationOrOnTheFirstPress) {
     Booted b(false);
     engine::World& w = *b.g.world;
     const std::string ver = b.g.Statics().VerText();
-    w.CreateObject("Banner").AddComponentWith<SendEventComp>([](SendEventComp& c) { c.eventName = "banner"; });
+    w.CreateObject("Banner").AddComponentWith<SendEventComp>(
+        [](SendEventComp& c) { c.eventName = "banner"; });
     auto& obj = w.CreateObject("ShopBtn");
     auto& btn = obj.AddComponent<engine::Button>();
     auto& comp = obj.AddComponentWith<SendEventComp>([](SendEventComp& c) {
@@ -53,13 +56,15 @@ TEST(SendEventComp, SendsOnceAtCreationOrOnTheFirstPress) {
     btn.Press();
     btn.Press();
     EXPECT_TRUE(comp.isSend);
-    EXPECT_EQ(EventLines(w), (std::vector<std::string>{"event " + ver + "_banner", "event " + ver + "_shop"}));
+    EXPECT_EQ(EventLines(w),
+              (std::vector<std::string>{"event " + ver + "_banner", "event " + ver + "_shop"}));
 }
 
 TEST(SendEventComp, ATestBuildSendsNothing) {
     Booted b(true);
     engine::World& w = *b.g.world;
-    w.CreateObject("Banner").AddComponentWith<SendEventComp>([](SendEventComp& c) { c.eventName = "banner"; });
+    w.CreateObject("Banner").AddComponentWith<SendEventComp>(
+        [](SendEventComp& c) { c.eventName = "banner"; });
     AnalyticsMgr::GetInstance(w)->SendEventLogs("time_end", {{"start_player", 2}});
     EXPECT_TRUE(EventLines(w).empty());
 }
