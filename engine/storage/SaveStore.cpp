@@ -17,12 +17,15 @@ struct SaveStore::Statements {
           upsert(db, "INSERT INTO save_records (key, record) VALUES (?1, ?2) "
                      "ON CONFLICT (key) DO UPDATE SET record = excluded.record"),
           insert(db, "INSERT INTO save_records (key, record) VALUES (?1, ?2)"),
-          remove(db, "DELETE FROM save_records WHERE key = ?1") {}
+          remove(db, "DELETE FROM save_records WHERE key = ?1"),
+          // substr, not LIKE: a key may hold "%" or "_".
+          prefixed(db, "SELECT key FROM save_records WHERE substr(key, 1, length(?1)) = ?1 ORDER BY key") {}
 
     SqliteStatement select;
     SqliteStatement upsert;
     SqliteStatement insert;
     SqliteStatement remove;
+    SqliteStatement prefixed;
 };
 
 namespace {
@@ -77,6 +80,19 @@ StorageResult SaveStore::Save(std::string_view key, const nlohmann::json& record
 bool SaveStore::Has(std::string_view key) const {
     std::string ignored;
     return static_cast<bool>(LoadText(key, ignored));
+}
+
+std::vector<std::string> SaveStore::KeysStartingWith(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    try {
+        auto use = statements->prefixed.Begin();
+        statements->prefixed.Bind(1, prefix);
+        while (statements->prefixed.Step())
+            keys.push_back(statements->prefixed.Text(0));
+    } catch (const StorageError& error) {
+        database.Logger().error("storage: listing records failed: {}", error.what());
+    }
+    return keys;
 }
 
 StorageResult SaveStore::Delete(std::string_view key) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace moorwake::engine {
 
@@ -58,6 +59,8 @@ class SaveStore {
     // making every later save of the record fail.
     StorageResult Save(std::string_view key, const nlohmann::json& record);
     bool Has(std::string_view key) const;
+    // The keys that begin with prefix, in order: finds the records set aside under "<key>.corrupt-".
+    std::vector<std::string> KeysStartingWith(std::string_view prefix) const;
     StorageResult Delete(std::string_view key);
     // Moves the record's text to a backup key in one transaction, so the game can start as on a first run
     // without destroying what was there.

@@ -2,7 +2,9 @@
 #include "game/boot/GameManager.h"
 
 #include "engine/core/World.h"
+#include "game/boot/DataPool.h"
 #include "game/boot/GameServices.h"
+#include "game/ui/lobby/LobbyUiMgr.h"
 
 #include <spdlog/logger.h>
 
@@ -49,7 +51,18 @@ void GameManager::Awake() {
 }
 
 void GameManager::Update() {
-    Statics(world()).RunOneQueuedAct();
+    GameManagerStatics& s = Statics(world());
+    s.RunOneQueuedAct();
+    if (!s.PendingNotices().empty()) ShowPendingNotice(s);
+}
+
+void GameManager::ShowPendingNotice(GameManagerStatics& s) {
+    // The lobby's popup holds one notice: the next waits until the player has closed the one shown.
+    LobbyUiMgr* ui = world().FindComponent<LobbyUiMgr>();
+    if (ui == nullptr || ui->noticeShown) return;
+    const std::optional<ProfileNotice> notice = s.TakeNotice();
+    ui->ShowNotice(s.Data().GetClientAliasData(notice->titleKey),
+                   s.Data().GetClientAliasData(notice->contentKey));
 }
 
 void GameManager::OnDestroy() {

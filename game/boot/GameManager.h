@@ -32,6 +32,9 @@ class GameManager : public engine::Component {
     void UpdateVerTxt();
 
   private:
+    // Notices about the saved data (a failed save, a record kept aside) go to the lobby's popup.
+    void ShowPendingNotice(GameManagerStatics& s);
+
     engine::Subscription sceneLoadedSub;
 };
 

@@ -2,15 +2,13 @@
 #include "game/boot/GameManagerStatics.h"
 
 #include "engine/core/World.h"
-#include "engine/storage/PreferenceStore.h"
-#include "engine/storage/SaveStore.h"
 #include "game/boot/DataPool.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/logger.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 namespace moorwake::game {
@@ -48,15 +46,24 @@ void GameManagerStatics::SetServerCode(game::ServerCode v) {
     OnChangeServerCode.Invoke(v);
 }
 
-void GameManagerStatics::SetNickname(const std::string& v) {
-    userData.nickname.Set(v);
-    OnChangeNickname.Invoke(v);
+bool GameManagerStatics::SetNickname(const std::string& v) {
+    const std::string nickname = StripControlCharacters(v);
+    if (auto problem = NicknameProblem(nickname)) {
+        world.Log().warn("nickname not changed: {}", *problem);
+        PostNotice({"NOTICE_TITLE_ERROR", NOTICE_CONTENT_NICKNAME_INVALID});
+        return false;
+    }
+    userData.nickname.Set(nickname);
+    OnChangeNickname.Invoke(nickname);
+    return true;
 }
 void GameManagerStatics::SetEXP(int32_t v) {
+    v = EXP_RANGE.Clamp(v);
     userData.exp.Set(v);
     OnChangeEXP.Invoke(v);
 }
 void GameManagerStatics::SetCorn(int32_t v) {
+    v = CORN_RANGE.Clamp(v);
     userData.corn.Set(v);
     OnChangeCorn.Invoke(v);
 }
@@ -80,12 +87,13 @@ void GameManagerStatics::UpdateLastAdViewTime() {
 }
 
 bool GameManagerStatics::TryCornPurchaseAndSave(int32_t value, const std::function<void()>& action) {
-    const int32_t after = Corn() - value;
+    // Exact, so a huge price cannot wrap round to a payment the player can afford.
+    const int64_t after = static_cast<int64_t>(Corn()) - value;
     if (after < 0) {
-        OnCornPurchaseFail.Invoke(after);
+        OnCornPurchaseFail.Invoke(IntRange{std::numeric_limits<int32_t>::min(), -1}.Clamp(after));
         return false;
     }
-    SetCorn(after);
+    SetCorn(CORN_RANGE.Clamp(after));
     OnTryCornPurchaseSuccess.Invoke();
     if (action) action();
     SaveUserInfoData();
@@ -193,6 +201,7 @@ bool GameManagerStatics::ExecuteReflection(const ReflectInfo& info) {
 }
 
 void GameManagerStatics::OnSceneLoaded(const std::string& sceneName) {
+    RetryOwedSaves();
     OnDataChangeUpdate();
     std::deque<ReflectInfo>* queue = nullptr;
     if (sceneName == SCENE_NAME_LOBBY) queue = &sceneLoadedAct_LobbyQueue;
@@ -203,112 +212,6 @@ void GameManagerStatics::OnSceneLoaded(const std::string& sceneName) {
         queue->pop_front();
         ExecuteReflection(info);
     }
-}
-
-bool GameManagerStatics::SaveUserInfoData() {
-    const auto result = saves.SaveRecord(SAVE_FILE_NAME_USER_INFO, ToUserInfo(userData));
-    if (!result) world.Log().error("saving the profile failed: {}", result.message);
-    return static_cast<bool>(result);
-}
-
-bool GameManagerStatics::SaveOptionInfoData() {
-    const auto result = saves.SaveRecord(SAVE_FILE_NAME_OPTION_INFO, optionInfo);
-    if (!result) world.Log().error("saving the options failed: {}", result.message);
-    return static_cast<bool>(result);
-}
-
-namespace {
-// A record that cannot be read is moved aside, never overwritten; the caller then starts afresh.
-template <typename T>
-bool LoadOrQuarantine(engine::World& world, engine::SaveStore& saves, const char* key, T& out,
-                      bool& mayWrite) {
-    const engine::LoadResult result = saves.LoadRecord(key, out);
-    switch (result.status) {
-    case engine::LoadStatus::Loaded:
-        return true;
-    case engine::LoadStatus::Missing:
-        return false;
-    case engine::LoadStatus::Corrupt: {
-        const auto moved = saves.QuarantineRecord(key);
-        if (moved) {
-            world.Log().warn("stored {} does not parse ({}); kept as {}, starting afresh", key,
-                             result.message, moved.backupKey);
-        } else {
-            world.Log().error(
-                "stored {} does not parse ({}) and could not be kept aside ({}); it is left untouched", key,
-                result.message, moved.message);
-            mayWrite = false;
-        }
-        return false;
-    }
-    case engine::LoadStatus::Failed:
-        world.Log().error("reading {} failed: {}; starting afresh without overwriting it", key,
-                          result.message);
-        mayWrite = false;
-        return false;
-    }
-    return false;
-}
-} // namespace
-
-void GameManagerStatics::LoadOrCreateRecords() {
-    bool optionsWritable = true;
-    OptionInfo loadedOptions;
-    if (LoadOrQuarantine(world, saves, SAVE_FILE_NAME_OPTION_INFO, loadedOptions, optionsWritable)) {
-        optionInfo = loadedOptions;
-    } else {
-        optionInfo = OptionInfo{};
-        optionInfo.volume = 0.5f;
-        optionInfo.sightSensor = 150.0f;
-        optionInfo.performLv =
-            config.systemMemoryMB <= 3100 ? PerfomanceLevel::Medium : PerfomanceLevel::High;
-        optionInfo.langHeader = LanguageCode::eng;
-        optionInfo.serverCode = game::ServerCode::best;
-        optionInfo.wideOffset = 0.0f;
-        if (optionsWritable) SaveOptionInfoData();
-    }
-
-    userData.lockedSkins.clear();
-    userData.unlockedSkins.clear();
-    bool profileWritable = true;
-    UserInfo loadedProfile;
-    if (LoadOrQuarantine(world, saves, SAVE_FILE_NAME_USER_INFO, loadedProfile, profileWritable)) {
-        userData = ToUserData(loadedProfile);
-        AttachNewSkin();
-    } else {
-        CreateNewProfile();
-    }
-    ResetDailyAdCount();
-    if (profileWritable) SaveUserInfoData();
-}
-
-void GameManagerStatics::CreateNewProfile() {
-    userData = UserData{};
-    char name[16];
-    std::snprintf(name, sizeof name, "Player%04d", world.Rand().Range(0, 10000));
-    SetNickname(name);
-    SetEXP(0);
-    SetCorn(0);
-    userData.skinIdx.Set(0);
-    userData.lastAdViewDateTimeStr.Set(FormatUtc(NowUtc() - std::chrono::minutes(10)));
-    userData.todayAdViewCnt.Set(0);
-    userData.rewardCorn.Set(200 + world.Rand().Range(0, 100));
-    InitSkinList();
-}
-
-void GameManagerStatics::ResetDailyAdCount() {
-    const UtcTime now = NowUtc();
-    UtcTime last;
-    if (auto parsed = ParseUtc(userData.lastAdViewDateTimeStr.Get())) {
-        last = std::chrono::floor<std::chrono::days>(*parsed); // its date, at midnight
-    } else {
-        UpdateLastAdViewTime();
-        last = now;
-    }
-    const std::chrono::year_month_day lastDay(std::chrono::floor<std::chrono::days>(last));
-    const std::chrono::year_month_day today(std::chrono::floor<std::chrono::days>(now));
-    // Only the day of the month is compared, so the same day of an earlier month keeps the count.
-    if (lastDay.day() != today.day() && last < now) userData.todayAdViewCnt.Set(0);
 }
 
 } // namespace moorwake::game

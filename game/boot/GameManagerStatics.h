@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace moorwake::engine {
@@ -24,6 +25,14 @@ class PreferenceStore;
 namespace moorwake::game {
 
 class DataPool;
+
+// A notice for the player about their saved data: a title key and a content key of the text table, shown by
+// the lobby's notice popup when it is next free.
+struct ProfileNotice {
+    std::string titleKey;
+    std::string contentKey;
+    bool operator==(const ProfileNotice&) const = default;
+};
 
 class GameManagerStatics {
   public:
@@ -74,27 +83,32 @@ class GameManagerStatics {
     const OptionInfo& Options() const { return optionInfo; }
 
     // Profile.
+    // Numbers are held inside their ranges (ProfileRecords.h): a write outside is clamped to the nearest end.
     std::string Nickname() const { return userData.nickname.Get(); }
-    void SetNickname(const std::string& v);
+    // Control characters are removed first; a nickname the room server would refuse is not kept (the old
+    // one stays, the player gets a notice) and the answer is false.
+    bool SetNickname(const std::string& v);
     int32_t EXP() const { return userData.exp; }
     void SetEXP(int32_t v);
     int32_t Corn() const { return userData.corn; }
     void SetCorn(int32_t v);
     int32_t RewardCorn() const { return userData.rewardCorn; }
-    void SetRewardCorn(int32_t v) { userData.rewardCorn.Set(v); }
+    void SetRewardCorn(int32_t v) { userData.rewardCorn.Set(REWARD_CORN_RANGE.Clamp(v)); }
     int32_t SkinIdx() const { return userData.skinIdx; }
     void SetSkinIdx(int32_t s);
     // Reading an empty value first stamps the current time.
     std::string LastAdViewDateTimeStr();
     void SetLastAdViewDateTimeStr(const std::string& v) { userData.lastAdViewDateTimeStr.Set(v); }
     int32_t TodayAdViewCnt() const { return userData.todayAdViewCnt; }
-    void SetTodayAdViewCnt(int32_t v) { userData.todayAdViewCnt.Set(v); }
+    void SetTodayAdViewCnt(int32_t v) { userData.todayAdViewCnt.Set(AD_VIEW_COUNT_RANGE.Clamp(v)); }
     UserInfo Profile() const { return ToUserInfo(userData); }
-    // Replaces the in-memory profile (a cloud load); raises nothing by itself.
-    void ReplaceProfile(const UserInfo& info) { userData = ToUserData(info); }
+    // Replaces the in-memory profile (a cloud load); raises nothing by itself. A profile with a value out of
+    // its range is refused (false, logged) and the current one stays.
+    bool ReplaceProfile(const UserInfo& info);
 
-    void GetEXP(int32_t value) { SetEXP(EXP() + value); }
-    void GetCorn(int32_t value) { SetCorn(Corn() + value); }
+    // Sums saturate at the ends of the range instead of wrapping.
+    void GetEXP(int32_t value) { SetEXP(SaturatingAdd(EXP(), value, EXP_RANGE)); }
+    void GetCorn(int32_t value) { SetCorn(SaturatingAdd(Corn(), value, CORN_RANGE)); }
     bool TryCornPurchaseAndSave(int32_t value, const std::function<void()>& action);
     void UnlockSkin(int32_t skinIdx);
     bool IsHaveSkin(int32_t skinIdx) const;
@@ -116,9 +130,18 @@ class GameManagerStatics {
     bool ExecuteReflection(const ReflectInfo& info);
     void OnSceneLoaded(const std::string& sceneName);
 
-    // Saving. A failed write is logged and returns false; the stored record and the memory stay as they are.
+    // Saving. A failed write is logged, returns false and leaves the stored record and the memory as they
+    // are; the player gets one notice per run of failures, and the write is made again at the next save
+    // point (and at every scene load until it lands). A stored record that could not be read or kept aside
+    // is never overwritten during the run.
     bool SaveUserInfoData();
     bool SaveOptionInfoData();
+    bool IsProfileSaveOwed() const { return profileSaveOwed; }
+
+    // Notices waiting for the lobby's popup, oldest first; the same notice is queued once.
+    void PostNotice(ProfileNotice notice);
+    std::optional<ProfileNotice> TakeNotice();
+    const std::deque<ProfileNotice>& PendingNotices() const { return pendingNotices; }
 
     // Loads options and profile as the game manager's creation does (defaults and a new profile when absent).
     void LoadOrCreateRecords();
@@ -138,9 +161,23 @@ class GameManagerStatics {
     engine::Event<LanguageCode> OnChangeLanguageCode;
     engine::Event<game::ServerCode> OnChangeServerCode;
 
+    static constexpr const char* NOTICE_CONTENT_PROFILE_SAVE_FAIL = "NOTICE_CONTENT_PROFILE_SAVE_FAIL";
+    static constexpr const char* NOTICE_CONTENT_PROFILE_RESET = "NOTICE_CONTENT_PROFILE_RESET";
+    static constexpr const char* NOTICE_CONTENT_PROFILE_UNREADABLE = "NOTICE_CONTENT_PROFILE_UNREADABLE";
+    static constexpr const char* NOTICE_CONTENT_NICKNAME_INVALID = "NOTICE_CONTENT_NICKNAME_INVALID";
+
   private:
+    // Whether a record read at start-up may be written over.
+    enum class StoredRecord { Writable, Unreadable };
+
+    template <typename T> bool LoadOrQuarantine(const char* key, T& out, StoredRecord& stored);
     void CreateNewProfile();
     void ResetDailyAdCount();
+    void SaveFailed(const char* what, const std::string& message);
+    bool WriteOptions(const OptionInfo& options);
+    // A scene load is a save point for a save that has not landed.
+    void RetryOwedSaves();
+    void DropNotice(const char* contentKey);
 
     engine::World& world;
     const AppConfig& config;
@@ -159,6 +196,14 @@ class GameManagerStatics {
     std::deque<std::function<void()>> actQueue;
     std::deque<ReflectInfo> sceneLoadedAct_LobbyQueue;
     std::deque<ReflectInfo> sceneLoadedAct_GameQueue;
+
+    StoredRecord storedProfile = StoredRecord::Writable;
+    StoredRecord storedOptions = StoredRecord::Writable;
+    bool profileSaveOwed = false;
+    // The options as last asked to be saved, while that save has not landed: a retry writes these, not
+    // later changes that were never saved.
+    std::optional<OptionInfo> optionsSaveOwed;
+    std::deque<ProfileNotice> pendingNotices;
 };
 
 } // namespace moorwake::game

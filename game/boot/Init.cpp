@@ -156,6 +156,9 @@ void Init::CheckSettingLanguage() {
 
 void Init::OnSettingLanguage() {
     isSettingLanguage = true;
+    // The chooser's toggles only set the option in memory; without this save the next start would read
+    // the language of the first-run defaults while the flag says the choice was made.
+    GameManager::Statics(world()).SaveOptionInfoData();
     const auto result = Services(world()).Prefs().SetInt(SETTING_LANGUAGE, 1);
     if (!result) world().Log().error("storing the language choice failed: {}", result.message);
 }

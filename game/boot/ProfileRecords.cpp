@@ -3,9 +3,41 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace moorwake::game {
+
+namespace {
+// A stored number must be a whole number that fits 32 bits: 1.5 is not truncated and 2^32 + 5 does not wrap
+// round to 5.
+int32_t ReadInt32(const nlohmann::json& j, const char* key) {
+    const nlohmann::json& v = j.at(key);
+    if (!v.is_number_integer())
+        throw nlohmann::json::type_error::create(302, std::string(key) + " is not a whole number", &v);
+    constexpr auto MAX = static_cast<int64_t>(std::numeric_limits<int32_t>::max());
+    constexpr auto MIN = static_cast<int64_t>(std::numeric_limits<int32_t>::min());
+    const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(MAX)
+                                             : v.get<int64_t>() >= MIN && v.get<int64_t>() <= MAX;
+    if (!fits)
+        throw nlohmann::json::out_of_range::create(406, std::string(key) + " does not fit 32 bits", &v);
+    return static_cast<int32_t>(v.get<int64_t>());
+}
+
+std::vector<int32_t> ReadInt32List(const nlohmann::json& j, const char* key) {
+    const nlohmann::json& list = j.at(key);
+    if (!list.is_array())
+        throw nlohmann::json::type_error::create(302, std::string(key) + " is not a list", &list);
+    std::vector<int32_t> out;
+    out.reserve(list.size());
+    for (const nlohmann::json& item : list) {
+        const nlohmann::json wrapped = {{key, item}};
+        out.push_back(ReadInt32(wrapped, key));
+    }
+    return out;
+}
+} // namespace
 
 void to_json(nlohmann::json& j, const UserInfo& info) {
     j = nlohmann::json{{"nickname", info.nickname},
@@ -21,15 +53,18 @@ void to_json(nlohmann::json& j, const UserInfo& info) {
 
 void from_json(const nlohmann::json& j, UserInfo& info) {
     UserInfo out;
-    j.at("nickname").get_to(out.nickname);
-    j.at("exp").get_to(out.exp);
-    j.at("corn").get_to(out.corn);
-    j.at("skinIdx").get_to(out.skinIdx);
-    j.at("lockedSkins").get_to(out.lockedSkins);
-    j.at("unlockedSkins").get_to(out.unlockedSkins);
+    // Names saved before control characters were refused keep their progress; only the characters go.
+    out.nickname = StripControlCharacters(j.at("nickname").get<std::string>());
+    out.exp = ReadInt32(j, "exp");
+    out.corn = ReadInt32(j, "corn");
+    out.skinIdx = ReadInt32(j, "skinIdx");
+    out.lockedSkins = ReadInt32List(j, "lockedSkins");
+    out.unlockedSkins = ReadInt32List(j, "unlockedSkins");
     j.at("lastAdViewDateTimeStr").get_to(out.lastAdViewDateTimeStr);
-    j.at("todayAdViewCnt").get_to(out.todayAdViewCnt);
-    j.at("rewardCorn").get_to(out.rewardCorn);
+    out.todayAdViewCnt = ReadInt32(j, "todayAdViewCnt");
+    out.rewardCorn = ReadInt32(j, "rewardCorn");
+    // Reported as a JSON error so the loader treats it like any other damaged record.
+    if (auto problem = ProfileProblem(out)) throw nlohmann::json::other_error::create(501, *problem, &j);
     info = std::move(out);
 }
 
@@ -48,9 +83,9 @@ void from_json(const nlohmann::json& j, OptionInfo& info) {
     j.at("sightSensor").get_to(out.sightSensor);
     j.at("wideOffset").get_to(out.wideOffset);
     try {
-        out.performLv = PerfomanceLevelFromInt(j.at("performLv").get<int32_t>(), "performLv");
-        out.langHeader = LanguageCodeFromInt(j.at("langHeader").get<int32_t>(), "langHeader");
-        out.serverCode = ServerCodeFromInt(j.at("serverCode").get<int32_t>(), "serverCode");
+        out.performLv = PerfomanceLevelFromInt(ReadInt32(j, "performLv"), "performLv");
+        out.langHeader = LanguageCodeFromInt(ReadInt32(j, "langHeader"), "langHeader");
+        out.serverCode = ServerCodeFromInt(ReadInt32(j, "serverCode"), "serverCode");
     } catch (const std::out_of_range& ex) {
         // Reported as a JSON error so the loader treats it like any other damaged record.
         throw nlohmann::json::other_error::create(501, ex.what(), &j);

@@ -134,6 +134,12 @@ TEST_F(SaveStoreTest, QuarantineKeepsTheDamagedTextUnderABackupKey) {
     ASSERT_TRUE(saves->LoadText(second.backupKey, text));
     EXPECT_EQ(text, "also damaged");
     EXPECT_TRUE(saves->Has("OptionInfo"));
+    // Both backups are found by their prefix, and a prefix is matched literally, wildcards and all.
+    ASSERT_TRUE(saves->Save("UserInfo%x", {{"corn", 1}}));
+    EXPECT_EQ(saves->KeysStartingWith("UserInfo.corrupt-"),
+              (std::vector<std::string>{first.backupKey, second.backupKey}));
+    EXPECT_EQ(saves->KeysStartingWith("UserInfo%"), std::vector<std::string>{"UserInfo%x"});
+    EXPECT_TRUE(saves->KeysStartingWith("UserInfo_").empty());
 
     const QuarantineResult missing = saves->QuarantineRecord("UserInfo");
     EXPECT_FALSE(missing);

@@ -152,3 +152,28 @@ TEST(Boot, TwoWorldsInOneProcessAreIndependent) {
     reopenedB.Statics().LoadOrCreateRecords();
     EXPECT_EQ(reopenedB.Statics().Corn(), 0);
 }
+
+TEST(Boot, TheConfirmedLanguageIsTheLanguageOfTheNextStart) {
+    for (const LanguageCode lang : {LanguageCode::kor, LanguageCode::th}) {
+        SCOPED_TRACE(ToName(lang));
+        const auto dir = FreshDir("keeplang");
+        {
+            AppConfig cfg;
+            cfg.autoConfirmLanguage = std::string(ToName(lang));
+            GameWorld first(dir, cfg);
+            ASSERT_TRUE(first.BootToLobby());
+            ASSERT_EQ(first.Statics().LanguageHeader(), lang);
+        }
+        // No language given now: the boot must neither ask again nor fall back to the first-run default.
+        GameWorld next(dir);
+        next.world->LoadScene("Boot");
+        int prompts = 0;
+        auto sub = next.world->FindComponent<Init>()->OnNotSettingLanguage.Subscribe([&] { ++prompts; });
+        ASSERT_TRUE(next.RunUntil([&] { return next.world->ActiveSceneName() == "Lobby"; }, 3000));
+        EXPECT_EQ(prompts, 0);
+        EXPECT_EQ(next.Statics().LanguageHeader(), lang);
+        DataPool& data = Services(*next.world).Data();
+        EXPECT_EQ(data.GetClientAliasData("SKIN_BTN_EQUIP"),
+                  data.GetSpecificLanguageClientData(lang, "SKIN_BTN_EQUIP"));
+    }
+}

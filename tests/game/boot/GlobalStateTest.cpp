@@ -208,16 +208,16 @@ TEST(GlobalState, DeferredCallWaitsForItsSceneAndResolvesByName) {
         g.Statics().ExecuteReflection(ReflectInfo(typeid(Target), "Nobody", "ConnectServer", {}, {})));
 }
 
-TEST(GlobalState, DailyAdCountComparesOnlyTheDayOfMonth) {
+TEST(GlobalState, DailyAdCountStartsAgainOnAnotherDate) {
     struct Case {
         const char* lastView;
         int expectedCount;
     };
     // Today is 2026-12-05.
-    const Case cases[] = {{"2026-11-05T23:00:00Z", 3},
-                          {"2026-12-04T23:00:00Z", 0},
-                          {"not a date", 3},
-                          {"2026-12-05T01:00:00Z", 3}};
+    const Case cases[] = {{"2026-11-05T23:00:00Z", 0}, // the same day of the month, a month earlier
+                          {"2025-12-05T12:00:00Z", 0}, // the same day and month, a year earlier
+                          {"2026-12-04T23:00:00Z", 0}, {"not a date", 3}, {"2026-12-05T01:00:00Z", 3},
+                          {"2026-12-06T01:00:00Z", 3}}; // a clock that was ahead keeps the count
     for (const auto& c : cases) {
         const auto dir = FreshDir("adcount");
         UserInfo info;
