@@ -12,17 +12,19 @@ namespace moorwake::game {
 namespace {
 // A stored number must be a whole number that fits 32 bits: 1.5 is not truncated and 2^32 + 5 does not wrap
 // round to 5.
-int32_t ReadInt32(const nlohmann::json& j, const char* key) {
-    const nlohmann::json& v = j.at(key);
+int32_t AsInt32(const nlohmann::json& v, const std::string& what) {
     if (!v.is_number_integer())
-        throw nlohmann::json::type_error::create(302, std::string(key) + " is not a whole number", &v);
+        throw nlohmann::json::type_error::create(302, what + " is not a whole number", &v);
     constexpr auto MAX = static_cast<int64_t>(std::numeric_limits<int32_t>::max());
     constexpr auto MIN = static_cast<int64_t>(std::numeric_limits<int32_t>::min());
     const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(MAX)
                                              : v.get<int64_t>() >= MIN && v.get<int64_t>() <= MAX;
-    if (!fits)
-        throw nlohmann::json::out_of_range::create(406, std::string(key) + " does not fit 32 bits", &v);
+    if (!fits) throw nlohmann::json::out_of_range::create(406, what + " does not fit 32 bits", &v);
     return static_cast<int32_t>(v.get<int64_t>());
+}
+
+int32_t ReadInt32(const nlohmann::json& j, const char* key) {
+    return AsInt32(j.at(key), key);
 }
 
 std::vector<int32_t> ReadInt32List(const nlohmann::json& j, const char* key) {
@@ -31,10 +33,8 @@ std::vector<int32_t> ReadInt32List(const nlohmann::json& j, const char* key) {
         throw nlohmann::json::type_error::create(302, std::string(key) + " is not a list", &list);
     std::vector<int32_t> out;
     out.reserve(list.size());
-    for (const nlohmann::json& item : list) {
-        const nlohmann::json wrapped = {{key, item}};
-        out.push_back(ReadInt32(wrapped, key));
-    }
+    for (const nlohmann::json& item : list)
+        out.push_back(AsInt32(item, std::string("an entry of ") + key));
     return out;
 }
 } // namespace
