@@ -69,6 +69,8 @@ void GameManagerStatics::SetCorn(int32_t v) {
 }
 
 void GameManagerStatics::SetSkinIdx(int32_t s) {
+    // Checked before anything moves: a skin outside the table would make the saved profile unreadable.
+    if (!SKIN_RANGE.Contains(s)) throw std::out_of_range("skinIdx");
     const int32_t equipped = userData.skinIdx;
     if (s == equipped) return;
     userData.unlockedSkins.emplace_back(equipped);
@@ -101,6 +103,7 @@ bool GameManagerStatics::TryCornPurchaseAndSave(int32_t value, const std::functi
 }
 
 void GameManagerStatics::UnlockSkin(int32_t s) {
+    if (!SKIN_RANGE.Contains(s)) throw std::out_of_range("skinIdx");
     std::erase_if(userData.lockedSkins, [s](const ObscuredInt& v) { return v.Get() == s; });
     SetSkinIdx(s);
     OnGetSkin.Invoke(s);

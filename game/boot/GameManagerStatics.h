@@ -95,7 +95,7 @@ class GameManagerStatics {
     int32_t RewardCorn() const { return userData.rewardCorn; }
     void SetRewardCorn(int32_t v) { userData.rewardCorn.Set(REWARD_CORN_RANGE.Clamp(v)); }
     int32_t SkinIdx() const { return userData.skinIdx; }
-    void SetSkinIdx(int32_t s);
+    void SetSkinIdx(int32_t s); // throws std::out_of_range for a skin outside the skin table
     // Reading an empty value first stamps the current time.
     std::string LastAdViewDateTimeStr();
     void SetLastAdViewDateTimeStr(const std::string& v) { userData.lastAdViewDateTimeStr.Set(v); }

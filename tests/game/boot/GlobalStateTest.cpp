@@ -135,6 +135,11 @@ TEST(GlobalState, SkinOwnershipAndOrder) {
     EXPECT_EQ(s.GetOrderSkinIdx(3), 2);
     EXPECT_EQ(s.GetOrderSkinIdx(31), 31);
     EXPECT_THROW(s.GetOrderSkinIdx(32), std::out_of_range);
+    // A skin outside the table is refused before anything moves.
+    EXPECT_THROW(s.UnlockSkin(SKIN_COUNT), std::out_of_range);
+    EXPECT_THROW(s.SetSkinIdx(-1), std::out_of_range);
+    EXPECT_EQ(s.SkinIdx(), 7);
+    EXPECT_EQ(s.LockedSkinCount() + s.UnlockedSkinCount() + 1, static_cast<size_t>(SKIN_COUNT));
 }
 
 TEST(GlobalState, CornPurchase) {
