@@ -18,6 +18,10 @@
 #ifdef MOORWAKE_HAS_WINDOW
 #include "engine/platform/Window.h"
 #endif
+#ifdef MOORWAKE_HAS_AUDIO
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/sdl/SdlMixerBackend.h"
+#endif
 
 namespace {
 // Set by SIGINT/SIGTERM; the only process-wide state, and it belongs to this program's main alone.
@@ -61,6 +65,10 @@ int main(int argc, char** argv) {
     wo.systemMemoryMB = options.config.systemMemoryMB;
     engine::World world(std::move(wo));
     if (options.headless) world.SetFrameRateCap(options.headlessFps);
+#ifdef MOORWAKE_HAS_AUDIO
+    // A headless client keeps the World's silent backend and never opens a sound device.
+    if (!options.headless) engine::Audio(world).SetBackend(engine::OpenSdlMixerBackend(world.Log()));
+#endif
 
     int result = 0;
     int lobbyFrames = -1;

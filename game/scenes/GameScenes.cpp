@@ -13,6 +13,7 @@
 #include "game/scenes/MatchScenes.h"
 #include "game/services/AdMgr.h"
 #include "game/services/AnalyticsMgr.h"
+#include "game/services/SoundMgrClips.h"
 #include "game/ui/text/TextAliases.h"
 
 namespace moorwake::game {
@@ -40,6 +41,7 @@ void BuildBootScene(engine::World& world) {
     }
     auto& ads = world.CreateObject("AdMgr").AddComponent<AdMgr>();
     world.CreateObject("AnalyticsMgr").AddComponent<AnalyticsMgr>();
+    AddSoundMgr(world);
 
     auto& initObj = world.CreateObject("Init");
     auto& init = initObj.AddComponentWith<Init>([&](Init& i) {
