@@ -21,7 +21,9 @@ SoundMgr* SoundMgr::GetInstance(engine::World& world) {
 void SoundMgr::Awake() {
     auto& inst = world().Service<SoundInstance>();
     if (inst.instance && inst.instance.Get() != this) {
-        world().Destroy(gameObject());
+        // A second manager (the boot scene built again) removes itself at its first frame: destroying
+        // the object now, while it is still being built, would pull it from under its builder.
+        duplicate = true;
         return;
     }
     inst.instance = SelfRef<SoundMgr>();
@@ -30,6 +32,10 @@ void SoundMgr::Awake() {
     if (own == nullptr) own = &gameObject().AddComponent<engine::AudioSource>();
     own->spatial = false; // interface sounds are heard the same wherever the camera is
     ados = own->SelfRef<engine::AudioSource>();
+}
+
+void SoundMgr::Start() {
+    if (duplicate) world().Destroy(gameObject());
 }
 
 void SoundMgr::OnDestroy() {

@@ -50,6 +50,7 @@ class SoundMgr : public engine::Component {
     bool TrexStepFlag() const { return trexStepFlag; }
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
   private:
@@ -64,6 +65,7 @@ class SoundMgr : public engine::Component {
     engine::Random voices;
     bool humanStepFlag = false;
     bool trexStepFlag = false;
+    bool duplicate = false;
 };
 
 } // namespace moorwake::game

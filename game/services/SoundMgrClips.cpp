@@ -19,6 +19,7 @@ class ClipReader {
     explicit ClipReader(const std::filesystem::path& folder) : dir(folder) {}
 
     void One(engine::AudioClip& into, const std::string& name) {
+        into = {};
         try {
             into = engine::ReadWavFile(dir / (name + ".wav"));
         } catch (const std::runtime_error& ex) {
