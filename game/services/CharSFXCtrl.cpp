@@ -17,8 +17,12 @@ SFXType FootstepType(bool isHuman, const CharSFXState& s) {
 void CharSFXCtrl::Start() {
     if (SoundMgr* found = SoundMgr::GetInstance(world())) mgr = found->SelfRef<SoundMgr>();
     if (!ados) {
-        if (auto* own = gameObject().GetComponent<engine::AudioSource>())
-            ados = own->SelfRef<engine::AudioSource>();
+        auto* own = gameObject().GetComponent<engine::AudioSource>();
+        if (own == nullptr) { // a character is heard where it stands, fading with distance
+            own = &gameObject().AddComponent<engine::AudioSource>();
+            own->spatial = true;
+        }
+        ados = own->SelfRef<engine::AudioSource>();
     }
     if (character == nullptr) return;
     isHuman = character->IsHuman();

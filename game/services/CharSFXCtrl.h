@@ -53,7 +53,8 @@ class CharSFXCtrl : public engine::Component {
 
     // Set when the character is built.
     std::unique_ptr<CharSFXCharacter> character;
-    engine::Ref<engine::AudioSource> ados; // the character's source; found on this object when unset
+    // The character's source; when unset, the one on this object, or a new 3-D one.
+    engine::Ref<engine::AudioSource> ados;
 
     float runDelay = HUMAN_RUN_DELAY;
     float walkDelay = HUMAN_WALK_DELAY;

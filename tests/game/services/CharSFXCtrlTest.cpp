@@ -1,6 +1,9 @@
 // The character sound control: footstep rhythm per kind and state, event sounds, silence after death.
 #include "SoundFixture.h"
 
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Transform.h"
+#include "game/boot/GameManager.h"
 #include "game/services/CharSFXCtrl.h"
 
 #include <cmath>
@@ -34,9 +37,9 @@ class FakeCharView : public CharSFXCharacter {
 };
 
 struct Peer : SoundWorld {
-    CharSFXCtrl& Add(const std::string& name, FakeChar& c) {
+    CharSFXCtrl& Add(const std::string& name, FakeChar& c, bool withSource = true) {
         auto& obj = World().CreateObject(name);
-        obj.AddComponent<engine::AudioSource>();
+        if (withSource) obj.AddComponent<engine::AudioSource>();
         return obj.AddComponentWith<CharSFXCtrl>(
             [&](CharSFXCtrl& ctrl) { ctrl.character = std::make_unique<FakeCharView>(c); });
     }
@@ -171,6 +174,23 @@ TEST(CharSFXCtrl, EventSoundsFollowKindAndVoice) {
         }
         EXPECT_EQ(stems, c.heard) << c.what;
     }
+}
+
+TEST(CharSFXCtrl, ACharacterWithoutASourceIsHeardWhereItStands) {
+    Peer p;
+    FakeChar ch;
+    CharSFXCtrl& ctrl = p.Add("Char", ch, false);
+    ctrl.transform().SetPosition({12.0f, 0.0f, 0.0f});
+    p.World().CreateObject("Camera").AddComponent<engine::AudioListener>();
+    p.World().Step(1.0 / 60.0);
+    ch.onAttack.Invoke();
+    ctrl.transform().SetPosition({500.0f, 0.0f, 0.0f});
+    ch.onAttack.Invoke();
+    ASSERT_EQ(p.backend->History().size(), 1u) << "out of hearing, nothing is played";
+    const auto& heard = p.backend->History()[0];
+    EXPECT_FLOAT_EQ(heard.pan, 1.0f);
+    EXPECT_GT(heard.gain, 0.0f);
+    EXPECT_LT(heard.gain, GameManager::Statics(p.World()).Volume());
 }
 
 TEST(CharSFXCtrl, ADeadCharacterMakesNoMoreSounds) {
