@@ -24,6 +24,9 @@ class HeadlessPlayer {
   public:
     HeadlessPlayer(engine::World& world, HeadlessPlay play);
 
+    // The lobby answered a press with an error notice; the player has quit.
+    bool Failed() const { return failed; }
+
   private:
     void OnSceneLoaded(const std::string& scene);
     void OnFrame();
@@ -32,10 +35,11 @@ class HeadlessPlayer {
     engine::World& world;
     HeadlessPlay play;
     int matchesDone = 0;
+    bool failed = false;
     bool pressInLobby = false;
     double nextStartPressAt = 0.0;
     std::vector<engine::Subscription> subs;
-    engine::Subscription matchSub;
+    engine::Subscription matchSub; // the match's reset, or the lobby's failures
 };
 
 } // namespace moorwake::apps
