@@ -35,6 +35,7 @@ void HeadlessPlayer::OnSceneLoaded(const std::string& scene) {
             matchSub = lobby->OnFailed.Subscribe([this](const std::string& content) {
                 world.Log().error("MATCH failed {}", content);
                 failed = true;
+                failure = content;
                 world.Quit();
             });
         }

@@ -24,8 +24,9 @@ class HeadlessPlayer {
   public:
     HeadlessPlayer(engine::World& world, HeadlessPlay play);
 
-    // The lobby answered a press with an error notice; the player has quit.
+    // The lobby answered a press with an error notice (its content in Failure()); the player has quit.
     bool Failed() const { return failed; }
+    const std::string& Failure() const { return failure; }
 
   private:
     void OnSceneLoaded(const std::string& scene);
@@ -36,6 +37,7 @@ class HeadlessPlayer {
     HeadlessPlay play;
     int matchesDone = 0;
     bool failed = false;
+    std::string failure;
     bool pressInLobby = false;
     double nextStartPressAt = 0.0;
     std::vector<engine::Subscription> subs;

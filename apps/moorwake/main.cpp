@@ -125,7 +125,10 @@ int main(int argc, char** argv) {
 #endif
     world.RunLoop();
     // A headless player whose lobby button ended in an error notice did not play what it was asked to.
-    if (result == apps::EXIT_OK && player && player->Failed()) result = apps::EXIT_FAILED;
+    if (result == apps::EXIT_OK && player && player->Failed()) {
+        apps::PrintError(apps::PROGRAM, "the lobby answered with an error notice: " + player->Failure());
+        result = apps::EXIT_FAILED;
+    }
     world.Log().info("exit: {}", result);
     return result;
 }

@@ -10,6 +10,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+
 namespace moorwake::integration {
 namespace {
 
@@ -55,6 +57,9 @@ TEST(SilentFailure, ARoomServerThatDoesNotAnswerEndsWithTheLobbyNotice) {
     EXPECT_NE(log.find("lobby notice: Error: No internet connection"), std::string::npos) << log;
     EXPECT_NE(log.find("MATCH failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("MATCH room"), std::string::npos);
+    EXPECT_EQ(run.Err(),
+              "moorwake: the lobby answered with an error notice: No internet connection. Please check "
+              "your network.\n");
 }
 
 TEST(SilentFailure, JoiningACodeThatDoesNotExistEndsWithTheLobbyNotice) {
@@ -69,6 +74,7 @@ TEST(SilentFailure, JoiningACodeThatDoesNotExistEndsWithTheLobbyNotice) {
     EXPECT_EQ(run.Wait(std::chrono::seconds(60)), EXIT_FAILED) << run.outFile;
     const std::string log = run.Out();
     EXPECT_NE(log.find("lobby notice: Error: This room does not exist."), std::string::npos) << log;
+    EXPECT_EQ(run.Err(), "moorwake: the lobby answered with an error notice: This room does not exist.\n");
     EXPECT_EQ(server.Stop(), 0);
 }
 
@@ -80,6 +86,7 @@ TEST(SilentFailure, AnAssetFolderWithoutTablesCannotStart) {
     EXPECT_EQ(run.Wait(std::chrono::seconds(60)), EXIT_FAILED) << run.outFile;
     const std::string err = run.Err();
     EXPECT_TRUE(err.starts_with("moorwake: cannot start: ")) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("data_skin.csv"), std::string::npos) << err;
     EXPECT_NE(run.Out().find("data table error"), std::string::npos);
 }
