@@ -2,6 +2,7 @@
 #include "ClientOptions.h"
 
 #include "cli/CommandLine.h"
+#include "game/boot/Enums.h"
 
 #include <CLI/CLI.hpp>
 
@@ -65,6 +66,15 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
         ->check(CLI::Range(0, 6));
     if (const auto stop = ParseCommandLine(app, PROGRAM, argc, argv)) {
         exitCode = *stop;
+        return false;
+    }
+    // An unknown language would leave a headless first run waiting at the chooser for good.
+    if (!cfg.autoConfirmLanguage.empty() && !game::LanguageCodeFromName(cfg.autoConfirmLanguage)) {
+        std::string known;
+        for (int32_t i = 0; i <= static_cast<int32_t>(game::LanguageCode::de); ++i)
+            known += (i == 0 ? "" : ", ") + std::string(game::ToName(static_cast<game::LanguageCode>(i)));
+        exitCode = UsageError(PROGRAM, "--confirm-language: unknown language '" + cfg.autoConfirmLanguage +
+                                           "' (one of " + known + ")");
         return false;
     }
     cfg.assetDir = assetDir;

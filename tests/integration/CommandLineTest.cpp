@@ -79,6 +79,7 @@ const UsageCase USAGE_CASES[] = {
     {"ClientRoomServerNoPort", "moorwake", {"--room-server", "127.0.0.1"}, "port is missing"},
     {"ClientVersionServerBracket", "moorwake", {"--version-server", "[::1"}, "unclosed"},
     {"ClientUnknownPlay", "moorwake", {"--play", "fly"}, "--play"},
+    {"ClientUnknownLanguage", "moorwake", {"--confirm-language", "english"}, "unknown language 'english'"},
     {"ClientEmbeddedWithRoomServer",
      "moorwake",
      {"--room-server", "127.0.0.1:5055", "--embedded-bind", "0.0.0.0"},
