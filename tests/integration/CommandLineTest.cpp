@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <algorithm>
 
 namespace moorwake::integration {
@@ -17,25 +13,6 @@ namespace {
 
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
-
-const std::filesystem::path& OutputDir() {
-    static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("moorwake-cli-" + std::to_string(getpid()));
-    return dir;
-}
-
-// A loopback UDP port nobody listens on (free a moment ago).
-uint16_t UnusedUdpPort() {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
 
 // Checks the one-line form and returns the line without its end.
 std::string OneErrorLine(const std::string& program, const std::string& err) {
@@ -64,7 +41,8 @@ class BadUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(BadUsage, OneLineOnStderrAndExitCodeTwo) {
     const UsageCase& c = GetParam();
-    ProgramRun run(c.program, c.args, OutputDir(), c.name);
+    const ScratchDir dir(std::string("cli-") + c.name);
+    ProgramRun run(c.program, c.args, dir.path, "run");
     ASSERT_TRUE(run.Started());
     EXPECT_EQ(run.Wait(std::chrono::seconds(30)), EXIT_USAGE);
     const std::string line = OneErrorLine(c.program, run.Err());
@@ -99,10 +77,11 @@ const UsageCase USAGE_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Programs, BadUsage, ::testing::ValuesIn(USAGE_CASES), CaseName);
 
 TEST(CommandLine, HelpGoesToStdoutWithExitCodeZero) {
+    const ScratchDir dir("cli-help");
     for (const char* program :
          {"moorwake", "moorwake-server", "moorwake-version-server", "moorwake-loadgen"}) {
         SCOPED_TRACE(program);
-        ProgramRun run(program, {"--help"}, OutputDir(), std::string(program) + "-help");
+        ProgramRun run(program, {"--help"}, dir.path, std::string(program) + "-help");
         ASSERT_TRUE(run.Started());
         EXPECT_EQ(run.Wait(std::chrono::seconds(30)), 0);
         EXPECT_NE(run.Out().find("--help"), std::string::npos);
@@ -111,15 +90,16 @@ TEST(CommandLine, HelpGoesToStdoutWithExitCodeZero) {
 }
 
 TEST(CommandLine, ATakenPortIsAFailureToStartNotAUsageError) {
+    const ScratchDir dir("cli-taken-port");
     netsvc::test::ServerProcess rooms;
     ASSERT_TRUE(rooms.Start({"--port", "0", "--bind", "127.0.0.1"}));
     ProgramRun second("moorwake-server", {"--port", std::to_string(rooms.port), "--bind", "127.0.0.1"},
-                      OutputDir(), "server-taken-port");
+                      dir.path, "server-taken-port");
     ASSERT_TRUE(second.Started());
     EXPECT_EQ(second.Wait(std::chrono::seconds(30)), EXIT_FAILED);
     EXPECT_NE(OneErrorLine("moorwake-server", second.Err()).find("cannot start"), std::string::npos);
 
-    ProgramRun version("moorwake-version-server", {"--current", "1.0.0", "--port", "0"}, OutputDir(),
+    ProgramRun version("moorwake-version-server", {"--current", "1.0.0", "--port", "0"}, dir.path,
                        "version-first");
     ASSERT_TRUE(version.Started());
     std::string announced;
@@ -130,7 +110,7 @@ TEST(CommandLine, ATakenPortIsAFailureToStartNotAUsageError) {
     const auto colon = announced.find(':', announced.find("listening on "));
     ASSERT_NE(colon, std::string::npos) << announced;
     const std::string port = announced.substr(colon + 1, announced.find(',', colon) - colon - 1);
-    ProgramRun versionAgain("moorwake-version-server", {"--current", "1.0.0", "--port", port}, OutputDir(),
+    ProgramRun versionAgain("moorwake-version-server", {"--current", "1.0.0", "--port", port}, dir.path,
                             "version-taken-port");
     ASSERT_TRUE(versionAgain.Started());
     EXPECT_EQ(versionAgain.Wait(std::chrono::seconds(30)), EXIT_FAILED);
@@ -139,10 +119,11 @@ TEST(CommandLine, ATakenPortIsAFailureToStartNotAUsageError) {
 }
 
 TEST(CommandLine, LoadgenWithNoServerGivesUpWithinItsConnectBound) {
+    const ScratchDir dir("cli-loadgen");
     ProgramRun run("moorwake-loadgen",
                    {"--port", std::to_string(UnusedUdpPort()), "--rooms", "2", "--clients-per-room", "2",
                     "--connect-timeout", "20"},
-                   OutputDir(), "loadgen-no-server");
+                   dir.path, "loadgen-no-server");
     ASSERT_TRUE(run.Started());
     EXPECT_EQ(run.Wait(std::chrono::seconds(60)), EXIT_FAILED);
     EXPECT_NE(OneErrorLine("moorwake-loadgen", run.Err()).find("no client reached"), std::string::npos);

@@ -1,10 +1,15 @@
 // Runs one of the built programs as a child process with its output in files, and waits for its exit
-// within a bound.
+// within a bound; a scratch folder for those files and a free port to point a program at.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +33,38 @@ inline std::string ReadAll(const std::filesystem::path& file) {
     std::stringstream all;
     all << in.rdbuf();
     return all.str();
+}
+
+// A fresh folder for one test's files, removed at its end unless the test failed (the logs are the evidence).
+class ScratchDir {
+  public:
+    explicit ScratchDir(const std::string& name)
+        : path(std::filesystem::temp_directory_path() /
+               ("moorwake-" + name + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!::testing::Test::HasFailure()) std::filesystem::remove_all(path, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path path;
+};
+
+// A loopback UDP port nobody listens on (it was free a moment ago).
+inline uint16_t UnusedUdpPort() {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
 }
 
 class ProgramRun {

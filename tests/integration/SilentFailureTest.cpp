@@ -6,36 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <algorithm>
 
 namespace moorwake::integration {
 namespace {
 
 constexpr int EXIT_FAILED = 1;
-
-std::filesystem::path FreshDir(const std::string& name) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("moorwake-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-uint16_t UnusedUdpPort() {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
 
 // A headless client that presses a lobby button; a safety bound of 90 s keeps a hang from passing as a quit.
 std::vector<std::string> Client(const std::filesystem::path& dir, std::vector<std::string> extra) {
@@ -46,7 +22,8 @@ std::vector<std::string> Client(const std::filesystem::path& dir, std::vector<st
 }
 
 TEST(SilentFailure, ARoomServerThatDoesNotAnswerEndsWithTheLobbyNotice) {
-    const auto dir = FreshDir("no-room-server");
+    const ScratchDir scratch("no-room-server");
+    const auto& dir = scratch.path;
     ProgramRun run(
         "moorwake",
         Client(dir, {"--play", "random", "--room-server", "127.0.0.1:" + std::to_string(UnusedUdpPort())}),
@@ -63,7 +40,8 @@ TEST(SilentFailure, ARoomServerThatDoesNotAnswerEndsWithTheLobbyNotice) {
 }
 
 TEST(SilentFailure, JoiningACodeThatDoesNotExistEndsWithTheLobbyNotice) {
-    const auto dir = FreshDir("missing-room");
+    const ScratchDir scratch("missing-room");
+    const auto& dir = scratch.path;
     netsvc::test::ServerProcess server;
     ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1"}));
     ProgramRun run("moorwake",
@@ -79,7 +57,8 @@ TEST(SilentFailure, JoiningACodeThatDoesNotExistEndsWithTheLobbyNotice) {
 }
 
 TEST(SilentFailure, AnAssetFolderWithoutTablesCannotStart) {
-    const auto dir = FreshDir("no-tables");
+    const ScratchDir scratch("no-tables");
+    const auto& dir = scratch.path;
     std::filesystem::create_directories(dir / "assets" / "Data");
     ProgramRun run("moorwake", Client(dir, {"--asset-dir", (dir / "assets").string()}), dir, "client");
     ASSERT_TRUE(run.Started());

@@ -84,6 +84,7 @@ TEST_P(Lobby, EmptyCodeKeepsTheLinkAndASecondPressOnlyDisconnects) {
     h.RunFor(1.0);
     EXPECT_TRUE(p.InScene("Lobby")) << "the request itself is not carried out";
     EXPECT_FALSE(Ui(p).progressShown);
+    EXPECT_EQ(Ui(p).noticeCount, 1) << "a disconnect the player asked for is no failure";
     // The next press connects and plays.
     ASSERT_TRUE(p.Press("RandomMatchBtn"));
     EXPECT_TRUE(h.RunUntil([&] { return p.InMatchScene(); }, 5.0));
