@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
+#include "cli/CommandLine.h"
 #include "netsvc/host/ServerHost.h"
 #include "netsvc/server/InProcessRoomDirectory.h"
 
@@ -28,6 +29,8 @@ std::vector<std::string> SplitRegions(const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace moorwake::netsvc;
+    namespace cli = moorwake::apps;
+    const std::string program = "moorwake-server";
     CLI::App app{"Moorwake room server"};
     int port = 20100;
     std::string bind = "0.0.0.0";
@@ -66,13 +69,12 @@ int main(int argc, char** argv) {
     int maxPeers = 4095;
     app.add_option("--max-peers", maxPeers, "ENet peer slots per worker (at most 4095)")
         ->check(CLI::Range(1, 4095));
-    CLI11_PARSE(app, argc, argv);
+    if (const auto stop = cli::ParseCommandLine(app, program, argc, argv)) return *stop;
     settings.regions = SplitRegions(regions);
     settings.maxPlayersPerRoom = static_cast<uint8_t>(maxPlayers);
-    if (settings.regions.empty()) {
-        std::fprintf(stderr, "no regions given\n");
-        return 2;
-    }
+    if (settings.regions.empty()) return cli::UsageError(program, "--regions: no region given");
+    if (port != 0 && port + workers - 1 > 65535)
+        return cli::UsageError(program, "--port: the workers' ports would pass 65535");
 
     // Signals are taken by sigwait on this thread, so no handler and no global flag are needed.
     sigset_t signals;
@@ -98,8 +100,8 @@ int main(int argc, char** argv) {
             hosts.push_back(std::make_unique<ServerHost>(std::move(options)));
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "moorwake-server: %s\n", e.what());
-        return 1;
+        cli::PrintError(program, std::string("cannot start: ") + e.what());
+        return cli::EXIT_FAILED;
     }
     for (auto& host : hosts) {
         std::printf("moorwake-server listening on UDP %s:%u\n", bind.c_str(),
@@ -113,5 +115,5 @@ int main(int argc, char** argv) {
     spdlog::info("signal {}: shutting down", received);
     for (auto& host : hosts)
         host->Stop();
-    return 0;
+    return cli::EXIT_OK;
 }
