@@ -7,6 +7,8 @@
 
 #include <enet/enet.h>
 
+#include "netsvc/transport/EnetConnectGuard.h"
+
 namespace moorwake::netsvc {
 namespace {
 
@@ -17,6 +19,28 @@ constexpr uint32_t INDEX_BITS = 12; // ENet's peer ids are below 4096
 constexpr uint32_t INDEX_MASK = (1U << INDEX_BITS) - 1U;
 constexpr int MAX_EXTRA_SERVICES =
     32; // after connection events within one poll; the room timers must still run
+
+// How often connected peers are checked for silence.
+constexpr uint32_t SILENCE_CHECK_MS = 50;
+
+// ENet's datagram callback carries no user pointer: the guard of the host being serviced on this thread is
+// named here for the length of the service call.
+thread_local EnetConnectGuard* servicingGuard = nullptr;
+
+int ENET_CALLBACK Intercept(ENetHost*, ENetEvent*) {
+    return servicingGuard != nullptr && servicingGuard->Screen() ? 1 : 0;
+}
+
+class ServiceScope {
+  public:
+    explicit ServiceScope(EnetConnectGuard& guard) : previous(servicingGuard) { servicingGuard = &guard; }
+    ~ServiceScope() { servicingGuard = previous; }
+    ServiceScope(const ServiceScope&) = delete;
+    ServiceScope& operator=(const ServiceScope&) = delete;
+
+  private:
+    EnetConnectGuard* previous;
+};
 
 enet_uint8 ChannelOf(Delivery delivery) {
     return delivery == Delivery::Reliable ? 0 : 1;
@@ -34,8 +58,10 @@ struct EnetServerTransport::Impl {
     };
 
     ENetHost* host = nullptr;
-    uint32_t peerTimeoutMs = 10000;
+    uint32_t peerTimeoutMs = 2000;
     std::vector<Slot> slots;
+    std::unique_ptr<EnetConnectGuard> guard;
+    uint32_t lastSilenceCheckMs = 0;
     TransportStats stats;
 
     PeerId IdOf(const ENetPeer* peer) const {
@@ -48,7 +74,27 @@ struct EnetServerTransport::Impl {
         if (!slot.live || (id >> INDEX_BITS) != slot.generation) return nullptr;
         return &host->peers[index];
     }
+    // Peers that went silent are dropped as timed out, well before ENet's own retransmissions give up.
+    void DropSilentPeers(uint32_t nowMs, TransportHandler& handler) {
+        if (ElapsedMs(nowMs, lastSilenceCheckMs) < SILENCE_CHECK_MS) return;
+        lastSilenceCheckMs = nowMs;
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            ENetPeer& peer = host->peers[i];
+            if (!slots[i].live || peer.state != ENET_PEER_STATE_CONNECTED ||
+                ElapsedMs(nowMs, guard->LastHeardMs(i)) < peerTimeoutMs)
+                continue;
+            const PeerId id = IdOf(&peer);
+            slots[i].live = false;
+            ++stats.silentPeers;
+            enet_peer_disconnect_now(&peer, 0);
+            handler.OnDisconnected(id, true);
+        }
+    }
     void TakeHostCounters() {
+        const ConnectGuardCounters& c = guard->Counters();
+        stats.refusedConnects = c.refusedConnects;
+        stats.expiredHalfOpen = c.expiredHalfOpen;
+        stats.evictedHalfOpen = c.evictedHalfOpen;
         stats.datagramsIn += host->totalReceivedPackets;
         stats.datagramsOut += host->totalSentPackets;
         host->totalReceivedPackets = 0;
@@ -73,7 +119,10 @@ EnetServerTransport::EnetServerTransport(const EnetServerOptions& options) : imp
     impl->host->maximumPacketSize = options.maxPacketBytes;
     impl->host->maximumWaitingData = options.maxWaitingBytesPerPeer;
     impl->slots.resize(peers);
-    impl->peerTimeoutMs = options.peerTimeoutMs;
+    impl->peerTimeoutMs = options.peerTimeoutMs < 1 ? 1 : options.peerTimeoutMs;
+    impl->guard = std::make_unique<EnetConnectGuard>(
+        *impl->host, ConnectGuardOptions{options.maxPeersPerAddress, options.halfOpenTimeoutMs});
+    impl->host->intercept = Intercept;
 }
 
 EnetServerTransport::~EnetServerTransport() {
@@ -86,6 +135,7 @@ EnetServerTransport::~EnetServerTransport() {
 }
 
 void EnetServerTransport::Poll(int timeoutMs, TransportHandler& handler) {
+    ServiceScope scope(*impl->guard);
     ENetEvent event;
     int result =
         enet_host_service(impl->host, &event, static_cast<enet_uint32>(timeoutMs < 0 ? 0 : timeoutMs));
@@ -103,7 +153,11 @@ void EnetServerTransport::Poll(int timeoutMs, TransportHandler& handler) {
             slot.generation = (slot.generation + 1) & (0xFFFFFFFFU >> INDEX_BITS);
             slot.live = true;
             // Set on every connect: ENet puts its own defaults (up to 30 s) back whenever it resets a slot.
-            enet_peer_timeout(peer, 0, impl->peerTimeoutMs / 2, impl->peerTimeoutMs);
+            // Its own time-out stays behind the silence check and catches a peer that is heard but never
+            // answers.
+            enet_peer_timeout(peer, 0, impl->peerTimeoutMs, 2 * impl->peerTimeoutMs);
+            enet_peer_ping_interval(peer, impl->peerTimeoutMs / 4 < 1 ? 1 : impl->peerTimeoutMs / 4);
+            impl->guard->Heard(peer->incomingPeerID, impl->host->serviceTime);
             handler.OnConnected(impl->IdOf(peer));
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
@@ -131,6 +185,9 @@ void EnetServerTransport::Poll(int timeoutMs, TransportHandler& handler) {
             serviceCut = result > 0 && event.type != ENET_EVENT_TYPE_RECEIVE;
         }
     }
+    const uint32_t now = enet_time_get();
+    impl->guard->Scan(now);
+    impl->DropSilentPeers(now, handler);
     impl->TakeHostCounters();
 }
 
