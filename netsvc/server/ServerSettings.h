@@ -26,7 +26,7 @@ struct ServerSettings {
     std::size_t maxBufferedPerPlayer = 500;
     std::size_t maxObjectsPerPlayer = 100;
     int64_t inactiveKeepMs = 10000;    // the longest a left or lost player keeps its place
-    int64_t handshakeTimeoutMs = 5000; // a peer that does not introduce itself in time is dropped
+    int64_t handshakeTimeoutMs = 2000; // a connected peer that does not introduce itself in time is dropped
     // Workers sharing a directory: a connecting user is sent on to the least loaded worker when this one has
     // more than this many users above it.
     std::size_t rebalanceSlackUsers = 32;
