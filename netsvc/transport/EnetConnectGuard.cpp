@@ -19,7 +19,7 @@ constexpr uint32_t LOCAL_HOST = 0x7F000001U;
 
 EnetConnectGuard::EnetConnectGuard(ENetHost& host, ConnectGuardOptions options)
     : host(host), options(options), lastHeard(host.peerCount, 0), trackedConnectId(host.peerCount, -1),
-      freeSlots(host.peerCount) {}
+      freeSlots(host.peerCount), lastScanMs(enet_time_get()) {}
 
 bool EnetConnectGuard::Exempt(uint32_t address) const {
     return ENET_NET_TO_HOST_32(address) == LOCAL_HOST;

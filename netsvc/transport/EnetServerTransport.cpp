@@ -123,6 +123,7 @@ EnetServerTransport::EnetServerTransport(const EnetServerOptions& options) : imp
     impl->guard = std::make_unique<EnetConnectGuard>(
         *impl->host, ConnectGuardOptions{options.maxPeersPerAddress, options.halfOpenTimeoutMs});
     impl->host->intercept = Intercept;
+    impl->lastSilenceCheckMs = enet_time_get(); // ENet's clock may start anywhere
 }
 
 EnetServerTransport::~EnetServerTransport() {

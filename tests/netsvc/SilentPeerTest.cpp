@@ -9,7 +9,7 @@ namespace moorwake::netsvc::test {
 namespace {
 
 // The peer time-out, the server's checks of it, and a loaded test machine's slack.
-constexpr auto WITHIN_BOUND = std::chrono::milliseconds(3500);
+constexpr auto WITHIN_BOUND = std::chrono::milliseconds(3000);
 
 class SilentPeerTest : public testing::Test {
   protected:
