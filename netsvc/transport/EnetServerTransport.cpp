@@ -17,8 +17,11 @@ constexpr std::size_t CHANNELS = 2;
 constexpr enet_uint32 GRACEFUL_DISCONNECT = 1;
 constexpr uint32_t INDEX_BITS = 12; // ENet's peer ids are below 4096
 constexpr uint32_t INDEX_MASK = (1U << INDEX_BITS) - 1U;
-constexpr int MAX_EXTRA_SERVICES =
-    32; // after connection events within one poll; the room timers must still run
+// Extra service calls within one poll, after connection events or a full intake; the room timers must still
+// run.
+constexpr int MAX_EXTRA_SERVICES = 32;
+// ENet takes in at most this many datagrams per service call; a call that took this many left more waiting.
+constexpr uint32_t FULL_INTAKE = 256;
 
 // How often connected peers are checked for silence.
 constexpr uint32_t SILENCE_CHECK_MS = 50;
@@ -138,14 +141,26 @@ EnetServerTransport::~EnetServerTransport() {
 void EnetServerTransport::Poll(int timeoutMs, TransportHandler& handler) {
     ServiceScope scope(*impl->guard);
     ENetEvent event;
+    uint32_t intakeBefore = impl->host->totalReceivedPackets;
     int result =
         enet_host_service(impl->host, &event, static_cast<enet_uint32>(timeoutMs < 0 ? 0 : timeoutMs));
     // ENet ends a service call as soon as a peer connects or leaves, even in the middle of taking in the
-    // datagrams that are waiting. Under connect and disconnect churn most calls ended so, the socket's queue
-    // filled up while the loop slept between calls, and every peer's datagrams were delayed or lost. So after
-    // such an event the host is serviced again at once, a bounded number of times.
+    // datagrams that are waiting, and it takes in at most FULL_INTAKE per call. Under connect churn or a
+    // flood the socket's queue filled up while the loop slept between calls, and every peer's datagrams were
+    // delayed or lost. So after such a call the host is serviced again at once, a bounded number of times.
     int extraServices = 0;
     bool serviceCut = result > 0 && event.type != ENET_EVENT_TYPE_RECEIVE;
+    auto serviceAgain = [&] {
+        const bool fullIntake = impl->host->totalReceivedPackets - intakeBefore >= FULL_INTAKE;
+        if ((!serviceCut && !fullIntake) || extraServices >= MAX_EXTRA_SERVICES) return false;
+        ++extraServices;
+        intakeBefore = impl->host->totalReceivedPackets;
+        result = enet_host_service(impl->host, &event, 0);
+        serviceCut = result > 0 && event.type != ENET_EVENT_TYPE_RECEIVE;
+        return true;
+    };
+    while (result == 0 && serviceAgain()) {
+    }
     while (result > 0) {
         ENetPeer* peer = event.peer;
         Impl::Slot& slot = impl->slots[peer->incomingPeerID];
@@ -180,10 +195,7 @@ void EnetServerTransport::Poll(int timeoutMs, TransportHandler& handler) {
         }
         // Only what the service call took in: every service call walks all of the host's peer slots.
         result = enet_host_check_events(impl->host, &event);
-        if (result == 0 && serviceCut && extraServices < MAX_EXTRA_SERVICES) {
-            ++extraServices;
-            result = enet_host_service(impl->host, &event, 0);
-            serviceCut = result > 0 && event.type != ENET_EVENT_TYPE_RECEIVE;
+        while (result == 0 && serviceAgain()) {
         }
     }
     const uint32_t now = enet_time_get();
