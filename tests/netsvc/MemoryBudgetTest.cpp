@@ -88,6 +88,13 @@ TEST_F(MemoryBudgetTest, AWorkerRefusesWhatItsRoomsTogetherCannotKeep) {
     a.client.Disconnect();
     ASSERT_TRUE(h.RunUntil([&] { return h.Server().Stats().rooms == 1; }));
     EXPECT_GE(BufferUntilRefused(h, b, 10), 10);
+
+    // Nothing stays counted once everyone is gone, a place kept inactive and then expired included.
+    ASSERT_TRUE(b.client.LeaveRoom(true));
+    ASSERT_TRUE(h.RunUntil([&] { return b.Saw("left"); }));
+    b.client.Disconnect();
+    ASSERT_TRUE(h.RunUntil([&] { return h.Server().Stats().rooms == 0 && h.Server().Stats().peers == 0; }));
+    EXPECT_EQ(h.Server().Stats().retainedBytes, 0U);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <fstream>
+
 #include <CLI/CLI.hpp>
 
 #include "netsvc/client/NetClient.h"
@@ -32,6 +34,14 @@ struct Filler : NetClientListener {
     std::unique_ptr<NetClient> client;
 };
 
+// The resident memory of a process, in KiB, from the kernel's own account; -1 when it cannot be read.
+long ResidentKib(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -50,7 +60,12 @@ int main(int argc, char** argv) {
     app.add_option("--calls-per-second", callsPerSecond,
                    "buffered calls per client per second, under the rate limit");
     app.add_option("--seconds", seconds, "longest run");
+    double holdSeconds = 3;
+    app.add_option("--hold", holdSeconds, "seconds the full server is held before the clients leave");
+    int serverPid = 0;
+    app.add_option("--server-pid", serverPid, "the server's process id, for its resident memory");
     CLI11_PARSE(app, argc, argv);
+    const long residentBefore = serverPid > 0 ? ResidentKib(serverPid) : -1;
 
     std::vector<std::unique_ptr<Filler>> fillers;
     for (int i = 0; i < clients; ++i) {
@@ -64,7 +79,13 @@ int main(int argc, char** argv) {
         f->client->ConnectUsingSettings("fill", "", "filler" + std::to_string(i), "");
         fillers.push_back(std::move(f));
     }
-    const std::string text(callBytes, 'x');
+    // Texts are at most a kilobyte each on the wire, so a call carries its bytes in several.
+    ValueList args;
+    for (std::size_t left = callBytes; left > 0;) {
+        const std::size_t part = left < 1000 ? left : 1000;
+        args.emplace_back(std::string(part, 'x'));
+        left -= part;
+    }
     const auto start = Clock::now();
     const auto gap = std::chrono::duration<double>(1.0 / callsPerSecond);
     auto nextCall = start;
@@ -81,14 +102,23 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (f.connected && !f.inRoom && f.client->State() == ClientState::ConnectedToMaster)
-                f.client->CreateRoom("fill-" + std::to_string(i), {1, true, false, true});
+                f.client->CreateRoom("fill-" + std::to_string(i), {.maxPlayers = 1, .isVisible = false});
             if (f.inRoom && callNow) {
-                f.client->Rpc(1, "RPCFill", RpcTarget::AllBufferedViaServer, {text});
+                f.client->Rpc(1, "RPCFill", RpcTarget::AllBufferedViaServer, args);
                 ++f.sent;
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    const auto holdUntil = Clock::now() + std::chrono::duration<double>(holdSeconds);
+    while (Clock::now() < holdUntil) {
+        for (auto& f : fillers)
+            f->client->Service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (serverPid > 0)
+        std::printf("server resident memory %ld KiB before, %ld KiB full\n", residentBefore,
+                    ResidentKib(serverPid));
     std::map<int32_t, int> refusals;
     long long sent = 0;
     int lost = 0;
