@@ -119,6 +119,8 @@ EnetServerTransport::EnetServerTransport(const EnetServerOptions& options) : imp
     if (impl->host == nullptr)
         throw std::runtime_error("cannot listen on UDP " + options.bindAddress + ":" +
                                  std::to_string(options.port));
+    if (options.receiveBufferBytes > 0)
+        enet_socket_set_option(impl->host->socket, ENET_SOCKOPT_RCVBUF, options.receiveBufferBytes);
     impl->host->maximumPacketSize = options.maxPacketBytes;
     impl->host->maximumWaitingData = options.maxWaitingBytesPerPeer;
     impl->slots.resize(peers);

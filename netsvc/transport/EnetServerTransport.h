@@ -24,6 +24,9 @@ struct EnetServerOptions {
     // A connect whose answer is not acknowledged in this time gives its slot back; while every slot is taken
     // the oldest half-open one gives way to a new connect at once.
     uint32_t halfOpenTimeoutMs = 2000;
+    // The socket's receive queue (the kernel caps it at net.core.rmem_max): a flood's datagrams wait there
+    // between two services instead of pushing out the players'.
+    int receiveBufferBytes = 4 * 1024 * 1024;
 };
 
 class EnetServerTransport final : public ServerTransport {
