@@ -108,6 +108,7 @@ struct PhysicsWorld::Impl {
     std::vector<PendingEvent> events;
     std::vector<ControllerHit> hits;
     std::vector<BodyId> pendingRemovals;
+    std::vector<Body*> overlapScratch; // reused by every overlap query
     int callbackDepth = 0;
 };
 

@@ -27,8 +27,9 @@ class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
 
 class OverlapCallback : public btCollisionWorld::ContactResultCallback {
   public:
-    OverlapCallback(const btCollisionObject* probe, LayerMask mask, QueryTriggers triggers)
-        : probe(probe), mask(mask), triggers(triggers) {}
+    OverlapCallback(const btCollisionObject* probe, LayerMask mask, QueryTriggers triggers,
+                    std::vector<Body*>& found)
+        : found(found), probe(probe), mask(mask), triggers(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, mask, triggers); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
@@ -38,7 +39,7 @@ class OverlapCallback : public btCollisionWorld::ContactResultCallback {
         if (Body* body = PhysicsWorld::Impl::FromObject(other)) found.push_back(body);
         return 0;
     }
-    std::vector<Body*> found;
+    std::vector<Body*>& found;
 
   private:
     const btCollisionObject* probe;
@@ -74,7 +75,8 @@ size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask, st
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    OverlapCallback callback(&probe, mask, triggers);
+    impl->overlapScratch.clear();
+    OverlapCallback callback(&probe, mask, triggers, impl->overlapScratch);
     impl->world->contactTest(&probe, callback);
     // By handle, so every peer lists the same bodies in the same order.
     const size_t first = out.size();

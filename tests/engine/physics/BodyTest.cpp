@@ -1,5 +1,6 @@
 // Rigid bodies, triggers, handles and the World's fixed step driving the physics.
 #include "engine/core/World.h"
+#include "engine/physics/ContactReceiver.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WorldPhysics.h"
 
@@ -160,6 +161,44 @@ TEST(BodyTest, EachWorldHasItsOwnPhysicsSteppedOnItsFixedStep) {
     EXPECT_FALSE(first.Raycast({0.0f, 20.0f, 1.0f}, {0, -1, 0}, 50.0f, ALL_LAYERS));
     EXPECT_NEAR(Physics(two).BodyPose(otherRock).position.y, 10.0f, 1e-4f)
         << "the other World has not stepped";
+}
+
+class Pickup : public Component, public ContactReceiver {
+  public:
+    void OnTriggerEnter(const Contact& c) override { entered.push_back(c.other); }
+    void OnTriggerExit(const Contact& c) override { exited.push_back(c.other); }
+    std::vector<BodyId> entered;
+    std::vector<BodyId> exited;
+};
+
+TEST(BodyTest, ComponentsHearTheContactsOfTheirObjectWhileEnabled) {
+    WorldOptions options;
+    options.clock = std::make_unique<ManualClock>();
+    World world(std::move(options));
+    PhysicsWorld& p = Physics(world);
+    auto& food = world.CreateObject("Food");
+    auto& heard = food.AddComponent<Pickup>();
+    auto& muted = food.AddComponent<Pickup>();
+    muted.SetEnabled(false);
+    p.AddTrigger(CollisionShape::Sphere(0.5f), {{0.0f, 0.5f, 0.0f}, {}},
+                 {layers::ITEM, "Item", food.SelfRef()}, TriggerCallsOn(food.SelfRef()));
+    ControllerDesc d;
+    d.footPosition = {-2.0f, 0.0f, 0.0f};
+    const BodyId human = p.AddController(d);
+    for (int i = 0; i < 50; ++i) {
+        p.Move(human, {0.1f, 0.0f, 0.0f});
+        world.Step(1.0 / 50.0);
+    }
+    EXPECT_EQ(heard.entered, std::vector<BodyId>{human});
+    EXPECT_EQ(heard.exited, std::vector<BodyId>{human});
+    EXPECT_TRUE(muted.entered.empty());
+    // Once the object is destroyed its trigger goes on reporting to no one.
+    world.Destroy(food);
+    world.Step(1.0 / 50.0);
+    for (int i = 0; i < 50; ++i) {
+        p.Move(human, {-0.1f, 0.0f, 0.0f});
+        world.Step(1.0 / 50.0);
+    }
 }
 
 } // namespace

@@ -23,22 +23,27 @@ HeightField Bumps() {
     return f;
 }
 
-TEST(QueryTest, RaysDownOntoTheHeightFieldLandOnItsSurface) {
-    PhysicsWorld physics;
+TEST(QueryTest, RaysDownOntoTerrainLandOnItsSurfaceAsHeightFieldOrAsMesh) {
     const HeightField f = Bumps();
-    const BodyId terrain = physics.AddHeightField(f, {layers::TERRAIN, "Terrain", {}});
-    ASSERT_TRUE(terrain.Valid());
-    const float points[][2] = {{-19.5f, -9.5f}, {-7.3f, 2.2f},  {0.1f, 0.1f},
-                               {3.9f, 11.7f},   {11.0f, -3.3f}, {5.5f, 5.5f}};
-    for (const auto& p : points) {
-        const auto hit = physics.Raycast({p[0], 50.0f, p[1]}, {0, -1, 0}, 100.0f, ALL_LAYERS);
-        ASSERT_TRUE(hit) << p[0] << ", " << p[1];
-        EXPECT_EQ(hit->body, terrain);
-        EXPECT_NEAR(hit->point.y, f.HeightAt(p[0], p[1]), 1e-3f) << p[0] << ", " << p[1];
-        const glm::vec3 n = f.NormalAt(p[0], p[1]);
-        EXPECT_NEAR(glm::dot(hit->normal, n), 1.0f, 1e-3f) << p[0] << ", " << p[1];
+    for (const bool asMesh : {false, true}) {
+        PhysicsWorld physics;
+        const BodyId terrain = asMesh
+                                   ? physics.AddTriangleMesh(TerrainTriangles(f), {layers::TERRAIN, "", {}})
+                                   : physics.AddHeightField(f, {layers::TERRAIN, "", {}});
+        ASSERT_TRUE(terrain.Valid());
+        const float points[][2] = {{-19.5f, -9.5f}, {-7.3f, 2.2f},  {0.1f, 0.1f},
+                                   {3.9f, 11.7f},   {11.0f, -3.3f}, {5.5f, 5.5f}};
+        for (const auto& p : points) {
+            const auto hit = physics.Raycast({p[0], 50.0f, p[1]}, {0, -1, 0}, 100.0f, ALL_LAYERS);
+            ASSERT_TRUE(hit) << asMesh << " at " << p[0] << ", " << p[1];
+            EXPECT_EQ(hit->body, terrain);
+            EXPECT_NEAR(hit->point.y, f.HeightAt(p[0], p[1]), 1e-3f)
+                << asMesh << " at " << p[0] << ", " << p[1];
+            EXPECT_NEAR(glm::dot(hit->normal, f.NormalAt(p[0], p[1])), 1.0f, 1e-3f) << asMesh;
+        }
+        EXPECT_FALSE(physics.Raycast({30.0f, 50.0f, 0.0f}, {0, -1, 0}, 100.0f, ALL_LAYERS))
+            << "beyond the field";
     }
-    EXPECT_FALSE(physics.Raycast({30.0f, 50.0f, 0.0f}, {0, -1, 0}, 100.0f, ALL_LAYERS)) << "beyond the field";
 }
 
 TEST(QueryTest, MasksAndTriggersDecideWhatARaySees) {
