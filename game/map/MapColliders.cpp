@@ -22,7 +22,10 @@ engine::CollisionShape ShapeOf(const engine::Obstacle& o) {
 MapColliders::MapColliders(engine::PhysicsWorld& physics, const engine::MapGeometry& map,
                            engine::TriggerCallbacks waterCallbacks)
     : physics(physics) {
-    terrain = physics.AddHeightField(map.terrain, {engine::layers::TERRAIN, "Terrain", {}});
+    // The terrain's triangles rather than a height-field shape: the same surface (one triangle split), and
+    // capsule sweeps against the mesh's tree take about half the time.
+    terrain = physics.AddTriangleMesh(engine::TerrainTriangles(map.terrain),
+                                      {engine::layers::TERRAIN, "Terrain", {}});
     for (const auto& o : map.obstacles) {
         const engine::Pose pose{o.center,
                                 glm::angleAxis(glm::radians(o.yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f))};
