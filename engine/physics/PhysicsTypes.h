@@ -61,8 +61,8 @@ struct Contact {
     BodyId other;
     int otherLayer = 0;
     Ref<GameObject> otherOwner;
-    Vec3 point{0.0f};
-    Vec3 normal{0.0f}; // on the other body, pointing toward self
+    Vec3 point{0.0f};  // for triggers, the other body's position
+    Vec3 normal{0.0f}; // on the other body, pointing toward self; zero for triggers (no surface)
 };
 
 using ContactHandler = std::function<void(const Contact&)>;

@@ -13,6 +13,7 @@ namespace moorwake::game {
 inline constexpr const char* WATER_TAG = "Water";
 inline constexpr const char* CAGE_GROUP = "cage";
 
+// Must not outlive its physics world (a component holding one is destroyed before its World's services).
 class MapColliders {
   public:
     // The cage starts open: it closes while the T-Rex is held.

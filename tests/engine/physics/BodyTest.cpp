@@ -44,27 +44,39 @@ TEST(BodyTest, ForcesVelocitiesAndKinematicBodies) {
     EXPECT_NEAR(p.BodyPose(platform).position.x, 1.0f, 1e-4f);
 }
 
-TEST(BodyTest, AFastContinuousProjectileStopsAtAThinWallAndReportsIt) {
-    PhysicsWorld p;
-    const BodyId wall = p.AddStatic(CollisionShape::Box({0.02f, 3.0f, 3.0f}), {{10.0f, 0.0f, 0.0f}, {}},
-                                    {layers::DEFAULT, "", {}});
-    std::vector<Contact> contacts;
-    RigidBodyDesc spear;
-    spear.shape = CollisionShape::Sphere(0.05f);
-    spear.mass = 0.5f;
-    spear.velocity = {150.0f, 0.0f, 0.0f}; // 3 m a step: far more than the wall is thick
-    spear.continuous = true;
-    spear.useGravity = false;
-    spear.info.layer = layers::BULLET;
-    spear.onCollision = [&](const Contact& c) { contacts.push_back(c); };
-    const BodyId s = p.AddRigidBody(spear);
-    for (int i = 0; i < 20; ++i)
-        p.Step(DT);
-    EXPECT_LT(p.BodyPose(s).position.x, 10.0f) << "it did not pass through";
-    ASSERT_FALSE(contacts.empty());
-    EXPECT_EQ(contacts[0].self, s);
-    EXPECT_EQ(contacts[0].other, wall);
-    EXPECT_EQ(contacts[0].otherLayer, layers::DEFAULT);
+TEST(BodyTest, AFastContinuousProjectileStopsAtWhatItHitsAndReportsIt) {
+    for (const bool atDino : {false, true}) {
+        PhysicsWorld p;
+        BodyId target;
+        if (atDino) {
+            ControllerDesc rex;
+            rex.radius = 1.0f;
+            rex.height = 3.0f;
+            rex.footPosition = {11.0f, -1.5f, 0.0f};
+            rex.info.layer = layers::DINO_CHAR;
+            target = p.AddController(rex);
+        } else {
+            target = p.AddStatic(CollisionShape::Box({0.02f, 3.0f, 3.0f}), {{10.0f, 0.0f, 0.0f}, {}},
+                                 {layers::DEFAULT, "", {}});
+        }
+        std::vector<Contact> contacts;
+        RigidBodyDesc spear;
+        spear.shape = CollisionShape::Sphere(0.05f);
+        spear.mass = 0.5f;
+        spear.velocity = {150.0f, 0.0f, 0.0f}; // 3 m a step: far more than the wall is thick
+        spear.continuous = true;
+        spear.useGravity = false;
+        spear.info.layer = layers::BULLET;
+        spear.onCollision = [&](const Contact& c) { contacts.push_back(c); };
+        const BodyId s = p.AddRigidBody(spear);
+        for (int i = 0; i < 20; ++i)
+            p.Step(DT);
+        EXPECT_LT(p.BodyPose(s).position.x, 10.0f) << "it did not pass through; at the dino: " << atDino;
+        ASSERT_FALSE(contacts.empty()) << atDino;
+        EXPECT_EQ(contacts[0].self, s);
+        EXPECT_EQ(contacts[0].other, target);
+        EXPECT_EQ(contacts[0].otherLayer, atDino ? layers::DINO_CHAR : layers::DEFAULT);
+    }
 }
 
 TEST(BodyTest, TriggersReportEnterStayAndExitOfThingsThatMove) {
@@ -161,6 +173,49 @@ TEST(BodyTest, EachWorldHasItsOwnPhysicsSteppedOnItsFixedStep) {
     EXPECT_FALSE(first.Raycast({0.0f, 20.0f, 1.0f}, {0, -1, 0}, 50.0f, ALL_LAYERS));
     EXPECT_NEAR(Physics(two).BodyPose(otherRock).position.y, 10.0f, 1e-4f)
         << "the other World has not stepped";
+}
+
+// Every peer runs its own world; fed the same bodies and moves in the same order, they must agree exactly.
+TEST(BodyTest, WorldsFedTheSameStepsAgreeExactly) {
+    const auto run = [](PhysicsWorld& p) {
+        p.AddStatic(CollisionShape::Box({20.0f, 0.5f, 20.0f}), {{0.0f, -0.5f, 0.0f}, {}},
+                    {layers::TERRAIN, "", {}});
+        p.AddStatic(CollisionShape::Capsule(0.5f, 4.0f), {{3.0f, 2.0f, 1.0f}, {}}, {});
+        std::vector<BodyId> walkers;
+        for (int i = 0; i < 3; ++i) {
+            ControllerDesc d;
+            d.footPosition = {static_cast<float>(i), 0.0f, -2.0f};
+            walkers.push_back(p.AddController(d));
+        }
+        RigidBodyDesc spear;
+        spear.shape = CollisionShape::Capsule(0.05f, 1.2f);
+        spear.pose.position = {-3.0f, 1.5f, 0.0f};
+        spear.velocity = {12.0f, 4.0f, 0.5f};
+        spear.continuous = true;
+        const BodyId s = p.AddRigidBody(spear);
+        for (int step = 0; step < 150; ++step) {
+            for (size_t i = 0; i < walkers.size(); ++i) {
+                const float a = 0.05f * static_cast<float>(step) + static_cast<float>(i);
+                p.Move(walkers[i], {0.08f * std::cos(a), -0.2f, 0.08f * std::sin(a) + 0.03f});
+            }
+            p.Step(DT);
+        }
+        std::vector<Vec3> out;
+        for (BodyId w : walkers)
+            out.push_back(p.BodyPose(w).position);
+        out.push_back(p.BodyPose(s).position);
+        return out;
+    };
+    PhysicsWorld one;
+    PhysicsWorld two;
+    const auto a = run(one);
+    const auto b = run(two);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].x, b[i].x) << i;
+        EXPECT_EQ(a[i].y, b[i].y) << i;
+        EXPECT_EQ(a[i].z, b[i].z) << i;
+    }
 }
 
 class Pickup : public Component, public ContactReceiver {
