@@ -24,6 +24,12 @@ inline btQuaternion ToBt(Quat q) {
 inline Quat FromBt(const btQuaternion& q) {
     return Quat(q.w(), q.x(), q.y(), q.z());
 }
+// A zero quaternion (a default-made Quat) counts as no rotation.
+inline btTransform ToTransform(const Pose& pose) {
+    btQuaternion q = ToBt(pose.rotation);
+    q = q.length2() > 1e-12f ? q.normalized() : btQuaternion::getIdentity();
+    return btTransform(q, ToBt(pose.position));
+}
 
 struct ControllerState {
     float radius = 0.4f;
