@@ -44,4 +44,21 @@ std::function<void(const ControllerHit&)> ControllerHitCallsOn(Ref<GameObject> o
     };
 }
 
+TriggerCallbacks TriggerCallsOnVisitors(int triggerLayer, Ref<GameObject> triggerOwner) {
+    const auto flip = [triggerLayer, triggerOwner](const Contact& c) {
+        return Contact{c.other, c.self, triggerLayer, triggerOwner, c.point, -c.normal};
+    };
+    TriggerCallbacks calls;
+    calls.onEnter = [flip](const Contact& c) {
+        ForEachReceiver(c.otherOwner, [&](ContactReceiver& r) { r.OnTriggerEnter(flip(c)); });
+    };
+    calls.onStay = [flip](const Contact& c) {
+        ForEachReceiver(c.otherOwner, [&](ContactReceiver& r) { r.OnTriggerStay(flip(c)); });
+    };
+    calls.onExit = [flip](const Contact& c) {
+        ForEachReceiver(c.otherOwner, [&](ContactReceiver& r) { r.OnTriggerExit(flip(c)); });
+    };
+    return calls;
+}
+
 } // namespace moorwake::engine

@@ -21,5 +21,9 @@ class ContactReceiver {
 TriggerCallbacks TriggerCallsOn(Ref<GameObject> owner);
 ContactHandler CollisionCallsOn(Ref<GameObject> owner);
 std::function<void(const ControllerHit&)> ControllerHitCallsOn(Ref<GameObject> owner);
+// Callbacks for a trigger that tell the visitor instead: the receivers on the owner of the body that
+// entered, stayed or left hear the contact from their side (other = the trigger, with its layer and owner).
+// This is how a character counts the water volumes it stands in.
+TriggerCallbacks TriggerCallsOnVisitors(int triggerLayer, Ref<GameObject> triggerOwner = {});
 
 } // namespace moorwake::engine
