@@ -2,8 +2,10 @@
 file(GLOB_RECURSE MOORWAKE_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 get_target_property(MOORWAKE_GAME_DATA_SOURCES moorwake_game_data SOURCES)
 list(REMOVE_ITEM MOORWAKE_GAME_SOURCES ${MOORWAKE_GAME_DATA_SOURCES})
+get_target_property(MOORWAKE_GAME_MAP_SOURCES moorwake_game_map SOURCES)
+list(REMOVE_ITEM MOORWAKE_GAME_SOURCES ${MOORWAKE_GAME_MAP_SOURCES})
 add_library(moorwake_game STATIC ${MOORWAKE_GAME_SOURCES})
 moorwake_warnings(moorwake_game)
 target_include_directories(moorwake_game PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(moorwake_game PUBLIC moorwake_game_data moorwake_engine_core moorwake_engine_audio moorwake_engine_storage
+target_link_libraries(moorwake_game PUBLIC moorwake_game_data moorwake_game_map moorwake_engine_core moorwake_engine_audio moorwake_engine_storage
   moorwake_versionsvc moorwake_netsvc_client moorwake_netsvc_transport nlohmann_json::nlohmann_json spdlog::spdlog)

@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
+#include "cli/CommandLine.h"
 #include "netsvc/host/ServerHost.h"
 #include "netsvc/server/InProcessRoomDirectory.h"
 
@@ -28,6 +29,8 @@ std::vector<std::string> SplitRegions(const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace moorwake::netsvc;
+    namespace cli = moorwake::apps;
+    const std::string program = "moorwake-server";
     CLI::App app{"Moorwake room server"};
     int port = 20100;
     std::string bind = "0.0.0.0";
@@ -56,6 +59,30 @@ int main(int argc, char** argv) {
                    "buffered calls and objects per room");
     app.add_option("--max-buffered-per-player", settings.maxBufferedPerPlayer, "buffered calls per player");
     app.add_option("--max-objects-per-player", settings.maxObjectsPerPlayer, "networked objects per player");
+    std::size_t roomBudgetKib = settings.roomBudgetBytes / 1024;
+    std::size_t workerBudgetMib = settings.workerBudgetBytes / (1024 * 1024);
+    app.add_option("--room-budget-kib", roomBudgetKib,
+                   "memory a room keeps for its players (buffered calls, objects, properties), KiB")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--worker-budget-mib", workerBudgetMib,
+                   "memory a worker keeps for all its rooms and peers, MiB; beyond it operations are refused")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    EnetServerOptions enetDefaults;
+    uint32_t peerTimeoutMs = enetDefaults.peerTimeoutMs;
+    app.add_option("--peer-timeout-ms", peerTimeoutMs, "a peer not heard from for this long is gone")
+        ->capture_default_str()
+        ->check(CLI::Range(200, 60000));
+    std::size_t maxPeersPerAddress = enetDefaults.maxPeersPerAddress;
+    app.add_option("--max-peers-per-address", maxPeersPerAddress,
+                   "connections one address may hold, half-open ones included (0: any; 127.0.0.1 is exempt)")
+        ->capture_default_str();
+    uint32_t halfOpenTimeoutMs = enetDefaults.halfOpenTimeoutMs;
+    app.add_option("--half-open-timeout-ms", halfOpenTimeoutMs,
+                   "a connect not completed in this time gives its slot back")
+        ->capture_default_str()
+        ->check(CLI::Range(100, 60000));
     app.add_option("--rebalance-slack", settings.rebalanceSlackUsers,
                    "users a worker may have above the least loaded one before it sends new users there");
     app.add_option("--inactive-keep-ms", settings.inactiveKeepMs,
@@ -66,13 +93,14 @@ int main(int argc, char** argv) {
     int maxPeers = 4095;
     app.add_option("--max-peers", maxPeers, "ENet peer slots per worker (at most 4095)")
         ->check(CLI::Range(1, 4095));
-    CLI11_PARSE(app, argc, argv);
+    if (const auto stop = cli::ParseCommandLine(app, program, argc, argv)) return *stop;
     settings.regions = SplitRegions(regions);
     settings.maxPlayersPerRoom = static_cast<uint8_t>(maxPlayers);
-    if (settings.regions.empty()) {
-        std::fprintf(stderr, "no regions given\n");
-        return 2;
-    }
+    settings.roomBudgetBytes = roomBudgetKib * 1024;
+    settings.workerBudgetBytes = workerBudgetMib * 1024 * 1024;
+    if (settings.regions.empty()) return cli::UsageError(program, "--regions: no region given");
+    if (port != 0 && port + workers - 1 > 65535)
+        return cli::UsageError(program, "--port: the workers' ports would pass 65535");
 
     // Signals are taken by sigwait on this thread, so no handler and no global flag are needed.
     sigset_t signals;
@@ -92,14 +120,17 @@ int main(int argc, char** argv) {
             options.statsIntervalMs = static_cast<int64_t>(statsSeconds * 1000.0);
             options.serviceIntervalUs = serviceIntervalUs;
             options.enet.maxPeers = static_cast<std::size_t>(maxPeers);
+            options.enet.peerTimeoutMs = peerTimeoutMs;
+            options.enet.maxPeersPerAddress = maxPeersPerAddress;
+            options.enet.halfOpenTimeoutMs = halfOpenTimeoutMs;
             options.directory = &directory;
             const std::string tag = "worker " + std::to_string(i) + ": ";
             options.log = [tag](const std::string& line) { spdlog::info("{}{}", tag, line); };
             hosts.push_back(std::make_unique<ServerHost>(std::move(options)));
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "moorwake-server: %s\n", e.what());
-        return 1;
+        cli::PrintError(program, std::string("cannot start: ") + e.what());
+        return cli::EXIT_FAILED;
     }
     for (auto& host : hosts) {
         std::printf("moorwake-server listening on UDP %s:%u\n", bind.c_str(),
@@ -113,5 +144,5 @@ int main(int argc, char** argv) {
     spdlog::info("signal {}: shutting down", received);
     for (auto& host : hosts)
         host->Stop();
-    return 0;
+    return cli::EXIT_OK;
 }

@@ -1,4 +1,5 @@
 // moorwake-version-server: answers the game client's version check until SIGINT or SIGTERM.
+#include "cli/CommandLine.h"
 #include "versionsvc/VersionServer.h"
 
 #include <CLI/CLI.hpp>
@@ -13,6 +14,8 @@
 
 int main(int argc, char** argv) {
     namespace vs = moorwake::versionsvc;
+    namespace cli = moorwake::apps;
+    const std::string program = "moorwake-version-server";
     CLI::App app{"Answers the Moorwake client's version check over TCP"};
     vs::VersionServerSettings settings;
     long long idleMs = settings.idleTimeout.count();
@@ -29,7 +32,7 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_flag("-q,--quiet", quiet, "Log errors only");
     app.add_flag("-v,--verbose", verbose, "Log every connection");
-    CLI11_PARSE(app, argc, argv);
+    if (const auto stop = cli::ParseCommandLine(app, program, argc, argv)) return *stop;
     settings.idleTimeout = std::chrono::milliseconds(idleMs);
 
     auto logger = spdlog::stdout_color_mt("version-server");
@@ -49,8 +52,8 @@ int main(int argc, char** argv) {
     try {
         server.Start();
     } catch (const std::exception& error) {
-        logger->error("{}", error.what());
-        return EXIT_FAILURE;
+        cli::PrintError(program, std::string("cannot start: ") + error.what());
+        return cli::EXIT_FAILED;
     }
     // Printed whatever the log level: scripts and tests that pass --port 0 learn the port from it.
     std::printf("moorwake-version-server listening on %s:%u, answering %s\n", settings.bindAddress.c_str(),
@@ -60,5 +63,5 @@ int main(int argc, char** argv) {
     sigwait(&stopSignals, &received);
     logger->info("stopping on signal {}", received);
     server.Stop();
-    return EXIT_SUCCESS;
+    return cli::EXIT_OK;
 }

@@ -1,53 +1,14 @@
 // Flag parsing for the client.
 #include "ClientOptions.h"
 
+#include "cli/CommandLine.h"
+#include "game/boot/Enums.h"
+
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
-#include <optional>
 #include <string>
 
 namespace moorwake::apps {
-namespace {
-
-struct Endpoint {
-    std::string host;
-    uint16_t port = 0;
-};
-
-// "HOST:PORT", or "HOST" alone where a default port is given; an IPv6 address goes in brackets
-// ("[::1]:5055"). Empty when the port is bad, or missing without a default.
-std::optional<Endpoint> ParseEndpoint(const std::string& text, std::optional<uint16_t> defaultPort) {
-    std::string host = text;
-    std::string portText;
-    if (!text.empty() && text.front() == '[') {
-        const auto close = text.find(']');
-        if (close == std::string::npos) return std::nullopt;
-        host = text.substr(1, close - 1);
-        if (close + 1 < text.size()) {
-            if (text[close + 1] != ':') return std::nullopt;
-            portText = text.substr(close + 2);
-        }
-    } else if (const auto colon = text.rfind(':'); colon != std::string::npos) {
-        host = text.substr(0, colon);
-        portText = text.substr(colon + 1);
-    }
-    if (portText.empty()) {
-        if (!defaultPort || text.back() == ':') return std::nullopt;
-        return Endpoint{host, *defaultPort};
-    }
-    int port = 0;
-    try {
-        port = std::stoi(portText);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (port < 1 || port > 65535) return std::nullopt;
-    return Endpoint{host, static_cast<uint16_t>(port)};
-}
-
-} // namespace
-
 bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode) {
     CLI::App app{"Moorwake, the game client"};
     auto& cfg = out.config;
@@ -82,6 +43,10 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
         ->check(CLI::Range(1, 1000));
     std::string roomServer;
     app.add_option("--room-server", roomServer, "room server as HOST:PORT (default: embedded on loopback)");
+    app.add_option("--embedded-bind", out.embeddedBind,
+                   "address the embedded room server listens on (0.0.0.0: reachable from the network)");
+    app.add_option("--embedded-port", out.embeddedPort,
+                   "UDP port of the embedded room server (0: a free one)");
     app.add_option("--play", out.play.action, "headless: press this lobby button (random, create, join)")
         ->check(CLI::IsMember({"random", "create", "join"}));
     app.add_option("--room-code", out.play.roomCode, "headless: the private room's code for --play join");
@@ -99,10 +64,17 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
         ->check(CLI::Range(0, 3600));
     app.add_option("--min-players", cfg.minPlayerCntOverride, "players a listed match needs (0: the scene's)")
         ->check(CLI::Range(0, 6));
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        exitCode = app.exit(e);
+    if (const auto stop = ParseCommandLine(app, PROGRAM, argc, argv)) {
+        exitCode = *stop;
+        return false;
+    }
+    // An unknown language would leave a headless first run waiting at the chooser for good.
+    if (!cfg.autoConfirmLanguage.empty() && !game::LanguageCodeFromName(cfg.autoConfirmLanguage)) {
+        std::string known;
+        for (int32_t i = 0; i <= static_cast<int32_t>(game::LanguageCode::de); ++i)
+            known += (i == 0 ? "" : ", ") + std::string(game::ToName(static_cast<game::LanguageCode>(i)));
+        exitCode = UsageError(PROGRAM, "--confirm-language: unknown language '" + cfg.autoConfirmLanguage +
+                                           "' (one of " + known + ")");
         return false;
     }
     cfg.assetDir = assetDir;
@@ -110,11 +82,15 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
     cfg.versionConnectTimeout = std::chrono::milliseconds(connectMs);
     cfg.versionIoTimeout = std::chrono::milliseconds(ioMs);
     cfg.adInitBound = std::chrono::milliseconds(adBoundMs);
+    if (!roomServer.empty() && (app.count("--embedded-bind") > 0 || app.count("--embedded-port") > 0)) {
+        exitCode = UsageError(PROGRAM, "--embedded-bind and --embedded-port set up the embedded room server, "
+                                       "which --room-server replaces");
+        return false;
+    }
     if (!roomServer.empty()) {
-        const auto endpoint = ParseEndpoint(roomServer, std::nullopt);
+        const auto [endpoint, error] = ParseEndpoint(roomServer, std::nullopt);
         if (!endpoint) {
-            std::fprintf(stderr, "--room-server: expected HOST:PORT, got %s\n", roomServer.c_str());
-            exitCode = 2;
+            exitCode = UsageError(PROGRAM, "--room-server: " + error);
             return false;
         }
         out.roomServerGiven = true;
@@ -122,10 +98,9 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
         cfg.roomServerPort = endpoint->port;
     }
     if (!versionServer.empty()) {
-        const auto endpoint = ParseEndpoint(versionServer, cfg.versionPort);
+        const auto [endpoint, error] = ParseEndpoint(versionServer, cfg.versionPort);
         if (!endpoint) {
-            std::fprintf(stderr, "--version-server: bad port in %s\n", versionServer.c_str());
-            exitCode = 2;
+            exitCode = UsageError(PROGRAM, "--version-server: " + error);
             return false;
         }
         out.versionServerGiven = true;

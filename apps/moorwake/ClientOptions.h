@@ -8,6 +8,8 @@
 
 namespace moorwake::apps {
 
+inline constexpr const char* PROGRAM = "moorwake";
+
 struct ClientOptions {
     game::AppConfig config;
     bool headless = false;
@@ -15,7 +17,9 @@ struct ClientOptions {
     bool exitInLobby = false;
     double maxSeconds = 0.0; // 0: run until closed
     int headlessFps = 60;
-    bool roomServerGiven = false; // otherwise an embedded room server runs on loopback
+    bool roomServerGiven = false;           // otherwise an embedded room server runs on loopback
+    std::string embeddedBind = "127.0.0.1"; // "0.0.0.0" lets others on the network join the embedded server
+    uint16_t embeddedPort = 0;              // 0 picks a free port
     HeadlessPlay play;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameHandler.h"
+#include "game/net/LobbyNetworkManager.h"
 #include "game/net/NetworkService.h"
 
 #include <spdlog/logger.h>
@@ -28,6 +29,16 @@ void HeadlessPlayer::OnSceneLoaded(const std::string& scene) {
     matchSub.Reset();
     if (scene == "Lobby") {
         pressInLobby = LobbyButton() != nullptr;
+        if (!pressInLobby) return;
+        // Nobody is there to read the notice and press again: the run ends, and the exit code says so.
+        if (auto* lobby = world.FindComponent<game::LobbyNetworkManager>()) {
+            matchSub = lobby->OnFailed.Subscribe([this](const std::string& content) {
+                world.Log().error("MATCH failed {}", content);
+                failed = true;
+                failure = content;
+                world.Quit();
+            });
+        }
         return;
     }
     if (scene != "Game") return;

@@ -24,6 +24,10 @@ class HeadlessPlayer {
   public:
     HeadlessPlayer(engine::World& world, HeadlessPlay play);
 
+    // The lobby answered a press with an error notice (its content in Failure()); the player has quit.
+    bool Failed() const { return failed; }
+    const std::string& Failure() const { return failure; }
+
   private:
     void OnSceneLoaded(const std::string& scene);
     void OnFrame();
@@ -32,10 +36,12 @@ class HeadlessPlayer {
     engine::World& world;
     HeadlessPlay play;
     int matchesDone = 0;
+    bool failed = false;
+    std::string failure;
     bool pressInLobby = false;
     double nextStartPressAt = 0.0;
     std::vector<engine::Subscription> subs;
-    engine::Subscription matchSub;
+    engine::Subscription matchSub; // the match's reset, or the lobby's failures
 };
 
 } // namespace moorwake::apps

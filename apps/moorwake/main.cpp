@@ -2,8 +2,9 @@
 #include "ClientOptions.h"
 
 #include "HeadlessPlayer.h"
+#include "cli/CommandLine.h"
 #include "engine/core/World.h"
-#include "game/boot/Init.h"
+#include "game/scenes/BootFailureNotice.h"
 #include "game/scenes/BootScene.h"
 #include "netsvc/host/EmbeddedServer.h"
 #include "versionsvc/VersionServer.h"
@@ -40,24 +41,33 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     std::unique_ptr<versionsvc::VersionServer> embeddedVersion;
-    if (!options.versionServerGiven) {
-        versionsvc::VersionServerSettings vs;
-        vs.bindAddress = "127.0.0.1";
-        vs.port = 0;
-        vs.currentVersion = options.config.verText;
-        embeddedVersion = std::make_unique<versionsvc::VersionServer>(vs);
-        embeddedVersion->Start();
-        options.config.versionHost = "127.0.0.1";
-        options.config.versionPort = embeddedVersion->Port();
-    }
-
     std::unique_ptr<netsvc::EmbeddedServer> embeddedRooms;
-    if (!options.roomServerGiven) {
-        netsvc::ServerSettings rs;
-        rs.regions = {"asia", "eu", "ru", "kr", "usw"};
-        embeddedRooms = std::make_unique<netsvc::EmbeddedServer>(0, rs);
-        options.config.roomServerHost = "127.0.0.1";
-        options.config.roomServerPort = embeddedRooms->Port();
+    try {
+        if (!options.versionServerGiven) {
+            versionsvc::VersionServerSettings vs;
+            vs.bindAddress = "127.0.0.1";
+            vs.port = 0;
+            vs.currentVersion = options.config.verText;
+            embeddedVersion = std::make_unique<versionsvc::VersionServer>(vs);
+            embeddedVersion->Start();
+            options.config.versionHost = "127.0.0.1";
+            options.config.versionPort = embeddedVersion->Port();
+        }
+        if (!options.roomServerGiven) {
+            netsvc::ServerSettings rs;
+            rs.regions = {"asia", "eu", "ru", "kr", "usw"};
+            embeddedRooms =
+                std::make_unique<netsvc::EmbeddedServer>(options.embeddedPort, rs, options.embeddedBind);
+            options.config.roomServerHost = "127.0.0.1";
+            options.config.roomServerPort = embeddedRooms->Port();
+            // Others on the network join this room server with --room-server <this machine's address>:PORT.
+            std::printf("embedded room server listening on UDP %s:%u\n", options.embeddedBind.c_str(),
+                        static_cast<unsigned>(embeddedRooms->Port()));
+            std::fflush(stdout);
+        }
+    } catch (const std::exception& ex) {
+        apps::PrintError(apps::PROGRAM, std::string("cannot start the embedded servers: ") + ex.what());
+        return apps::EXIT_FAILED;
     }
     engine::WorldOptions wo;
     wo.name = "moorwake";
@@ -70,7 +80,7 @@ int main(int argc, char** argv) {
     if (!options.headless) engine::Audio(world).SetBackend(engine::OpenSdlMixerBackend(world.Log()));
 #endif
 
-    int result = 0;
+    int result = apps::EXIT_OK;
     int lobbyFrames = -1;
     auto tick = world.renderPhase.Subscribe([&] {
         if (stopSignal != 0) world.Quit();
@@ -81,14 +91,22 @@ int main(int argc, char** argv) {
     auto lobby = world.sceneLoaded.Subscribe([&](const std::string& scene) {
         if (scene == "Lobby" && options.exitInLobby) lobbyFrames = 0;
     });
+    // A boot that cannot go on: one line on stderr, exit code EXIT_FAILED. A headless run quits at once; a
+    // window keeps showing the reason until the player closes it.
     engine::Subscription bootFailed;
+    auto onBootFailed = [&](const std::string& reason) {
+        apps::PrintError(apps::PROGRAM, "cannot start: " + reason);
+        result = apps::EXIT_FAILED;
+        if (options.headless) world.Quit();
+    };
     auto bootHook = world.sceneLoaded.Subscribe([&](const std::string& scene) {
         if (scene != "Boot") return;
-        if (auto* init = world.FindComponent<game::Init>()) {
-            bootFailed = init->OnBootFailed.Subscribe([&](const std::string&) {
-                result = 2;
-                world.Quit();
-            });
+        auto* failure = world.FindComponent<game::BootFailureNotice>();
+        if (failure == nullptr) return;
+        if (failure->Failed()) {
+            onBootFailed(failure->Reason());
+        } else {
+            bootFailed = failure->OnFailed.Subscribe(onBootFailed);
         }
     });
 
@@ -98,7 +116,8 @@ int main(int argc, char** argv) {
         game::StartGame(world, options.config);
     } catch (const std::exception& ex) {
         world.Log().error("start-up failed: {}", ex.what());
-        return 1;
+        apps::PrintError(apps::PROGRAM, std::string("cannot start: ") + ex.what());
+        return apps::EXIT_FAILED;
     }
 #ifdef MOORWAKE_HAS_WINDOW
     std::unique_ptr<engine::Window> window;
@@ -113,6 +132,11 @@ int main(int argc, char** argv) {
     if (!options.headless) world.Log().warn("this build has no window; running headless");
 #endif
     world.RunLoop();
+    // A headless player whose lobby button ended in an error notice did not play what it was asked to.
+    if (result == apps::EXIT_OK && player && player->Failed()) {
+        apps::PrintError(apps::PROGRAM, "the lobby answered with an error notice: " + player->Failure());
+        result = apps::EXIT_FAILED;
+    }
     world.Log().info("exit: {}", result);
     return result;
 }

@@ -34,7 +34,7 @@ class DataPool {
     static constexpr std::string_view ALIAS_LANGUAGE_NAME = "LANGUAGE_NAME";
 
     // The text keys the code looks up by name; the scenes' labels add their own.
-    static constexpr std::array<std::string_view, 62> REQUIRED_TEXT_KEYS{
+    static constexpr std::array<std::string_view, 63> REQUIRED_TEXT_KEYS{
         "NOTICE_TITLE_ERROR",
         "NOTICE_TITLE_ALERT",
         "NOTICE_CONTENT_INTERNET_DISCONNECTED",
@@ -42,6 +42,7 @@ class DataPool {
         "NOTICE_CONTENT_ROOM_IS_FULL",
         "NOTICE_CONTENT_ROOM_NOT_EXIST",
         "NOTICE_CONTENT_SERVER_IS_FULL",
+        "NOTICE_CONTENT_ROOM_CLOSED",
         "NOTICE_CONTENT_LOGIN_FAIL",
         "NOTICE_CONTENT_SAVE_SUCCESS",
         "NOTICE_CONTENT_SAVE_FAIL",

@@ -9,18 +9,13 @@
 #include "game/ui/lobby/LobbyUiMgr.h"
 #include "netsvc/protocol/ErrorCode.h"
 
+#include <spdlog/logger.h>
+
 #include <cstdio>
 
 namespace moorwake::game {
 
-namespace {
-constexpr int32_t NO_MATCH_FOUND = 32760;
-constexpr int32_t GAME_FULL = 32765;
-constexpr int32_t GAME_ID_ALREADY_EXISTS = 32766;
-constexpr int32_t MAX_CCU_REACHED = 32757;
-constexpr int32_t SERVER_FULL = 32762;
-constexpr int32_t GAME_DOES_NOT_EXIST = 32758;
-} // namespace
+namespace code = netsvc::error_code;
 
 std::string LobbyNetworkManager::RoomName(int32_t number) {
     char buf[8];
@@ -40,11 +35,13 @@ void LobbyNetworkManager::Awake() {
         [this](int32_t c, const std::string& m) { OnJoinRandomFailed(c, m); }));
     subs.push_back(
         net.OnJoinRoomFailed.Subscribe([this](int32_t c, const std::string& m) { OnJoinRoomFailed(c, m); }));
-    subs.push_back(
-        net.OnCreateRoomFailed.Subscribe([this](int32_t, const std::string& m) { OnCreateRoomFailed(m); }));
-    subs.push_back(
-        net.OnJoinedRoom.Subscribe([this] { Net(world()).LoadScene(GameManagerStatics::SCENE_NAME_GAME); }));
-    subs.push_back(net.OnDisconnected.Subscribe([this](netsvc::DisconnectCause) { ShowProgress(false); }));
+    subs.push_back(net.OnCreateRoomFailed.Subscribe(
+        [this](int32_t c, const std::string& m) { OnCreateRoomFailed(c, m); }));
+    subs.push_back(net.OnJoinedRoom.Subscribe([this] {
+        requestPending = false;
+        Net(world()).LoadScene(GameManagerStatics::SCENE_NAME_GAME);
+    }));
+    subs.push_back(net.OnDisconnected.Subscribe([this](netsvc::DisconnectCause c) { OnDisconnected(c); }));
 }
 
 void LobbyNetworkManager::OnDestroy() {
@@ -56,9 +53,12 @@ void LobbyNetworkManager::ShowProgress(bool show) {
 }
 
 void LobbyNetworkManager::NoticeText(const std::string& content) {
-    if (LobbyUiMgr* ui = lobbyUiMgr.Get()) {
-        ui->ShowNotice(Services(world()).Data().GetClientAliasData("NOTICE_TITLE_ERROR"), content);
-    }
+    const std::string title = Services(world()).Data().GetClientAliasData("NOTICE_TITLE_ERROR");
+    // Headless runs have no popup: the log line is the notice.
+    world().Log().warn("lobby notice: {}: {}", title, content);
+    requestPending = false;
+    if (LobbyUiMgr* ui = lobbyUiMgr.Get()) ui->ShowNotice(title, content);
+    OnFailed.Invoke(content);
 }
 
 void LobbyNetworkManager::Notice(const std::string& contentKey) {
@@ -78,10 +78,12 @@ void LobbyNetworkManager::ConnectServer(ConnectBehavior behavior) {
     ShowProgress(true);
     auto& net = Net(world());
     if (net.Client().State() != netsvc::ClientState::Disconnected) {
+        requestPending = false; // the player presses again once the old link has closed
         net.Client().Disconnect();
         return;
     }
     connectBehavior = behavior;
+    requestPending = true;
     lastRegion = ServerCodeToRegion(Services(world()).Statics().ServerCode());
     const std::string& userId = net.Client().UserId();
     net.Client().ConnectUsingSettings(appVersion, lastRegion, net.Client().Nickname(), userId);
@@ -120,29 +122,37 @@ void LobbyNetworkManager::JoinRandomRoom() {
 
 void LobbyNetworkManager::CreateRandomRoom() {
     ShowProgress(true);
-    netsvc::RoomOptions options{maxPlayer, true, true, true};
-    lastCreatedRoom = RoomName(world().Rand().Range(0, 10000));
-    Net(world()).Client().CreateRoom(lastCreatedRoom, options);
+    createAttempts = 0;
+    CreateRoom(true);
 }
 
 void LobbyNetworkManager::CreatePrivateRoom() {
-    netsvc::RoomOptions options{maxPlayer, false, true, true};
-    lastCreatedRoom = RoomName(world().Rand().Range(0, 10000));
+    createAttempts = 0;
+    CreateRoom(false);
+}
+
+void LobbyNetworkManager::CreateRoom(bool listed) {
+    creatingListed = listed;
+    ++createAttempts;
+    const int32_t number = drawRoomNumber ? drawRoomNumber() : world().Rand().Range(0, 10000);
+    lastCreatedRoom = RoomName(number);
+    netsvc::RoomOptions options{maxPlayer, listed, true, true};
     Net(world()).Client().CreateRoom(lastCreatedRoom, options);
 }
 
-void LobbyNetworkManager::OnJoinRandomFailed(int32_t code, const std::string& message) {
-    switch (code) {
-    case NO_MATCH_FOUND:
-    case GAME_FULL:
-    case GAME_ID_ALREADY_EXISTS:
+void LobbyNetworkManager::OnJoinRandomFailed(int32_t errorCode, const std::string& message) {
+    switch (errorCode) {
+    case code::NO_RANDOM_ROOM_FOUND:
+    case code::ROOM_FULL:
+    case code::ROOM_CLOSED:
+    case code::ROOM_NAME_EXISTS:
         CreateRandomRoom();
         return;
-    case MAX_CCU_REACHED:
-    case SERVER_FULL:
+    case code::MAX_CONCURRENT_USERS:
+    case code::SERVER_FULL:
         Notice("NOTICE_CONTENT_SERVER_IS_FULL");
         break;
-    case GAME_DOES_NOT_EXIST:
+    case code::ROOM_DOES_NOT_EXIST:
         Notice("NOTICE_CONTENT_ROOM_NOT_EXIST");
         break;
     default:
@@ -152,24 +162,54 @@ void LobbyNetworkManager::OnJoinRandomFailed(int32_t code, const std::string& me
     ShowProgress(false);
 }
 
-void LobbyNetworkManager::OnJoinRoomFailed(int32_t code, const std::string& message) {
+void LobbyNetworkManager::OnJoinRoomFailed(int32_t errorCode, const std::string& message) {
     ShowProgress(false);
-    if (code == MAX_CCU_REACHED || code == SERVER_FULL) {
+    switch (errorCode) {
+    case code::MAX_CONCURRENT_USERS:
+    case code::SERVER_FULL:
         Notice("NOTICE_CONTENT_SERVER_IS_FULL");
-    } else if (code == GAME_FULL) {
+        break;
+    case code::ROOM_FULL:
         Notice("NOTICE_CONTENT_ROOM_IS_FULL");
-    } else {
+        break;
+    case code::ROOM_DOES_NOT_EXIST:
+        Notice("NOTICE_CONTENT_ROOM_NOT_EXIST");
+        break;
+    case code::ROOM_CLOSED: // a listed room whose match has begun
+        Notice("NOTICE_CONTENT_ROOM_CLOSED");
+        break;
+    default:
         NoticeText(message);
+        break;
     }
     DisconnectServer();
 }
 
-void LobbyNetworkManager::OnCreateRoomFailed(const std::string& message) {
+void LobbyNetworkManager::OnCreateRoomFailed(int32_t errorCode, const std::string& message) {
+    // Peers whose generators stand in the same state draw the same names: a taken name is drawn again.
+    if (errorCode == code::ROOM_NAME_EXISTS && createAttempts < MAX_ROOM_NAME_ATTEMPTS) {
+        world().Log().info("lobby: room name {} is taken; drawing another", lastCreatedRoom);
+        CreateRoom(creatingListed);
+        return;
+    }
     ShowProgress(false);
     NoticeText(message);
 }
 
+void LobbyNetworkManager::OnDisconnected(netsvc::DisconnectCause cause) {
+    ShowProgress(false);
+    // The lobby's own disconnects (a second press, a failed private join, a cancel) need no notice.
+    if (!requestPending || cause == netsvc::DisconnectCause::ClientRequest) return;
+    world().Log().warn("lobby: the room server connection ended ({})", netsvc::DisconnectCauseName(cause));
+    if (cause == netsvc::DisconnectCause::MaxConcurrentUsers) {
+        Notice("NOTICE_CONTENT_SERVER_IS_FULL");
+    } else {
+        Notice("NOTICE_CONTENT_INTERNET_DISCONNECTED");
+    }
+}
+
 void LobbyNetworkManager::CancelBehavior() {
+    requestPending = false;
     auto& net = Net(world());
     if (net.InRoom()) net.Client().LeaveRoom();
     if (net.Client().State() != netsvc::ClientState::Disconnected) net.Client().Disconnect();

@@ -7,7 +7,9 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 #include "game/boot/Enums.h"
+#include "netsvc/protocol/ErrorCode.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ class LobbyNetworkManager : public engine::Component {
   public:
     static constexpr const char* OBJECT_NAME = "LobbyNetMgr";
     static constexpr uint8_t maxPlayer = 6;
+    // Fresh names drawn for one creation when the drawn name is taken; then the player gets a notice.
+    static constexpr int MAX_ROOM_NAME_ATTEMPTS = 5;
 
     // Set in the scene.
     engine::Ref<engine::Text> roomCodeInput;
@@ -29,6 +33,11 @@ class LobbyNetworkManager : public engine::Component {
     std::string appVersion;
     std::string lastRegion;      // the region of the last connection attempt
     std::string lastCreatedRoom; // the name of the last room this lobby asked to create
+    // Draws the number of a fresh room name (0 to 9999); empty: the world's generator.
+    std::function<int32_t()> drawRoomNumber;
+
+    // A request ended in an error notice; carries the notice's content text.
+    engine::Event<const std::string&> OnFailed;
 
     void ConnectServer(const ConnectBehaviorEnum& behavior);
     void ConnectServer(ConnectBehavior behavior);
@@ -44,14 +53,21 @@ class LobbyNetworkManager : public engine::Component {
 
   private:
     void OnConnected();
+    void OnDisconnected(netsvc::DisconnectCause cause);
     void OnJoinRandomFailed(int32_t code, const std::string& message);
     void OnJoinRoomFailed(int32_t code, const std::string& message);
-    void OnCreateRoomFailed(const std::string& message);
+    void OnCreateRoomFailed(int32_t code, const std::string& message);
     void CreateRandomRoom();
     void CreatePrivateRoom();
+    void CreateRoom(bool listed);
     void Notice(const std::string& contentKey);
     void NoticeText(const std::string& content);
     void ShowProgress(bool show);
+
+    // A button's request is under way (from the press until a room is joined, a notice or a cancel).
+    bool requestPending = false;
+    bool creatingListed = false; // the room being created is listed (random) rather than private
+    int createAttempts = 0;      // names tried for the room being created
     std::vector<engine::Subscription> subs;
 };
 

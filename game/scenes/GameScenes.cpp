@@ -8,6 +8,7 @@
 #include "game/boot/Init.h"
 #include "game/boot/SaveManager.h"
 #include "game/scenes/BootChooser.h"
+#include "game/scenes/BootFailureNotice.h"
 #include "game/scenes/BootScene.h"
 #include "game/scenes/LobbyProfileView.h"
 #include "game/scenes/MatchScenes.h"
@@ -43,10 +44,16 @@ void BuildBootScene(engine::World& world) {
     world.CreateObject("AnalyticsMgr").AddComponent<AnalyticsMgr>();
     AddSoundMgr(world);
 
+    auto& failureText = Label(world, "BootFailureTxt");
+    auto& failure =
+        world.CreateObject("BootFailure").AddComponentWith<BootFailureNotice>([&](BootFailureNotice& f) {
+            f.reasonText = failureText.SelfRef<engine::Text>();
+        });
     auto& initObj = world.CreateObject("Init");
     auto& init = initObj.AddComponentWith<Init>([&](Init& i) {
         i.gameMgr = GameManager::GetInstance(world)->SelfRef<GameManager>();
         i.adMgr = ads.SelfRef<AdMgr>();
+        failure.Watch(i);
     });
     auto& prompt = Label(world, "BootPrompt");
     world.CreateObject("BootChooser").AddComponentWith<BootChooser>([&](BootChooser& c) {

@@ -25,7 +25,12 @@ std::string RateLine(const ServerStats& now, const ServerStats& before, double s
            std::to_string(rate(now.transport.datagramsIn, before.transport.datagramsIn)) + "/s out " +
            std::to_string(rate(now.transport.datagramsOut, before.transport.datagramsOut)) +
            "/s, dropped peers " + std::to_string(now.violations) + ", sent to other workers " +
-           std::to_string(now.redirects);
+           std::to_string(now.redirects) + ", kept " + std::to_string(now.retainedBytes / 1024) +
+           " KiB, budget refusals " + std::to_string(now.budgetRefusals) + ", connects refused " +
+           std::to_string(now.transport.refusedConnects) + " half-open expired " +
+           std::to_string(now.transport.expiredHalfOpen) + " evicted " +
+           std::to_string(now.transport.evictedHalfOpen) + ", silent peers " +
+           std::to_string(now.transport.silentPeers);
 }
 
 } // namespace

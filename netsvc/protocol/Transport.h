@@ -22,6 +22,11 @@ struct TransportStats {
     uint64_t bytesOut = 0;    // payload bytes, once per receiving peer
     uint64_t datagramsIn = 0; // what went over the wire, several messages may share one
     uint64_t datagramsOut = 0;
+    // Connection defence of a server endpoint.
+    uint64_t refusedConnects = 0; // from an address holding its share of slots, or with no slot to give
+    uint64_t expiredHalfOpen = 0; // connects never completed in time
+    uint64_t evictedHalfOpen = 0; // half-open connections that gave their slot to a newer connect
+    uint64_t silentPeers = 0;     // connected peers dropped after hearing nothing for the peer time-out
 };
 
 // Called from within Poll, on the polling thread.

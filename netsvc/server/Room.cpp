@@ -21,6 +21,18 @@ Room::Player* Room::Find(int32_t actor) {
     return it != players.end() && it->actor == actor ? &*it : nullptr;
 }
 
+bool Room::Fits(std::size_t more, const RoomContext& context) const {
+    return RetainedBytes() + more <= context.settings.roomBudgetBytes &&
+           context.workerRetainedBytes + more <= context.settings.workerBudgetBytes;
+}
+
+void Room::Reprice(Player& player) {
+    playerBytes -= player.cost;
+    player.cost = memory_cost::PLAYER + memory_cost::Text(player.nickname) +
+                  memory_cost::Text(player.userId) + memory_cost::Of(player.properties);
+    playerBytes += player.cost;
+}
+
 PlayerInfo Room::InfoOf(const Player& player, bool withUserId) const {
     return PlayerInfo{player.actor, player.nickname, withUserId ? player.userId : std::string{},
                       player.inactive, player.properties};
@@ -70,6 +82,7 @@ int32_t Room::Join(JoiningPlayer joining, RoomContext& context) {
         player->inactive = false;
         player->peer = joining.peer;
         player->nickname = std::move(joining.nickname);
+        Reprice(*player);
     } else {
         Player fresh;
         fresh.actor = nextActor++;
@@ -79,6 +92,7 @@ int32_t Room::Join(JoiningPlayer joining, RoomContext& context) {
         fresh.properties = std::move(joining.properties);
         players.push_back(std::move(fresh)); // actors only grow, so the order holds
         player = &players.back();
+        Reprice(*player);
     }
     const int32_t actor = player->actor;
     if (masterActor == 0 || Find(masterActor) == nullptr || Find(masterActor)->inactive) masterActor = actor;
@@ -150,6 +164,7 @@ void Room::RemoveForGood(int32_t actor, RoomContext& context) {
     Purge([&](const Buffered& b) {
         return b.sender == actor || std::binary_search(owned.begin(), owned.end(), b.viewId);
     });
+    if (const Player* gone = Find(actor)) playerBytes -= gone->cost;
     players.erase(
         std::remove_if(players.begin(), players.end(), [actor](const Player& p) { return p.actor == actor; }),
         players.end());
@@ -170,12 +185,14 @@ template <typename Match> void Room::Purge(Match match) {
     for (const Buffered& b : buffer)
         if (match(b)) {
             if (Player* p = Find(b.sender)) --p->buffered;
+            bufferBytes -= memory_cost::Buffered(b.bytes.size());
         }
     buffer.erase(std::remove_if(buffer.begin(), buffer.end(), match), buffer.end());
 }
 
 void Room::Store(int32_t sender, int32_t viewId, bool instantiation, std::span<const uint8_t> bytes) {
     buffer.push_back(Buffered{sender, viewId, instantiation, {bytes.begin(), bytes.end()}});
+    bufferBytes += memory_cost::Buffered(bytes.size());
     if (Player* p = Find(sender)) ++p->buffered;
 }
 
@@ -208,8 +225,15 @@ Outcome Room::SetProperties(int32_t sender, Properties properties, RoomContext& 
         if (!player->properties.contains(key)) ++added;
     if (player->properties.size() + added > context.settings.maxPropertiesPerPlayer)
         return Outcome::Refused(error_code::LIMIT_EXCEEDED, "too many player properties");
+    Properties merged = player->properties;
     for (const auto& [key, value] : properties)
-        player->properties[key] = value;
+        merged[key] = value;
+    const std::size_t before = memory_cost::Of(player->properties);
+    const std::size_t after = memory_cost::Of(merged);
+    if (after > before && !Fits(after - before, context))
+        return Outcome::Refused(error_code::BUDGET_EXCEEDED, "the memory budget is spent");
+    player->properties = std::move(merged);
+    Reprice(*player);
     // Everyone, the sender included, applies the change in server order.
     context.relay.ToPeers(activePeers, PropertiesEvent{sender, std::move(properties)});
     return Outcome::Ok();
@@ -233,6 +257,8 @@ Outcome Room::Call(int32_t sender, RpcRequest request, RoomContext& context) {
     const int32_t viewId = request.viewId;
     auto bytes = context.relay.Encode(
         RpcEvent{sender, context.nowMs, viewId, std::move(request.operation), std::move(request.args)});
+    if (buffered && !Fits(memory_cost::Buffered(bytes.size()), context))
+        return Outcome::Refused(error_code::BUDGET_EXCEEDED, "the memory budget is spent");
     switch (target) {
     case RpcTarget::All:
     case RpcTarget::Others:
@@ -283,12 +309,14 @@ Outcome Room::Instantiate(int32_t sender, InstantiateRequest request, RoomContex
         return Outcome::Refused(error_code::LIMIT_EXCEEDED, "too many objects");
     if (buffer.size() >= context.settings.maxBufferedPerRoom)
         return Outcome::Refused(error_code::LIMIT_EXCEEDED, "the room's buffer is full");
-    objects.emplace(request.viewId, NetObject{sender});
-    ++player->objects;
     const int32_t viewId = request.viewId;
     auto bytes =
         context.relay.Encode(InstantiatedEvent{sender, context.nowMs, viewId, std::move(request.prefab),
                                                request.position, request.rotation, std::move(request.data)});
+    if (!Fits(memory_cost::Buffered(bytes.size()) + memory_cost::OBJECT, context))
+        return Outcome::Refused(error_code::BUDGET_EXCEEDED, "the memory budget is spent");
+    objects.emplace(viewId, NetObject{sender});
+    ++player->objects;
     context.relay.BytesToPeers(OthersThan(player->peer), bytes, Delivery::Reliable);
     Store(sender, viewId, true, bytes);
     return Outcome::Ok();

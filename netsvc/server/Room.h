@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "netsvc/protocol/Messages.h"
+#include "netsvc/server/MemoryCost.h"
 #include "netsvc/server/Outcome.h"
 #include "netsvc/server/Relay.h"
 #include "netsvc/server/RoomDirectory.h"
@@ -20,6 +21,7 @@ struct RoomContext {
     Relay& relay;
     const ServerSettings& settings;
     int64_t nowMs;
+    std::size_t workerRetainedBytes = 0; // all that the worker keeps for clients, this room included
 };
 
 struct JoiningPlayer {
@@ -39,6 +41,10 @@ class Room {
     bool HasInactivePlayers() const { return players.size() > activePeers.size(); }
     int32_t MasterActor() const { return masterActor; }
     std::size_t BufferedCount() const { return buffer.size(); }
+    // What the room keeps for its players, as the memory budgets count it.
+    std::size_t RetainedBytes() const {
+        return bufferBytes + playerBytes + objects.size() * memory_cost::OBJECT;
+    }
 
     // Checks capacity and flags; a user with an inactive place takes it back even when the room is full or
     // closed.
@@ -69,6 +75,7 @@ class Room {
         Properties properties;
         std::size_t buffered = 0;
         std::size_t objects = 0;
+        std::size_t cost = 0; // this entry's share of playerBytes
     };
     struct NetObject {
         int32_t owner = 0;
@@ -81,6 +88,9 @@ class Room {
     };
 
     Player* Find(int32_t actor);
+    // Whether more bytes fit the room's and the worker's memory budgets.
+    bool Fits(std::size_t more, const RoomContext& context) const;
+    void Reprice(Player& player);
     PlayerInfo InfoOf(const Player& player, bool withUserId) const;
     bool OwnsView(int32_t actor, int32_t viewId) const;
     bool IsSceneView(int32_t viewId) const { return viewId > 0 && viewId < VIEW_ID_BLOCK; }
@@ -100,6 +110,8 @@ class Room {
     std::vector<PeerId> scratchPeers;
     std::unordered_map<int32_t, NetObject> objects;
     std::deque<Buffered> buffer;
+    std::size_t bufferBytes = 0;
+    std::size_t playerBytes = 0;
 };
 
 } // namespace moorwake::netsvc

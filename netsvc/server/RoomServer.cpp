@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "netsvc/server/InProcessRoomDirectory.h"
+#include "netsvc/server/MemoryCost.h"
 
 namespace moorwake::netsvc {
 namespace {
@@ -78,6 +79,7 @@ ServerStats RoomServer::Stats() const {
     s.connectedUsers = introducedCount;
     s.peers = peers.size();
     s.rooms = rooms.size();
+    s.retainedBytes = retainedBytes;
     s.transport = transport.Stats();
     return s;
 }
@@ -86,7 +88,15 @@ void RoomServer::OnConnected(PeerId id) {
     Peer peer;
     peer.id = id;
     peer.connectedAtMs = clock();
-    peers[id] = std::move(peer);
+    Reprice(peers[id] = std::move(peer));
+}
+
+void RoomServer::Reprice(Peer& peer) {
+    retainedBytes -= peer.ownBytes;
+    peer.ownBytes = memory_cost::PEER + memory_cost::Text(peer.appVersion) + memory_cost::Text(peer.region) +
+                    memory_cost::Text(peer.nickname) + memory_cost::Text(peer.userId) +
+                    memory_cost::Text(peer.roomKey) + memory_cost::Of(peer.properties);
+    retainedBytes += peer.ownBytes;
 }
 
 void RoomServer::OnDisconnected(PeerId id, bool timedOut) {
@@ -98,6 +108,7 @@ void RoomServer::OnDisconnected(PeerId id, bool timedOut) {
         --introducedCount;
         ReportLoad();
     }
+    retainedBytes -= it->second.ownBytes;
     peers.erase(it);
 }
 
@@ -142,6 +153,7 @@ Outcome RoomServer::Handle(Peer& peer, ClientMessage& message) {
         if (auto* nick = std::get_if<SetNicknameRequest>(&message)) {
             if (!ValidName(nick->nickname)) return Outcome::Violation("bad nickname");
             peer.nickname = std::move(nick->nickname);
+            Reprice(peer);
             return Outcome::Ok();
         }
         // Traffic for a room the peer has just left is still on its way: not a fault.
@@ -183,6 +195,12 @@ Outcome RoomServer::Handle(Peer& peer, ConnectRequest& request) {
             return Outcome::Quiet();
         }
     }
+    if (retainedBytes + memory_cost::PEER > settings.workerBudgetBytes) {
+        Refuse(peer, Operation::Connect,
+               Outcome::Refused(error_code::BUDGET_EXCEEDED, "the server's memory budget is spent"));
+        Kick(peer, DisconnectCause::MaxConcurrentUsers, "the server's memory budget is spent");
+        return Outcome::Quiet();
+    }
     if (introducedCount >= settings.maxUsers) {
         Refuse(peer, Operation::Connect,
                Outcome::Refused(error_code::MAX_CONCURRENT_USERS, "maximum concurrent users reached"));
@@ -199,6 +217,7 @@ Outcome RoomServer::Handle(Peer& peer, ConnectRequest& request) {
     const int64_t now = clock();
     peer.operations = TokenBucket(settings.operationsPerSecond, settings.operationBurst, now);
     peer.states = TokenBucket(settings.statesPerSecond, settings.stateBurst, now);
+    Reprice(peer);
     relay.ToPeer(peer.id, WelcomeEvent{peer.userId, peer.region, now});
     return Outcome::Ok();
 }
@@ -255,16 +274,27 @@ Outcome RoomServer::Handle(Peer& peer, JoinRoomRequest& request) {
 
 Outcome RoomServer::Handle(Peer& peer, SetPropertiesRequest& request) {
     if (peer.room == nullptr) {
+        Properties merged = peer.properties;
         for (auto& [key, value] : request.properties)
-            peer.properties[key] = std::move(value);
-        if (peer.properties.size() > settings.maxPropertiesPerPlayer) {
+            merged[key] = std::move(value);
+        if (merged.size() > settings.maxPropertiesPerPlayer) {
             peer.properties.clear();
+            Reprice(peer);
             return Outcome::Refused(error_code::LIMIT_EXCEEDED, "too many player properties");
         }
+        const std::size_t before = memory_cost::Of(peer.properties);
+        const std::size_t after = memory_cost::Of(merged);
+        if (after > before && retainedBytes + (after - before) > settings.workerBudgetBytes)
+            return Outcome::Refused(error_code::BUDGET_EXCEEDED, "the server's memory budget is spent");
+        peer.properties = std::move(merged);
+        Reprice(peer);
         return Outcome::Ok();
     }
-    RoomContext context{relay, settings, clock()};
-    return peer.room->SetProperties(peer.actor, std::move(request.properties), context);
+    RoomContext context = Context();
+    const std::size_t before = peer.room->RetainedBytes();
+    Outcome outcome = peer.room->SetProperties(peer.actor, std::move(request.properties), context);
+    Recount(*peer.room, before);
+    return outcome;
 }
 
 Outcome RoomServer::EnterRoom(Peer& peer, const std::string& key) {
@@ -276,25 +306,39 @@ Outcome RoomServer::EnterRoom(Peer& peer, const std::string& key) {
         DropRoomIfEmpty(key);
         return check;
     }
-    RoomContext context{relay, settings, clock()};
+    // A joiner's properties move into the room; its entry there is the new memory.
+    const std::size_t joinBytes = memory_cost::PLAYER + memory_cost::Text(peer.nickname) +
+                                  memory_cost::Text(peer.userId) + memory_cost::Of(peer.properties);
+    if (room.RetainedBytes() + joinBytes > settings.roomBudgetBytes ||
+        retainedBytes + memory_cost::PLAYER > settings.workerBudgetBytes) {
+        DropRoomIfEmpty(key);
+        return Outcome::Refused(error_code::BUDGET_EXCEEDED, "the room's memory budget is spent");
+    }
+    RoomContext context = Context();
+    const std::size_t before = room.RetainedBytes();
     peer.actor =
         room.Join(JoiningPlayer{peer.id, peer.nickname, peer.userId, std::move(peer.properties)}, context);
+    Recount(room, before);
     peer.properties.clear();
     peer.roomKey = key;
     peer.room = &room;
+    Reprice(peer);
     directory->Update(room.Summary());
     return Outcome::Ok();
 }
 
 void RoomServer::LeaveRoom(Peer& peer, bool keepInactive) {
     if (peer.room == nullptr) return;
-    RoomContext context{relay, settings, clock()};
+    RoomContext context = Context();
+    const std::size_t before = peer.room->RetainedBytes();
     peer.room->Leave(peer.actor, keepInactive, context);
+    Recount(*peer.room, before);
     directory->Update(peer.room->Summary());
     const std::string key = std::move(peer.roomKey);
     peer.roomKey.clear();
     peer.room = nullptr;
     peer.actor = 0;
+    Reprice(peer);
     DropRoomIfEmpty(key);
 }
 
@@ -303,21 +347,24 @@ void RoomServer::DropRoomIfEmpty(const std::string& key) {
     if (it == rooms.end() || !it->second->IsEmpty()) return;
     const RoomSummary& s = it->second->Summary();
     directory->Remove(s.region, s.appVersion, s.name);
+    retainedBytes -= it->second->RetainedBytes();
     rooms.erase(it);
 }
 
 Outcome RoomServer::InRoom(Peer& peer, ClientMessage& message) {
+    if (auto* leave = std::get_if<LeaveRoomRequest>(&message)) {
+        LeaveRoom(peer, leave->keepInactive);
+        relay.ToPeer(peer.id, LeftRoomEvent{});
+        return Outcome::Ok();
+    }
     Room& room = *peer.room;
-    RoomContext context{relay, settings, clock()};
+    RoomContext context = Context();
     const int32_t actor = peer.actor;
-    return std::visit(
+    const std::size_t before = room.RetainedBytes();
+    Outcome outcome = std::visit(
         [&](auto& m) -> Outcome {
             using T = std::decay_t<decltype(m)>;
-            if constexpr (std::is_same_v<T, LeaveRoomRequest>) {
-                LeaveRoom(peer, m.keepInactive);
-                relay.ToPeer(peer.id, LeftRoomEvent{});
-                return Outcome::Ok();
-            } else if constexpr (std::is_same_v<T, SetMasterRequest>) {
+            if constexpr (std::is_same_v<T, SetMasterRequest>) {
                 return room.SetMaster(actor, m.actor, context);
             } else if constexpr (std::is_same_v<T, SetRoomFlagsRequest>) {
                 Outcome o = room.SetFlags(actor, m, context);
@@ -339,6 +386,8 @@ Outcome RoomServer::InRoom(Peer& peer, ClientMessage& message) {
             }
         },
         message);
+    Recount(room, before);
+    return outcome;
 }
 
 void RoomServer::Kick(Peer& peer, DisconnectCause cause, const std::string& reason) {
@@ -358,6 +407,7 @@ void RoomServer::Release(Peer& peer) {
         --introducedCount;
         ReportLoad();
     }
+    retainedBytes -= peer.ownBytes;
     peers.erase(id);
 }
 
@@ -372,6 +422,7 @@ Outcome RoomServer::Redirect(Peer& peer, uint16_t port, const std::string& roomN
 
 void RoomServer::Refuse(Peer& peer, Operation operation, const Outcome& outcome) {
     ++counters.refusals;
+    if (outcome.code == error_code::BUDGET_EXCEEDED) ++counters.budgetRefusals;
     relay.ToPeer(peer.id, OperationFailedEvent{operation, outcome.code, outcome.message});
 }
 
@@ -384,10 +435,13 @@ void RoomServer::RunTimers() {
         Kick(peers.at(id), DisconnectCause::KickedByServer, "no introduction in time");
 
     std::vector<std::string> emptied;
-    RoomContext context{relay, settings, now};
+    RoomContext context = Context();
     for (auto& [key, room] : rooms) {
         if (!room->HasInactivePlayers()) continue;
+        const std::size_t before = room->RetainedBytes();
         room->ExpireInactive(context);
+        Recount(*room, before);
+        context.workerRetainedBytes = retainedBytes;
         directory->Update(room->Summary());
         if (room->IsEmpty()) emptied.push_back(key);
     }

@@ -57,6 +57,7 @@ class RoomServer final : private TransportHandler {
         int32_t actor = 0;
         TokenBucket operations;
         TokenBucket states;
+        std::size_t ownBytes = 0; // counted against the worker's memory budget, rooms aside
     };
 
     void OnConnected(PeerId peer) override;
@@ -83,6 +84,14 @@ class RoomServer final : private TransportHandler {
     void ReportLoad();
     void Refuse(Peer& peer, Operation operation, const Outcome& outcome);
     void RunTimers();
+    // The room context with the worker's memory count as it stands.
+    RoomContext Context() { return RoomContext{relay, settings, clock(), retainedBytes}; }
+    // Counts the peer's own memory again after its names or properties changed.
+    void Reprice(Peer& peer);
+    // Moves the worker's memory count by what a room's count moved since before.
+    void Recount(const Room& room, std::size_t before) {
+        retainedBytes = retainedBytes - before + room.RetainedBytes();
+    }
     std::string MakeUserId();
     std::string MakeRoomName();
     std::string KeyOf(const std::string& region, const std::string& version, const std::string& name) const;
@@ -103,6 +112,7 @@ class RoomServer final : private TransportHandler {
     uint16_t ownPort = 0;
     std::size_t introducedCount = 0;
     int64_t nextTimersMs = 0;
+    std::size_t retainedBytes = 0; // every peer's own share and every room's, as the budgets count them
     ServerStats counters;
 };
 

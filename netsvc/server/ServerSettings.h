@@ -25,8 +25,14 @@ struct ServerSettings {
     std::size_t maxBufferedPerRoom = 2000;
     std::size_t maxBufferedPerPlayer = 500;
     std::size_t maxObjectsPerPlayer = 100;
+    // Memory kept for clients (buffered calls and objects, properties, names, and a share per connected peer,
+    // as memory_cost counts them): a room keeps at most roomBudgetBytes, a worker at most workerBudgetBytes
+    // for all its rooms and peers. What would go beyond is refused with BUDGET_EXCEEDED. A match of six keeps
+    // a few hundred kilobytes at most.
+    std::size_t roomBudgetBytes = 2 * 1024 * 1024;
+    std::size_t workerBudgetBytes = 256 * 1024 * 1024;
     int64_t inactiveKeepMs = 10000;    // the longest a left or lost player keeps its place
-    int64_t handshakeTimeoutMs = 5000; // a peer that does not introduce itself in time is dropped
+    int64_t handshakeTimeoutMs = 2000; // a connected peer that does not introduce itself in time is dropped
     // Workers sharing a directory: a connecting user is sent on to the least loaded worker when this one has
     // more than this many users above it.
     std::size_t rebalanceSlackUsers = 32;

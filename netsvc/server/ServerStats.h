@@ -11,9 +11,11 @@ struct ServerStats {
     uint64_t connectedUsers = 0; // introduced peers
     uint64_t peers = 0;          // transport connections, introduced or not
     uint64_t rooms = 0;
-    uint64_t violations = 0; // peers dropped for malformed or forbidden traffic
-    uint64_t refusals = 0;   // operations answered with an error code
-    uint64_t redirects = 0;  // peers sent on to another worker
+    uint64_t violations = 0;     // peers dropped for malformed or forbidden traffic
+    uint64_t refusals = 0;       // operations answered with an error code
+    uint64_t redirects = 0;      // peers sent on to another worker
+    uint64_t retainedBytes = 0;  // counted against the worker's memory budget
+    uint64_t budgetRefusals = 0; // operations refused because a memory budget was spent
     TransportStats transport;
 };
 

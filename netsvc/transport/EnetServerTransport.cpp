@@ -7,6 +7,8 @@
 
 #include <enet/enet.h>
 
+#include "netsvc/transport/EnetConnectGuard.h"
+
 namespace moorwake::netsvc {
 namespace {
 
@@ -15,8 +17,33 @@ constexpr std::size_t CHANNELS = 2;
 constexpr enet_uint32 GRACEFUL_DISCONNECT = 1;
 constexpr uint32_t INDEX_BITS = 12; // ENet's peer ids are below 4096
 constexpr uint32_t INDEX_MASK = (1U << INDEX_BITS) - 1U;
-constexpr int MAX_EXTRA_SERVICES =
-    32; // after connection events within one poll; the room timers must still run
+// Extra service calls within one poll, after connection events or a full intake; the room timers must still
+// run.
+constexpr int MAX_EXTRA_SERVICES = 32;
+// ENet takes in at most this many datagrams per service call; a call that took this many left more waiting.
+constexpr uint32_t FULL_INTAKE = 256;
+
+// How often connected peers are checked for silence.
+constexpr uint32_t SILENCE_CHECK_MS = 50;
+
+// ENet's datagram callback carries no user pointer: the guard of the host being serviced on this thread is
+// named here for the length of the service call.
+thread_local EnetConnectGuard* servicingGuard = nullptr;
+
+int ENET_CALLBACK Intercept(ENetHost*, ENetEvent*) {
+    return servicingGuard != nullptr && servicingGuard->Screen() ? 1 : 0;
+}
+
+class ServiceScope {
+  public:
+    explicit ServiceScope(EnetConnectGuard& guard) : previous(servicingGuard) { servicingGuard = &guard; }
+    ~ServiceScope() { servicingGuard = previous; }
+    ServiceScope(const ServiceScope&) = delete;
+    ServiceScope& operator=(const ServiceScope&) = delete;
+
+  private:
+    EnetConnectGuard* previous;
+};
 
 enet_uint8 ChannelOf(Delivery delivery) {
     return delivery == Delivery::Reliable ? 0 : 1;
@@ -34,8 +61,10 @@ struct EnetServerTransport::Impl {
     };
 
     ENetHost* host = nullptr;
-    uint32_t peerTimeoutMs = 10000;
+    uint32_t peerTimeoutMs = 2000;
     std::vector<Slot> slots;
+    std::unique_ptr<EnetConnectGuard> guard;
+    uint32_t lastSilenceCheckMs = 0;
     TransportStats stats;
 
     PeerId IdOf(const ENetPeer* peer) const {
@@ -48,7 +77,27 @@ struct EnetServerTransport::Impl {
         if (!slot.live || (id >> INDEX_BITS) != slot.generation) return nullptr;
         return &host->peers[index];
     }
+    // Peers that went silent are dropped as timed out, well before ENet's own retransmissions give up.
+    void DropSilentPeers(uint32_t nowMs, TransportHandler& handler) {
+        if (ElapsedMs(nowMs, lastSilenceCheckMs) < SILENCE_CHECK_MS) return;
+        lastSilenceCheckMs = nowMs;
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            ENetPeer& peer = host->peers[i];
+            if (!slots[i].live || peer.state != ENET_PEER_STATE_CONNECTED ||
+                ElapsedMs(nowMs, guard->LastHeardMs(i)) < peerTimeoutMs)
+                continue;
+            const PeerId id = IdOf(&peer);
+            slots[i].live = false;
+            ++stats.silentPeers;
+            enet_peer_disconnect_now(&peer, 0);
+            handler.OnDisconnected(id, true);
+        }
+    }
     void TakeHostCounters() {
+        const ConnectGuardCounters& c = guard->Counters();
+        stats.refusedConnects = c.refusedConnects;
+        stats.expiredHalfOpen = c.expiredHalfOpen;
+        stats.evictedHalfOpen = c.evictedHalfOpen;
         stats.datagramsIn += host->totalReceivedPackets;
         stats.datagramsOut += host->totalSentPackets;
         host->totalReceivedPackets = 0;
@@ -70,10 +119,16 @@ EnetServerTransport::EnetServerTransport(const EnetServerOptions& options) : imp
     if (impl->host == nullptr)
         throw std::runtime_error("cannot listen on UDP " + options.bindAddress + ":" +
                                  std::to_string(options.port));
+    if (options.receiveBufferBytes > 0)
+        enet_socket_set_option(impl->host->socket, ENET_SOCKOPT_RCVBUF, options.receiveBufferBytes);
     impl->host->maximumPacketSize = options.maxPacketBytes;
     impl->host->maximumWaitingData = options.maxWaitingBytesPerPeer;
     impl->slots.resize(peers);
-    impl->peerTimeoutMs = options.peerTimeoutMs;
+    impl->peerTimeoutMs = options.peerTimeoutMs < 1 ? 1 : options.peerTimeoutMs;
+    impl->guard = std::make_unique<EnetConnectGuard>(
+        *impl->host, ConnectGuardOptions{options.maxPeersPerAddress, options.halfOpenTimeoutMs});
+    impl->host->intercept = Intercept;
+    impl->lastSilenceCheckMs = enet_time_get(); // ENet's clock may start anywhere
 }
 
 EnetServerTransport::~EnetServerTransport() {
@@ -86,15 +141,28 @@ EnetServerTransport::~EnetServerTransport() {
 }
 
 void EnetServerTransport::Poll(int timeoutMs, TransportHandler& handler) {
+    ServiceScope scope(*impl->guard);
     ENetEvent event;
+    uint32_t intakeBefore = impl->host->totalReceivedPackets;
     int result =
         enet_host_service(impl->host, &event, static_cast<enet_uint32>(timeoutMs < 0 ? 0 : timeoutMs));
     // ENet ends a service call as soon as a peer connects or leaves, even in the middle of taking in the
-    // datagrams that are waiting. Under connect and disconnect churn most calls ended so, the socket's queue
-    // filled up while the loop slept between calls, and every peer's datagrams were delayed or lost. So after
-    // such an event the host is serviced again at once, a bounded number of times.
+    // datagrams that are waiting, and it takes in at most FULL_INTAKE per call. Under connect churn or a
+    // flood the socket's queue filled up while the loop slept between calls, and every peer's datagrams were
+    // delayed or lost. So after such a call the host is serviced again at once, a bounded number of times.
     int extraServices = 0;
     bool serviceCut = result > 0 && event.type != ENET_EVENT_TYPE_RECEIVE;
+    auto serviceAgain = [&] {
+        const bool fullIntake = impl->host->totalReceivedPackets - intakeBefore >= FULL_INTAKE;
+        if ((!serviceCut && !fullIntake) || extraServices >= MAX_EXTRA_SERVICES) return false;
+        ++extraServices;
+        intakeBefore = impl->host->totalReceivedPackets;
+        result = enet_host_service(impl->host, &event, 0);
+        serviceCut = result > 0 && event.type != ENET_EVENT_TYPE_RECEIVE;
+        return true;
+    };
+    while (result == 0 && serviceAgain()) {
+    }
     while (result > 0) {
         ENetPeer* peer = event.peer;
         Impl::Slot& slot = impl->slots[peer->incomingPeerID];
@@ -103,7 +171,11 @@ void EnetServerTransport::Poll(int timeoutMs, TransportHandler& handler) {
             slot.generation = (slot.generation + 1) & (0xFFFFFFFFU >> INDEX_BITS);
             slot.live = true;
             // Set on every connect: ENet puts its own defaults (up to 30 s) back whenever it resets a slot.
-            enet_peer_timeout(peer, 0, impl->peerTimeoutMs / 2, impl->peerTimeoutMs);
+            // Its own time-out stays behind the silence check and catches a peer that is heard but never
+            // answers.
+            enet_peer_timeout(peer, 0, impl->peerTimeoutMs, 2 * impl->peerTimeoutMs);
+            enet_peer_ping_interval(peer, impl->peerTimeoutMs / 4 < 1 ? 1 : impl->peerTimeoutMs / 4);
+            impl->guard->Heard(peer->incomingPeerID, impl->host->serviceTime);
             handler.OnConnected(impl->IdOf(peer));
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
@@ -125,12 +197,12 @@ void EnetServerTransport::Poll(int timeoutMs, TransportHandler& handler) {
         }
         // Only what the service call took in: every service call walks all of the host's peer slots.
         result = enet_host_check_events(impl->host, &event);
-        if (result == 0 && serviceCut && extraServices < MAX_EXTRA_SERVICES) {
-            ++extraServices;
-            result = enet_host_service(impl->host, &event, 0);
-            serviceCut = result > 0 && event.type != ENET_EVENT_TYPE_RECEIVE;
+        while (result == 0 && serviceAgain()) {
         }
     }
+    const uint32_t now = enet_time_get();
+    impl->guard->Scan(now);
+    impl->DropSilentPeers(now, handler);
     impl->TakeHostCounters();
 }
 

@@ -14,7 +14,19 @@ struct EnetServerOptions {
     std::size_t maxPeers = 4095;            // ENet's ceiling per host
     std::size_t maxPacketBytes = 64 * 1024; // larger packets are discarded by ENet before reassembly
     std::size_t maxWaitingBytesPerPeer = 256 * 1024;
-    uint32_t peerTimeoutMs = 10000;
+    // A connected peer not heard from for this long is gone: a player notices a frozen room after a few
+    // seconds, and a live client is heard several times a second (its pings, its answers to the server's
+    // pings every quarter of this time, its states).
+    uint32_t peerTimeoutMs = 2000;
+    // Slots one source address may hold, half-open ones included (0: no limit); the machine's own 127.0.0.1
+    // is exempt. Six players behind one home router, and a reconnect or two, fit.
+    std::size_t maxPeersPerAddress = 8;
+    // A connect whose answer is not acknowledged in this time gives its slot back; while every slot is taken
+    // the oldest half-open one gives way to a new connect at once.
+    uint32_t halfOpenTimeoutMs = 2000;
+    // The socket's receive queue (the kernel caps it at net.core.rmem_max): a flood's datagrams wait there
+    // between two services instead of pushing out the players'.
+    int receiveBufferBytes = 4 * 1024 * 1024;
 };
 
 class EnetServerTransport final : public ServerTransport {

@@ -1,5 +1,5 @@
 // Lobby matchmaking against a real room server: regions, versions, nicknames, a second press while connected,
-// no internet, and the notices of failed joins.
+// no internet, the notices of failed joins and taken room names drawn again.
 #include "SimConditions.h"
 
 #include "game/boot/DataPool.h"
@@ -84,6 +84,7 @@ TEST_P(Lobby, EmptyCodeKeepsTheLinkAndASecondPressOnlyDisconnects) {
     h.RunFor(1.0);
     EXPECT_TRUE(p.InScene("Lobby")) << "the request itself is not carried out";
     EXPECT_FALSE(Ui(p).progressShown);
+    EXPECT_EQ(Ui(p).noticeCount, 1) << "a disconnect the player asked for is no failure";
     // The next press connects and plays.
     ASSERT_TRUE(p.Press("RandomMatchBtn"));
     EXPECT_TRUE(h.RunUntil([&] { return p.InMatchScene(); }, 5.0));
@@ -99,17 +100,91 @@ TEST_P(Lobby, NoInternetAttemptsNothing) {
     EXPECT_EQ(p.Net().Client().State(), netsvc::ClientState::Disconnected);
 }
 
-TEST_P(Lobby, JoiningAMissingPrivateRoomShowsTheServiceTextAndDisconnects) {
+TEST_P(Lobby, JoiningAMissingPrivateRoomShowsItsNoticeAndDisconnects) {
     SimHarness h(Options());
     SimPeer& p = h.AddPeer();
+    std::vector<std::string> failures;
+    auto sub =
+        LobbyOf(p).OnFailed.Subscribe([&](const std::string& content) { failures.push_back(content); });
     p.TypeRoomCode("0427");
     ASSERT_TRUE(p.Press("JoinPrivateRoomBtn"));
     ASSERT_TRUE(h.RunUntil([&] { return Ui(p).noticeCount == 1; }, 5.0));
     EXPECT_EQ(Ui(p).noticeTitle, Text(p, "NOTICE_TITLE_ERROR"));
-    EXPECT_FALSE(Ui(p).noticeContent.empty());
-    EXPECT_NE(Ui(p).noticeContent, Text(p, "NOTICE_CONTENT_ROOM_IS_FULL"));
+    EXPECT_EQ(Ui(p).noticeContent, Text(p, "NOTICE_CONTENT_ROOM_NOT_EXIST"));
     EXPECT_TRUE(h.RunUntil([&] { return !p.Net().Client().IsConnected(); }, 3.0));
     EXPECT_TRUE(p.InScene("Lobby"));
+    h.RunFor(1.0);
+    EXPECT_EQ(Ui(p).noticeCount, 1) << "the lobby's own disconnect adds no second notice";
+    EXPECT_EQ(failures, std::vector<std::string>{Ui(p).noticeContent});
+}
+
+TEST_P(Lobby, JoiningAListedRoomWhoseMatchBegunShowsTheClosedNotice) {
+    SimHarness h(Options());
+    std::vector<SimPeer*> players = JoinRandom(h, 2);
+    ASSERT_EQ(players.size(), 2U);
+    ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::DinoTimer); }, 60.0));
+    h.RunFor(0.5); // the master's closing reaches the server
+    SimPeer& late = h.AddPeer();
+    late.TypeRoomCode(players[0]->Net().Room().name);
+    ASSERT_TRUE(late.Press("JoinPrivateRoomBtn"));
+    ASSERT_TRUE(h.RunUntil([&] { return Ui(late).noticeCount == 1; }, 5.0));
+    EXPECT_EQ(Ui(late).noticeContent, Text(late, "NOTICE_CONTENT_ROOM_CLOSED"));
+    EXPECT_TRUE(h.RunUntil([&] { return !late.Net().Client().IsConnected(); }, 3.0));
+}
+
+// Room names drawn from a list, in order; the last repeats.
+std::function<int32_t()> Draws(std::vector<int32_t> numbers, int& drawn) {
+    return [numbers = std::move(numbers), &drawn] {
+        const auto at = std::min<size_t>(static_cast<size_t>(drawn++), numbers.size() - 1);
+        return numbers[at];
+    };
+}
+
+TEST_P(Lobby, ATakenRoomNameIsDrawnAgainForPrivateAndListedRooms) {
+    for (const char* button : {"CreatePrivateRoomBtn", "RandomMatchBtn"}) {
+        SCOPED_TRACE(button);
+        SimHarness h(Options());
+        SimPeer& first = h.AddPeer();
+        int firstDrawn = 0;
+        LobbyOf(first).drawRoomNumber = Draws({42}, firstDrawn);
+        ASSERT_TRUE(first.Press("CreatePrivateRoomBtn"));
+        ASSERT_TRUE(h.RunUntil([&] { return first.InMatchScene(); }, 5.0));
+
+        SimPeer& second = h.AddPeer();
+        int drawn = 0;
+        int failures = 0;
+        LobbyOf(second).drawRoomNumber = Draws({42, 42, 7}, drawn);
+        auto sub = LobbyOf(second).OnFailed.Subscribe([&](const std::string&) { ++failures; });
+        ASSERT_TRUE(second.Press(button));
+        ASSERT_TRUE(h.RunUntil([&] { return second.InMatchScene(); }, 5.0));
+        EXPECT_EQ(second.Net().Room().name, "0007");
+        EXPECT_EQ(drawn, 3);
+        EXPECT_EQ(second.Net().Room().PlayerCount(), 1);
+        EXPECT_EQ(failures, 0);
+    }
+}
+
+TEST_P(Lobby, RoomNameAttemptsAreBoundedThenNoticed) {
+    SimHarness h(Options());
+    SimPeer& first = h.AddPeer();
+    int firstDrawn = 0;
+    LobbyOf(first).drawRoomNumber = Draws({42}, firstDrawn);
+    ASSERT_TRUE(first.Press("CreatePrivateRoomBtn"));
+    ASSERT_TRUE(h.RunUntil([&] { return first.InMatchScene(); }, 5.0));
+
+    SimPeer& second = h.AddPeer();
+    int drawn = 0;
+    LobbyOf(second).drawRoomNumber = Draws({42}, drawn);
+    ASSERT_TRUE(second.Press("CreatePrivateRoomBtn"));
+    ASSERT_TRUE(h.RunUntil([&] { return Ui(second).noticeCount == 1; }, 10.0));
+    EXPECT_EQ(drawn, game::LobbyNetworkManager::MAX_ROOM_NAME_ATTEMPTS);
+    EXPECT_EQ(Ui(second).noticeTitle, Text(second, "NOTICE_TITLE_ERROR"));
+    EXPECT_FALSE(Ui(second).noticeContent.empty());
+    EXPECT_FALSE(Ui(second).progressShown);
+    h.RunFor(1.0);
+    EXPECT_EQ(drawn, game::LobbyNetworkManager::MAX_ROOM_NAME_ATTEMPTS);
+    EXPECT_TRUE(second.InScene("Lobby"));
+    EXPECT_TRUE(second.Net().Client().IsConnected()) << "a failed creation keeps the link";
 }
 
 TEST(LobbyRoomName, FourDigitsWithLeadingZeros) {

@@ -33,6 +33,7 @@ struct Shared {
     std::atomic<bool> measuring{false};
     std::atomic<bool> stop{false};
     std::atomic<int> inRoom{0};
+    std::atomic<int> unreachable{0}; // clients whose connect attempt failed
     std::atomic<uint64_t> errors{0};
     std::mutex errorMutex;
     std::vector<std::string> errorSamples;
@@ -125,6 +126,7 @@ class Bot final : public NetClientListener {
     void OnDisconnected(DisconnectCause cause) override {
         if (!shared.stop) shared.Error(std::string("disconnected: ") + DisconnectCauseName(cause));
         if (phase == Phase::Playing) --shared.inRoom;
+        if (phase == Phase::Connecting) ++shared.unreachable;
         phase = Phase::Failed;
     }
     void OnJoinRoomFailed(int32_t code, const std::string& m) override { Failed("join", code, m); }
@@ -364,8 +366,19 @@ LoadReport RunLoad(const LoadOptions& options) {
 
     const auto connectDeadline =
         SteadyClock::now() + std::chrono::duration<double>(options.connectTimeoutSeconds);
-    while (shared.inRoom < report.clients && SteadyClock::now() < connectDeadline)
+    // Every client either in its room or refused at the door ends the wait early (no server there).
+    while (shared.inRoom < report.clients && shared.inRoom + shared.unreachable < report.clients &&
+           SteadyClock::now() < connectDeadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (shared.inRoom == 0) {
+        if (shared.errors == 0) shared.Error("no client reached its room in time");
+        shared.stop = true;
+        for (auto& t : threads)
+            t.join();
+        report.errors = shared.errors.load();
+        report.errorSamples = shared.errorSamples;
+        return report;
+    }
     std::fprintf(stderr, "%d of %d clients in their rooms; warming up\n", shared.inRoom.load(),
                  report.clients);
 

@@ -7,9 +7,12 @@
 #include <CLI/CLI.hpp>
 
 #include "LoadRun.h"
+#include "cli/CommandLine.h"
 
 int main(int argc, char** argv) {
     using namespace moorwake::netsvc::load;
+    namespace cli = moorwake::apps;
+    const std::string program = "moorwake-loadgen";
     LoadOptions options;
     CLI::App app{"Moorwake room server load generator"};
     app.add_option("--host", options.host, "server address");
@@ -32,14 +35,28 @@ int main(int argc, char** argv) {
     app.add_flag(
         "--polite", options.politeChurn,
         "the --hostile clients send a well-formed call and leave on their own instead of misbehaving");
-    app.add_option("--connects-per-second", options.connectsPerSecond, "pace of the initial connects");
-    CLI11_PARSE(app, argc, argv);
+    app.add_option("--connects-per-second", options.connectsPerSecond, "pace of the initial connects")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--connect-timeout", options.connectTimeoutSeconds,
+                   "seconds the clients have to reach their rooms before the run gives up")
+        ->check(CLI::PositiveNumber);
+    if (const auto stop = cli::ParseCommandLine(app, program, argc, argv)) return *stop;
     options.ports.clear();
     std::stringstream list(ports);
-    for (std::string item; std::getline(list, item, ',');)
-        if (!item.empty()) options.ports.push_back(static_cast<uint16_t>(std::stoi(item)));
-    if (options.ports.empty()) return 2;
+    for (std::string item; std::getline(list, item, ',');) {
+        const auto port = cli::ParsePort(item);
+        if (!port) return cli::UsageError(program, "--port: '" + item + "' is not a port from 1 to 65535");
+        options.ports.push_back(*port);
+    }
+    if (options.ports.empty()) return cli::UsageError(program, "--port: no port given");
     const LoadReport report = RunLoad(options);
+    if (report.clientsInRoom == 0 && report.errors > 0) {
+        const std::string first = report.errorSamples.empty() ? "" : " (" + report.errorSamples.front() + ")";
+        cli::PrintError(program, "no client reached a room at " + options.host + ":" + ports + first);
+        return cli::EXIT_FAILED;
+    }
     std::fputs(FormatReport(options, report).c_str(), stdout);
-    return report.clientsInRoom == options.rooms * options.clientsPerRoom && report.errors == 0 ? 0 : 1;
+    return report.clientsInRoom == options.rooms * options.clientsPerRoom && report.errors == 0
+               ? cli::EXIT_OK
+               : cli::EXIT_FAILED;
 }

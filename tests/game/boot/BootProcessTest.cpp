@@ -211,7 +211,7 @@ TEST(BootProcess, BrokenTableStopsTheBootWithTheFileAndLine) {
     }
     auto args = ClientArgs(1, "1.0.0", {"--exit-in-lobby", "--asset-dir", assets.string()});
     const RunResult r = RunProgram(args);
-    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output; // it cannot start; 2 is for mistakes in the flags
     EXPECT_NE(r.output.find("data_level.csv:"), std::string::npos) << r.output;
     EXPECT_FALSE(ReachedLobby(r));
 }
