@@ -83,6 +83,94 @@ TEST(MessageCodec, BytesMatchTheReference) {
     EXPECT_EQ(EncodeMessage(ClientMessage{PingRequest{5}}), (std::vector<uint8_t>{0x92, 0x0e, 0x05}));
 }
 
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t b : bytes)
+        hex += {DIGITS[b >> 4U], DIGITS[b & 0xFU]};
+    return hex;
+}
+
+// Every message's bytes as a peer of the first release sent them: a change here breaks peers in the field.
+TEST(MessageCodec, EveryMessageKeepsItsBytes) {
+    const ValueList values{true,
+                           uint8_t{200},
+                           int32_t{-70000},
+                           int64_t{-(int64_t{1} << 40)},
+                           2.5F,
+                           std::string("h\xc3\xa9"),
+                           Vec3{1.0F, -2.0F, 3.5F}};
+    const ValueList widths{int32_t{200},   int32_t{40000}, int32_t{-100},    int32_t{-1000},
+                           int32_t{70000}, int32_t{-33},   int64_t{1} << 40, int64_t{-32}};
+    const PlayerInfo player{2, "b", "u-2", false, PROPS};
+    struct ClientCase {
+        ClientMessage message;
+        const char* hex;
+    };
+    const std::vector<ClientCase> clientCases{
+        {ConnectRequest{1, "1.2.3T", "kr", "Player42", "u-1", true},
+         "970101a6312e322e3354a26b72a8506c617965723432a3752d31c3"},
+        {JoinRandomRequest{}, "9102"},
+        {CreateRoomRequest{"0042", 6, false, true, true}, "9603a43030343206c2c3c3"},
+        {JoinRoomRequest{"0427"}, "9204a430343237"},
+        {LeaveRoomRequest{true}, "9205c3"},
+        {SetMasterRequest{3}, "920603"},
+        {SetRoomFlagsRequest{SetRoomFlagsRequest::OPEN, false, true}, "940701c2c3"},
+        {SetPropertiesRequest{PROPS}, "920896a16205a178ad6b65795f67616d6553746174650204"},
+        {RpcRequest{RpcTarget::Player, 4, 1001, "RPCTakeDamage", values},
+         "96090704cd03e9ad52504354616b6544616d6167659e00c301ccc802d2fffeee9003d3ffffff000000000004ca402000000"
+         "5a368c3a90693ca3f800000cac0000000ca40600000"},
+        {RemoveBufferedRequest{RemoveBufferedRequest::Kind::Player, 2}, "930a0102"},
+        {InstantiateRequest{2001, "Human", {1, 2, 3}, {0, 0.7F, 0, 0.7F}, {int32_t{5}}},
+         "960bcd07d1a548756d616e93ca3f800000ca40000000ca4040000094ca00000000ca3f333333ca00000000ca3f333333920"
+         "205"},
+        {DestroyRequest{2001}, "920ccd07d1"},
+        {StateRequest{2001, 4000000000U, {Vec3{1, 2, 3}, 0.5F}},
+         "940dcd07d1ceee6b2800940693ca3f800000ca40000000ca4040000004ca3f000000"},
+        {StateRequest{127, 128, widths},
+         "940d7fcc80dc001002ccc802cd9c4002d09c02d1fc1802ce0001117002d0df03cf000001000000000003e0"},
+        {PingRequest{-5}, "920efb"},
+        {SetNicknameRequest{"ab"}, "920fa26162"},
+    };
+    for (const ClientCase& c : clientCases)
+        EXPECT_EQ(Hex(EncodeMessage(c.message)), c.hex) << c.hex;
+    struct ServerCase {
+        ServerMessage message;
+        const char* hex;
+    };
+    const std::vector<ServerCase> serverCases{
+        {WelcomeEvent{"u-1", "eu", 123456789}, "9440a3752d31a26575ce075bcd15"},
+        {OperationFailedEvent{Operation::JoinRandom, error_code::NO_RANDOM_ROOM_FOUND, "none"},
+         "944102cd7ff8a46e6f6e65"},
+        {OperationFailedEvent{Operation::SetNickname, -6, std::string(40, 'x')},
+         "94410ffad92878787878787878787878787878787878787878787878787878787878787878787878787878787878"},
+        {JoinedRoomEvent{"0042", 6, true, false, true, 2, 1, 99, {PlayerInfo{1, "a", "", true, {}}, player}},
+         "9a42a43030343206c3c2c3020163929501a161a0c3909502a162a3752d32c296a16205a178ad6b65795f67616d65537461"
+         "74650204"},
+        {LeftRoomEvent{}, "9143"},
+        {PlayerJoinedEvent{player}, "92449502a162a3752d32c296a16205a178ad6b65795f67616d6553746174650204"},
+        {PlayerLeftEvent{2, true, 3}, "944502c303"},
+        {PlayerLeftEvent{-2147483647 - 1, false, 2147483647}, "9445d280000000c2ce7fffffff"},
+        {MasterChangedEvent{3}, "924603"},
+        {RoomFlagsEvent{false, true}, "9347c2c3"},
+        {PropertiesEvent{2, PROPS}, "93480296a16205a178ad6b65795f67616d6553746174650204"},
+        {RpcEvent{2, 77, 5, "RPCSendChat", values},
+         "9649024d05ab52504353656e64436861749e00c301ccc802d2fffeee9003d3ffffff000000000004ca4020000005a368c3a"
+         "90693ca3f800000cac0000000ca40600000"},
+        {InstantiatedEvent{2, 78, 2001, "Dino", {1, 2, 3}, {0, 0, 0, 1}, {std::string("s")}},
+         "984a024ecd07d1a444696e6f93ca3f800000ca40000000ca4040000094ca00000000ca00000000ca00000000ca3f8000009"
+         "20"
+         "5a173"},
+        {DestroyedEvent{2001, 79}, "934bcd07d14f"},
+        {StateEvent{2, 80, 2001, 7, {Vec3{}}}, "964c0250cd07d107920693ca00000000ca00000000ca00000000"},
+        {PongEvent{1, 2}, "934d0102"},
+        {KickedEvent{DisconnectCause::ProtocolViolation, "big"}, "934e04a3626967"},
+        {RedirectEvent{20101, "0427"}, "934fcd4e85a430343237"},
+    };
+    for (const ServerCase& c : serverCases)
+        EXPECT_EQ(Hex(EncodeMessage(c.message)), c.hex) << c.hex;
+}
+
 std::vector<uint8_t> Encoded(const ClientMessage& m) {
     return EncodeMessage(m);
 }
