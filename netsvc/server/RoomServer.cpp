@@ -118,7 +118,7 @@ void RoomServer::OnReceived(PeerId id, std::span<const uint8_t> bytes) {
              isState ? "state rate exceeded" : "operation rate exceeded");
         return;
     }
-    const auto operation = static_cast<Operation>(message.index() + 1);
+    const Operation operation = OperationOf(message);
     Outcome outcome = Handle(peer, message);
     if (outcome.violation) {
         Kick(peer, DisconnectCause::ProtocolViolation, outcome.message);

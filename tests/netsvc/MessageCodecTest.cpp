@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "netsvc/protocol/MessageCodec.h"
+#include "netsvc/protocol/MessageSize.h"
 
 namespace moorwake::netsvc {
 namespace {
@@ -132,8 +133,11 @@ TEST(MessageCodec, EveryMessageKeepsItsBytes) {
         {PingRequest{-5}, "920efb"},
         {SetNicknameRequest{"ab"}, "920fa26162"},
     };
-    for (const ClientCase& c : clientCases)
-        EXPECT_EQ(Hex(EncodeMessage(c.message)), c.hex) << c.hex;
+    for (const ClientCase& c : clientCases) {
+        const std::vector<uint8_t> bytes = EncodeMessage(c.message);
+        EXPECT_EQ(Hex(bytes), c.hex);
+        EXPECT_EQ(EncodedSize(c.message), bytes.size()) << c.hex;
+    }
     struct ServerCase {
         ServerMessage message;
         const char* hex;
@@ -167,8 +171,38 @@ TEST(MessageCodec, EveryMessageKeepsItsBytes) {
         {KickedEvent{DisconnectCause::ProtocolViolation, "big"}, "934e04a3626967"},
         {RedirectEvent{20101, "0427"}, "934fcd4e85a430343237"},
     };
-    for (const ServerCase& c : serverCases)
-        EXPECT_EQ(Hex(EncodeMessage(c.message)), c.hex) << c.hex;
+    for (const ServerCase& c : serverCases) {
+        const std::vector<uint8_t> bytes = EncodeMessage(c.message);
+        EXPECT_EQ(Hex(bytes), c.hex);
+        EXPECT_EQ(EncodedSize(c.message), bytes.size()) << c.hex;
+    }
+}
+
+// Messages filled to every limit reach the largest size exactly, so the bound is neither short nor loose.
+TEST(MessageCodec, TheLargestSizeIsReachedAtTheLimits) {
+    const WireLimits limits{.maxMessageBytes = 1 << 20,
+                            .maxNameBytes = 40,
+                            .maxTextBytes = 300,
+                            .maxValues = 3,
+                            .maxProperties = 2,
+                            .maxPlayers = 2};
+    const std::string name(limits.maxNameBytes, 'n');
+    const Value text = std::string(limits.maxTextBytes, 't');
+    const int32_t low = std::numeric_limits<int32_t>::min();
+    const PlayerInfo player{low, name, name, true, {{name, text}, {std::string(40, 'm'), text}}};
+    const JoinedRoomEvent joined{
+        name, 255, true, true, true, low, low, std::numeric_limits<int64_t>::min(), {player, player}};
+    const RpcRequest call{RpcTarget::Player, low, low, name, ValueList(limits.maxValues, text)};
+    const ServerMessage failed{
+        OperationFailedEvent{Operation::SetNickname, low, std::get<std::string>(text)}};
+
+    EXPECT_EQ(EncodeMessage(ServerMessage{joined}).size(), LargestEncodedSize(ServerMessage{joined}, limits));
+    EXPECT_EQ(EncodeMessage(ClientMessage{call}).size(), LargestEncodedSize(ClientMessage{call}, limits));
+    EXPECT_EQ(EncodeMessage(failed).size(), LargestEncodedSize(failed, limits));
+    EXPECT_EQ(EncodedSize(player), LargestEncodedSize(PlayerInfo{}, limits));
+    // The values held do not matter, only their kind.
+    EXPECT_EQ(LargestEncodedSize(ServerMessage{JoinedRoomEvent{}}, limits),
+              LargestEncodedSize(ServerMessage{joined}, limits));
 }
 
 std::vector<uint8_t> Encoded(const ClientMessage& m) {
