@@ -10,7 +10,7 @@
 namespace moorwake::netsvc {
 
 // Raised whenever the encoding changes incompatibly; the server refuses other versions.
-inline constexpr uint16_t PROTOCOL_VERSION = 1;
+inline constexpr uint16_t PROTOCOL_VERSION = 2;
 
 // View ids below this belong to the scene; from there on each actor owns a block of this size.
 inline constexpr int32_t VIEW_ID_BLOCK = 1000;
@@ -52,10 +52,13 @@ struct ConnectRequest {
     std::string nickname;
     std::string userId;   // empty: the server makes one
     bool forRoom = false; // sent here by another worker for a room of this one: not passed on again
+    // The secret a server gave this user in its welcome; it proves that a place kept for the user id is the
+    // sender's own. Empty: the server makes a new one.
+    std::string secret = {};
     bool operator==(const ConnectRequest&) const = default;
     static void Describe(auto& f, auto& m) {
         f.Int(m.protocolVersion), f.Name(m.appVersion), f.Name(m.region), f.Name(m.nickname);
-        f.Name(m.userId), f.Bool(m.forRoom);
+        f.Name(m.userId), f.Bool(m.forRoom), f.Name(m.secret);
     }
 };
 struct JoinRandomRequest {

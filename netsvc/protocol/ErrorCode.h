@@ -12,6 +12,10 @@ inline constexpr int32_t INVALID_OPERATION = -2; // not allowed in the peer's cu
 inline constexpr int32_t INVALID_ARGUMENT = -6;
 inline constexpr int32_t NOT_MASTER_CLIENT = -7;
 inline constexpr int32_t LIMIT_EXCEEDED = -8;
+// A place kept for a user id is taken back only with the secret its player was given.
+inline constexpr int32_t PLACE_SECRET_MISMATCH = -9;
+// A nickname with control characters (see HasControlCharacters).
+inline constexpr int32_t INVALID_NICKNAME = -10;
 inline constexpr int32_t MAX_CONCURRENT_USERS = 32757;
 inline constexpr int32_t ROOM_DOES_NOT_EXIST = 32758;
 inline constexpr int32_t NO_RANDOM_ROOM_FOUND = 32760;

@@ -35,6 +35,7 @@ class Reader {
     }
 
     uint32_t Size() const { return size; }
+    const msgpack::object& Peek(uint32_t at) const { return items[at]; }
     void Expect(uint32_t count, const char* what) const {
         if (size != count) throw DecodeError(std::string(what) + ": wrong number of fields");
     }
@@ -184,11 +185,24 @@ class Reader {
     uint32_t index = 0;
 };
 
+// The one layout every protocol version keeps: a connect is [type, version, ...]. A connect of another
+// version decodes to its version alone, so the server can tell the peer why it is turned away.
+bool ForeignConnect(const Reader& r, ConnectRequest& m) {
+    if (r.Size() < 2 || r.Peek(1).type != msgpack::type::POSITIVE_INTEGER) return false;
+    const uint64_t version = r.Peek(1).via.u64;
+    if (version == PROTOCOL_VERSION || version > std::numeric_limits<uint16_t>::max()) return false;
+    m = ConnectRequest{};
+    m.protocolVersion = static_cast<uint16_t>(version);
+    return true;
+}
+
 // Decodes into the alternative already held when it is the same, so its memory is reused.
 template <std::size_t I, typename Variant> void DecodeAlternative(Reader& r, uint8_t type, Variant& out) {
     using M = std::variant_alternative_t<I, Variant>;
     M* m = std::get_if<I>(&out);
     if (m == nullptr) m = &out.template emplace<I>();
+    if constexpr (std::is_same_v<M, ConnectRequest>)
+        if (ForeignConnect(r, *m)) return;
     r.Message(*m, type);
 }
 

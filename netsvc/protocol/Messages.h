@@ -37,24 +37,43 @@ template <typename... Entries> struct MessageList {
 
 // Numbers are never reused: a retired message keeps its number out of use. Client messages carry the number
 // of their operation, which failures name.
+// clang-format off
 using ClientMessages = MessageList<
-    Numbered<Operation::Connect, ConnectRequest>, Numbered<Operation::JoinRandom, JoinRandomRequest>,
-    Numbered<Operation::CreateRoom, CreateRoomRequest>, Numbered<Operation::JoinRoom, JoinRoomRequest>,
-    Numbered<Operation::LeaveRoom, LeaveRoomRequest>, Numbered<Operation::SetMaster, SetMasterRequest>,
+    Numbered<Operation::Connect, ConnectRequest>,
+    Numbered<Operation::JoinRandom, JoinRandomRequest>,
+    Numbered<Operation::CreateRoom, CreateRoomRequest>,
+    Numbered<Operation::JoinRoom, JoinRoomRequest>,
+    Numbered<Operation::LeaveRoom, LeaveRoomRequest>,
+    Numbered<Operation::SetMaster, SetMasterRequest>,
     Numbered<Operation::SetRoomFlags, SetRoomFlagsRequest>,
-    Numbered<Operation::SetProperties, SetPropertiesRequest>, Numbered<Operation::Rpc, RpcRequest>,
+    Numbered<Operation::SetProperties, SetPropertiesRequest>,
+    Numbered<Operation::Rpc, RpcRequest>,
     Numbered<Operation::RemoveBuffered, RemoveBufferedRequest>,
-    Numbered<Operation::Instantiate, InstantiateRequest>, Numbered<Operation::Destroy, DestroyRequest>,
-    Numbered<Operation::State, StateRequest>, Numbered<Operation::Ping, PingRequest>,
+    Numbered<Operation::Instantiate, InstantiateRequest>,
+    Numbered<Operation::Destroy, DestroyRequest>,
+    Numbered<Operation::State, StateRequest>,
+    Numbered<Operation::Ping, PingRequest>,
     Numbered<Operation::SetNickname, SetNicknameRequest>>;
 
-using ServerMessages =
-    MessageList<Numbered<64, WelcomeEvent>, Numbered<65, OperationFailedEvent>, Numbered<66, JoinedRoomEvent>,
-                Numbered<67, LeftRoomEvent>, Numbered<68, PlayerJoinedEvent>, Numbered<69, PlayerLeftEvent>,
-                Numbered<70, MasterChangedEvent>, Numbered<71, RoomFlagsEvent>, Numbered<72, PropertiesEvent>,
-                Numbered<73, RpcEvent>, Numbered<74, InstantiatedEvent>, Numbered<75, DestroyedEvent>,
-                Numbered<76, StateEvent>, Numbered<77, PongEvent>, Numbered<78, KickedEvent>,
-                Numbered<79, RedirectEvent>>;
+using ServerMessages = MessageList<
+    Numbered<64, WelcomeEvent>,
+    Numbered<65, OperationFailedEvent>,
+    Numbered<66, JoinedRoomEvent>,
+    Numbered<67, LeftRoomEvent>,
+    Numbered<68, PlayerJoinedEvent>,
+    Numbered<69, PlayerLeftEvent>,
+    Numbered<70, MasterChangedEvent>,
+    Numbered<71, RoomFlagsEvent>,
+    Numbered<72, PropertiesEvent>,
+    Numbered<73, RpcEvent>,
+    Numbered<74, InstantiatedEvent>,
+    Numbered<75, DestroyedEvent>,
+    Numbered<76, StateEvent>,
+    Numbered<77, PongEvent>,
+    Numbered<78, KickedEvent>,
+    Numbered<79, RedirectEvent>,
+    Numbered<80, RoomPlayersEvent>>;
+// clang-format on
 
 using ClientMessage = ClientMessages::Variant;
 using ServerMessage = ServerMessages::Variant;

@@ -29,8 +29,11 @@ struct WelcomeEvent {
     std::string userId;
     std::string region;
     int64_t serverTimeMs = 0;
+    std::string secret = {}; // sent to this user alone, never shown to others; see ConnectRequest::secret
     bool operator==(const WelcomeEvent&) const = default;
-    static void Describe(auto& f, auto& m) { f.Name(m.userId), f.Name(m.region), f.Int(m.serverTimeMs); }
+    static void Describe(auto& f, auto& m) {
+        f.Name(m.userId), f.Name(m.region), f.Int(m.serverTimeMs), f.Name(m.secret);
+    }
 };
 struct OperationFailedEvent {
     Operation operation = Operation::Connect;
@@ -57,6 +60,13 @@ struct JoinedRoomEvent {
         f.Int(m.localActor), f.Int(m.masterActor), f.Int(m.serverTimeMs);
         f.Records(m.players, &WireLimits::maxPlayers);
     }
+};
+// Players of the room being joined that did not fit the JoinedRoomEvent; they arrive ahead of it, in actor
+// order.
+struct RoomPlayersEvent {
+    std::vector<PlayerInfo> players;
+    bool operator==(const RoomPlayersEvent&) const = default;
+    static void Describe(auto& f, auto& m) { f.Records(m.players, &WireLimits::maxPlayers); }
 };
 struct LeftRoomEvent {
     bool operator==(const LeftRoomEvent&) const = default;

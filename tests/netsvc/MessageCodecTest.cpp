@@ -7,6 +7,7 @@
 
 #include "netsvc/protocol/MessageCodec.h"
 #include "netsvc/protocol/MessageSize.h"
+#include "netsvc/protocol/Utf8.h"
 
 namespace moorwake::netsvc {
 namespace {
@@ -92,7 +93,8 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
     return hex;
 }
 
-// Every message's bytes as a peer of the first release sent them: a change here breaks peers in the field.
+// Every message's bytes as peers in the field send them, both ways; a change here must raise
+// PROTOCOL_VERSION.
 TEST(MessageCodec, EveryMessageKeepsItsBytes) {
     const ValueList values{true,
                            uint8_t{200},
@@ -109,8 +111,10 @@ TEST(MessageCodec, EveryMessageKeepsItsBytes) {
         const char* hex;
     };
     const std::vector<ClientCase> clientCases{
-        {ConnectRequest{1, "1.2.3T", "kr", "Player42", "u-1", true},
-         "970101a6312e322e3354a26b72a8506c617965723432a3752d31c3"},
+        {ConnectRequest{2, "1.2.3T", "kr", "Player42", "u-1", true, "0123456789abcdef0123456789abcdef"},
+         "980102a6312e322e3354a26b72a8506c617965723432a3752d31c3d92030313233343536373839616263646566303132333"
+         "435"
+         "36373839616263646566"},
         {JoinRandomRequest{}, "9102"},
         {CreateRoomRequest{"0042", 6, false, true, true}, "9603a43030343206c2c3c3"},
         {JoinRoomRequest{"0427"}, "9204a430343237"},
@@ -133,17 +137,22 @@ TEST(MessageCodec, EveryMessageKeepsItsBytes) {
         {PingRequest{-5}, "920efb"},
         {SetNicknameRequest{"ab"}, "920fa26162"},
     };
+    MessageDecoder decoder;
+    std::string error;
     for (const ClientCase& c : clientCases) {
         const std::vector<uint8_t> bytes = EncodeMessage(c.message);
         EXPECT_EQ(Hex(bytes), c.hex);
         EXPECT_EQ(EncodedSize(c.message), bytes.size()) << c.hex;
+        ClientMessage decoded;
+        EXPECT_TRUE(decoder.Decode(bytes, decoded, error) && decoded == c.message) << c.hex << error;
     }
     struct ServerCase {
         ServerMessage message;
         const char* hex;
     };
     const std::vector<ServerCase> serverCases{
-        {WelcomeEvent{"u-1", "eu", 123456789}, "9440a3752d31a26575ce075bcd15"},
+        {WelcomeEvent{"u-1", "eu", 123456789, "0123456789abcdef0123456789abcdef"},
+         "9540a3752d31a26575ce075bcd15d9203031323334353637383961626364656630313233343536373839616263646566"},
         {OperationFailedEvent{Operation::JoinRandom, error_code::NO_RANDOM_ROOM_FOUND, "none"},
          "944102cd7ff8a46e6f6e65"},
         {OperationFailedEvent{Operation::SetNickname, -6, std::string(40, 'x')},
@@ -170,11 +179,14 @@ TEST(MessageCodec, EveryMessageKeepsItsBytes) {
         {PongEvent{1, 2}, "934d0102"},
         {KickedEvent{DisconnectCause::ProtocolViolation, "big"}, "934e04a3626967"},
         {RedirectEvent{20101, "0427"}, "934fcd4e85a430343237"},
+        {RoomPlayersEvent{{player}}, "9250919502a162a3752d32c296a16205a178ad6b65795f67616d6553746174650204"},
     };
     for (const ServerCase& c : serverCases) {
         const std::vector<uint8_t> bytes = EncodeMessage(c.message);
         EXPECT_EQ(Hex(bytes), c.hex);
         EXPECT_EQ(EncodedSize(c.message), bytes.size()) << c.hex;
+        ServerMessage decoded;
+        EXPECT_TRUE(decoder.Decode(bytes, decoded, error) && decoded == c.message) << c.hex << error;
     }
 }
 
@@ -270,6 +282,65 @@ TEST(MessageCodec, RefusesHostileBytes) {
     ClientMessage decoded;
     std::string error;
     EXPECT_TRUE(decoder.Decode(Encoded(PingRequest{1}), decoded, error)) << error;
+}
+
+// A connect keeps [type, version, ...] in every version, so a peer of another version is told why it is
+// turned away instead of being dropped for bytes the decoder does not know.
+TEST(MessageCodec, AConnectOfAnotherVersionDecodesToItsVersionAlone) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool decodes;
+        uint16_t version;
+    };
+    const std::vector<Case> cases{
+        {"first release", {0x97, 0x01, 0x01, 0xa1, '1', 0xa0, 0xa1, 'n', 0xa0, 0xc2}, true, 1},
+        {"a later version with other fields", {0x93, 0x01, 0xcd, 0x01, 0x00, 0x90}, true, 256},
+        {"this version with a field missing",
+         {0x97, 0x01, PROTOCOL_VERSION, 0xa1, '1', 0xa0, 0xa1, 'n', 0xa0, 0xc2},
+         false,
+         0},
+        {"a version beyond 16 bits", {0x92, 0x01, 0xce, 0x00, 0x01, 0x00, 0x00}, false, 0},
+        {"a version that is no integer", {0x92, 0x01, 0xa1, '2'}, false, 0},
+    };
+    MessageDecoder decoder;
+    for (const Case& c : cases) {
+        ClientMessage decoded;
+        std::string error;
+        ASSERT_EQ(decoder.Decode(c.bytes, decoded, error), c.decodes) << c.what;
+        if (!c.decodes) continue;
+        ConnectRequest expected;
+        expected.protocolVersion = c.version;
+        EXPECT_EQ(decoded, ClientMessage{expected}) << c.what;
+    }
+}
+
+// What may not appear in a name: one line must not pass for several, nor for someone else's.
+TEST(MessageCodec, ControlCharactersInNames) {
+    struct Case {
+        const char* text;
+        bool control;
+    };
+    const Case cases[] = {
+        {"Player42", false},
+        {"\xeb\xac\xb4\xec\x96\xb4\xec\x9b\xa8\xec\x9d\xb4\xed\x81\xac", false}, // Korean
+        {"caf\xc3\xa9 \xc2\xa0no-break", false},
+        {"family \xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", false}, // joined emoji stay
+        {"tab\t", true},
+        {"new\nline", true},
+        {"del\x7f", true},
+        {"next line \xc2\x85", true},
+        {"line separator \xe2\x80\xa8", true},
+        {"paragraph separator \xe2\x80\xa9", true},
+        {"right-to-left override \xe2\x80\xae", true},
+        {"right-to-left mark \xe2\x80\x8f", true},
+        {"isolate \xe2\x81\xa6", true},
+        {"arabic letter mark \xd8\x9c", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HasControlCharacters(c.text), c.control) << c.text;
+    }
+    EXPECT_TRUE(HasControlCharacters(std::string_view("nul\0inside", 11)));
 }
 
 TEST(MessageCodec, DuplicatePropertyKeysAreRefused) {
