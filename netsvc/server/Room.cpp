@@ -84,11 +84,12 @@ JoinedRoomEvent Room::AnswerTo(int32_t actor, int64_t nowMs) const {
                            {}};
 }
 
-// Each record must fit a piece of the join answer on its own; with the server's limits it always does (a
-// test holds the default limits to it), so this only turns away joiners of rooms that settings let grow past
-// it.
+// Each record must fit a piece of the join answer on its own. With sound settings it always does
+// (LargestServerMessageBytes), so this only turns away joiners of rooms that settings let grow past it.
 bool Room::AnswerFits(const JoiningPlayer& joining) const {
-    const std::size_t budget = JoinAnswerRecordBudget(AnswerTo(MAX_ACTOR, 0));
+    JoinedRoomEvent header = AnswerTo(MAX_ACTOR, std::numeric_limits<int64_t>::max());
+    header.masterActor = MAX_ACTOR; // the numbers at their widest: the check holds whoever joins and when
+    const std::size_t budget = JoinAnswerRecordBudget(header);
     // Measured with the user id, the largest a record can be.
     if (EncodedSize(PlayerInfo{MAX_ACTOR, joining.nickname, joining.userId, false, joining.properties}) >
         budget)

@@ -108,7 +108,10 @@ void TheLargestRoomIsJoinable(RawHarness& h, const std::string& v) {
     EXPECT_EQ(room.front()->client.CurrentRoom().maxPlayers, limits.maxPlayersPerRoom);
     TestPeer& last = *room.back();
     ASSERT_EQ(last.client.CurrentRoom().PlayerCount(), static_cast<int>(limits.maxPlayersPerRoom));
+    int32_t previousActor = 0;
     for (const Player& p : last.client.CurrentRoom().players) {
+        EXPECT_GT(p.actorNumber, previousActor) << "the pieces of the answer keep actor order";
+        previousActor = p.actorNumber;
         EXPECT_EQ(p.nickname.size(), limits.wire.maxNameBytes);
         EXPECT_EQ(p.userId.size(), limits.wire.maxNameBytes) << "user ids are published";
         ASSERT_EQ(p.customProperties.size(), limits.maxPropertiesPerPlayer) << p.actorNumber;
