@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "LoopbackHarness.h"
+#include "netsvc/server/PlayerSecret.h"
 #include "netsvc/server/RoomLimits.h"
 
 namespace moorwake::netsvc::test {
@@ -164,6 +165,20 @@ TEST_F(RoomServerTest, NicknamesWithControlCharactersAreRefusedWithTheirCode) {
     EXPECT_EQ(a.client.LocalPlayer()->nickname, "a");
     EXPECT_TRUE(a.connected);
     EXPECT_EQ(h.Server().Stats().violations, 0U) << "a refusal, not a fault";
+}
+
+TEST(PlayerSecret, OnlyTheSameNonEmptySecretMatches) {
+    const std::string secret = MakePlayerSecret();
+    EXPECT_TRUE(IsWellFormedSecret(secret));
+    EXPECT_NE(secret, MakePlayerSecret());
+    std::string oneOff = secret;
+    oneOff.back() = oneOff.back() == '0' ? '1' : '0';
+    EXPECT_TRUE(SecretsMatch(secret, secret));
+    EXPECT_FALSE(SecretsMatch(secret, oneOff));
+    EXPECT_FALSE(SecretsMatch(secret, secret.substr(0, 31)));
+    EXPECT_FALSE(SecretsMatch(secret, ""));
+    EXPECT_FALSE(SecretsMatch("", "")) << "a place without a secret is given to no one";
+    EXPECT_FALSE(IsWellFormedSecret(std::string(32, 'G')));
 }
 
 TEST(RoomLimits, TheDefaultLimitsKeepEveryServerMessageWithinTheTransport) {
