@@ -84,6 +84,11 @@ void NetClient::Apply(ServerMessage& message) {
                 Apply(m);
             } else if constexpr (std::is_same_v<T, RoomPlayersEvent>) {
                 if (state != ClientState::Joining) return;
+                if (joiningPlayers.size() + m.players.size() > settings.wire.maxPlayers) {
+                    Log("dropping the connection: the server announced too many players");
+                    EnterDisconnected(DisconnectCause::ProtocolViolation);
+                    return;
+                }
                 for (PlayerInfo& player : m.players)
                     joiningPlayers.push_back(std::move(player));
             } else if constexpr (std::is_same_v<T, LeftRoomEvent>) {
