@@ -177,7 +177,9 @@ void NetClient::StopBackground() {
 bool NetClient::ConnectUsingSettings(const std::string& appVersion, const std::string& regionName,
                                      const std::string& nick, const std::string& user) {
     if (state != ClientState::Disconnected) return false;
-    pendingConnect = ConnectRequest{PROTOCOL_VERSION, appVersion, regionName, nick, user, false};
+    std::string ownSecret = !user.empty() && user == userId ? secret : std::string();
+    pendingConnect =
+        ConnectRequest{PROTOCOL_VERSION, appVersion, regionName, nick, user, false, std::move(ownSecret)};
     nickname = nick;
     redirects = 0;
     redirecting = false;

@@ -161,9 +161,13 @@ class NetClient final : private TransportHandler {
     bool held = false;
     ClientState state = ClientState::Disconnected;
     std::string userId;
+    // Given with userId by the server; presented again when connecting as the same user, so that a place the
+    // room kept for this player is given back to it and to no one else. Never logged.
+    std::string secret;
     std::string region;
     std::string nickname;
     int32_t localActor = 0;
+    std::vector<PlayerInfo> joiningPlayers; // the room's players that arrived ahead of its JoinedRoomEvent
     RoomInfo room;
     std::unordered_map<int32_t, NetObjectInfo> objects;
     std::unordered_map<int32_t, ViewHandler> views;

@@ -41,6 +41,7 @@ void NetClient::EnterDisconnected(DisconnectCause cause) {
     }
     state = ClientState::Disconnected;
     room = RoomInfo{};
+    joiningPlayers.clear();
     localActor = 0;
     objects.clear();
     lastStateSequence.clear();
@@ -61,6 +62,7 @@ void NetClient::Apply(ServerMessage& message) {
             using T = std::decay_t<decltype(m)>;
             if constexpr (std::is_same_v<T, WelcomeEvent>) {
                 userId = m.userId;
+                secret = m.secret;
                 region = m.region;
                 {
                     std::lock_guard lock(mutex);
@@ -80,6 +82,15 @@ void NetClient::Apply(ServerMessage& message) {
                                  std::is_same_v<T, RpcEvent> || std::is_same_v<T, StateEvent> ||
                                  std::is_same_v<T, RedirectEvent>) {
                 Apply(m);
+            } else if constexpr (std::is_same_v<T, RoomPlayersEvent>) {
+                if (state != ClientState::Joining) return;
+                if (joiningPlayers.size() + m.players.size() > settings.wire.maxPlayers) {
+                    Log("dropping the connection: the server announced too many players");
+                    EnterDisconnected(DisconnectCause::ProtocolViolation);
+                    return;
+                }
+                for (PlayerInfo& player : m.players)
+                    joiningPlayers.push_back(std::move(player));
             } else if constexpr (std::is_same_v<T, LeftRoomEvent>) {
                 room = RoomInfo{};
                 localActor = 0;
@@ -140,6 +151,7 @@ void NetClient::Apply(ServerMessage& message) {
 
 void NetClient::Apply(OperationFailedEvent& m) {
     const bool joining = state == ClientState::Joining;
+    if (joining) joiningPlayers.clear();
     switch (m.operation) {
     case Operation::JoinRandom:
         if (joining) state = ClientState::ConnectedToMaster;
@@ -177,8 +189,11 @@ void NetClient::Apply(JoinedRoomEvent& m) {
     room.publishUserId = m.publishUserId;
     room.masterClientActor = m.masterActor;
     localActor = m.localActor;
-    for (const PlayerInfo& info : m.players)
-        if (!info.inactive) room.players.push_back(ToPlayer(info, localActor, m.masterActor));
+    // Players that did not fit the answer came ahead of it, in actor order.
+    for (const auto* list : {&joiningPlayers, &m.players})
+        for (const PlayerInfo& info : *list)
+            if (!info.inactive) room.players.push_back(ToPlayer(info, localActor, m.masterActor));
+    joiningPlayers.clear();
     objects.clear();
     lastStateSequence.clear();
     nextStateSequence.clear();
@@ -237,7 +252,10 @@ void NetClient::Apply(RedirectEvent& m) {
     {
         std::lock_guard lock(mutex);
         // The same user and region on the other worker; whatever else the old link still brought is void.
-        if (!userId.empty()) pendingConnect.userId = userId;
+        if (!userId.empty()) {
+            pendingConnect.userId = userId;
+            pendingConnect.secret = secret;
+        }
         if (!region.empty()) pendingConnect.region = region;
         pendingConnect.forRoom = joining;
         linkUp = false;

@@ -19,7 +19,7 @@ struct NetClientSettings {
     bool backgroundThread = true;
     std::function<int64_t()> clock;              // milliseconds; steady clock when empty
     std::function<void(const std::string&)> log; // warnings; spdlog when empty
-    WireLimits wire{.maxMessageBytes = 64 * 1024,
+    WireLimits wire{.maxMessageBytes = MAX_TRANSPORT_MESSAGE_BYTES,
                     .maxNameBytes = 64,
                     .maxTextBytes = 1024,
                     .maxValues = 32,

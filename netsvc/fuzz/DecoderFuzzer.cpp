@@ -1,4 +1,5 @@
-// libFuzzer target: the message decoder on any bytes, and a room server fed those bytes by a peer in a room.
+// libFuzzer target: the message decoder on any bytes, a room server fed those bytes by a peer in a room, and
+// a peer that claims the place a player left, with or without that player's secret.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "netsvc/protocol/MessageCodec.h"
+#include "netsvc/protocol/MessageSize.h"
 #include "netsvc/server/RoomServer.h"
 #include "netsvc/transport/LoopbackNetwork.h"
 
@@ -13,62 +15,151 @@ namespace {
 
 using namespace moorwake::netsvc;
 
-// Anything that decodes must encode back to bytes that decode to the same message.
+// Anything that decodes must encode back to bytes that decode to the same message, of the size the sizer
+// tells.
 template <typename Message> void CheckRoundTrip(MessageDecoder& decoder, std::span<const uint8_t> bytes) {
     Message message;
     std::string error;
     if (!decoder.Decode(bytes, message, error)) return;
-    Message again;
-    if (!decoder.Decode(EncodeMessage(message), again, error) || !(again == message)) std::abort();
+    const std::vector<uint8_t> again = EncodeMessage(message);
+    if (again.size() != EncodedSize(message)) std::abort();
+    Message decoded;
+    if (!decoder.Decode(again, decoded, error) || !(decoded == message)) std::abort();
 }
 
-class NullHandler final : public TransportHandler {
+// Keeps what the server sent, decoded.
+class Recorder final : public TransportHandler {
   public:
     void OnConnected(PeerId) override {}
     void OnDisconnected(PeerId, bool) override {}
-    void OnReceived(PeerId, std::span<const uint8_t>) override {}
+    void OnReceived(PeerId, std::span<const uint8_t> bytes) override {
+        ServerMessage m;
+        std::string error;
+        if (!decoder.Decode(bytes, m, error)) std::abort(); // the server only ever sends what decodes
+        received.push_back(std::move(m));
+    }
+    template <typename T> const T* Last() const {
+        for (auto it = received.rbegin(); it != received.rend(); ++it)
+            if (const T* m = std::get_if<T>(&*it)) return m;
+        return nullptr;
+    }
+    std::vector<ServerMessage> received;
+
+  private:
+    MessageDecoder decoder{WireLimits{.maxMessageBytes = MAX_TRANSPORT_MESSAGE_BYTES,
+                                      .maxNameBytes = 64,
+                                      .maxTextBytes = 1024,
+                                      .maxValues = 32,
+                                      .maxProperties = 64,
+                                      .maxPlayers = 255}};
+};
+
+class Setup {
+  public:
+    Setup() : network([this] { return now; }), server(network.Server(), Settings(), [this] { return now; }) {}
+
+    struct Client {
+        std::unique_ptr<ClientTransport> link;
+        Recorder seen;
+        void Send(const ClientMessage& m) { link->Send(EncodeMessage(m), Delivery::Reliable); }
+    };
+    Client& Add() {
+        clients.push_back(std::make_unique<Client>());
+        clients.back()->link = network.CreateClient();
+        clients.back()->link->Start();
+        return *clients.back();
+    }
+    void Step(int times = 2) {
+        for (int i = 0; i < times; ++i) {
+            server.Poll(0);
+            for (auto& c : clients)
+                c->link->Poll(0, c->seen);
+            ++now;
+        }
+    }
+    // The input, split at 0xFF bytes into several messages.
+    static void SendPieces(Client& to, std::span<const uint8_t> bytes) {
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= bytes.size(); ++i) {
+            if (i == bytes.size() || bytes[i] == 0xFF) {
+                to.link->Send(bytes.subspan(start, i - start), Delivery::Reliable);
+                start = i + 1;
+            }
+        }
+    }
+
+    int64_t now = 0;
+    LoopbackNetwork network;
+    RoomServer server;
+    std::vector<std::unique_ptr<Client>> clients;
+
+  private:
+    static ServerSettings Settings() {
+        ServerSettings settings;
+        settings.seed = 1;
+        return settings;
+    }
 };
 
 // A well-behaved peer and a hostile one share a room; the server must survive and keep the good one.
 void FeedServer(std::span<const uint8_t> bytes) {
-    int64_t now = 0;
-    LoopbackNetwork network([&now] { return now; });
-    ServerSettings settings;
-    settings.seed = 1;
-    RoomServer server(network.Server(), settings, [&now] { return now; });
-    NullHandler handler;
-    auto good = network.CreateClient();
-    auto bad = network.CreateClient();
-    good->Start();
-    bad->Start();
-    auto step = [&] {
-        server.Poll(0);
-        good->Poll(0, handler);
-        bad->Poll(0, handler);
-        ++now;
-    };
-    step();
-    step();
-    good->Send(EncodeMessage(ClientMessage{ConnectRequest{PROTOCOL_VERSION, "1", "", "good", ""}}),
-               Delivery::Reliable);
-    good->Send(EncodeMessage(ClientMessage{CreateRoomRequest{"r", 6, true, true, false}}),
-               Delivery::Reliable);
-    bad->Send(EncodeMessage(ClientMessage{ConnectRequest{PROTOCOL_VERSION, "1", "", "bad", ""}}),
-              Delivery::Reliable);
-    bad->Send(EncodeMessage(ClientMessage{JoinRoomRequest{"r"}}), Delivery::Reliable);
-    step();
-    step();
-    // The input, split at 0xFF bytes into several messages.
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= bytes.size(); ++i) {
-        if (i == bytes.size() || bytes[i] == 0xFF) {
-            bad->Send(bytes.subspan(start, i - start), Delivery::Reliable);
-            start = i + 1;
-        }
+    Setup s;
+    auto& good = s.Add();
+    auto& bad = s.Add();
+    s.Step();
+    good.Send(ConnectRequest{PROTOCOL_VERSION, "1", "", "good", ""});
+    good.Send(CreateRoomRequest{"r", 6, true, true, false});
+    bad.Send(ConnectRequest{PROTOCOL_VERSION, "1", "", "bad", ""});
+    bad.Send(JoinRoomRequest{"r"});
+    s.Step();
+    Setup::SendPieces(bad, bytes);
+    s.Step();
+    if (s.server.Stats().connectedUsers < 1) std::abort(); // the good peer never pays for the bad one
+}
+
+// A player leaves its place kept, with an object of its own; another peer names its public user id with the
+// secret the first byte picks, then sends the rest. Only the real secret may give the place back.
+void ClaimKeptPlace(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return;
+    Setup s;
+    auto& good = s.Add();
+    auto& keeper = s.Add();
+    auto& claimer = s.Add();
+    s.Step();
+    good.Send(ConnectRequest{PROTOCOL_VERSION, "1", "", "good", ""});
+    good.Send(CreateRoomRequest{"r", 6, true, true, true});
+    s.Step();
+    keeper.Send(ConnectRequest{PROTOCOL_VERSION, "1", "", "keeper", "keeper-id"});
+    keeper.Send(JoinRoomRequest{"r"});
+    keeper.Send(InstantiateRequest{2001, "Human", {}, {}, {}});
+    keeper.Send(LeaveRoomRequest{true});
+    s.Step();
+    const WelcomeEvent* welcome = keeper.seen.Last<WelcomeEvent>();
+    const JoinedRoomEvent* kept = keeper.seen.Last<JoinedRoomEvent>();
+    if (welcome == nullptr || kept == nullptr) std::abort();
+    const std::string realSecret = welcome->secret;
+    const int32_t keptActor = kept->localActor;
+
+    std::string secret;
+    const uint8_t mode = bytes[0] % 4;
+    bytes = bytes.subspan(1);
+    if (mode == 0) secret = realSecret;
+    if (mode == 2)
+        secret = std::string(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 32));
+    if (mode == 3) {
+        secret = realSecret;
+        secret[bytes.empty() ? 0 : bytes[0] % secret.size()] ^= 1;
     }
-    step();
-    step();
-    if (server.Stats().connectedUsers < 1) std::abort(); // the good peer never pays for the bad one
+    claimer.Send(ConnectRequest{PROTOCOL_VERSION, "1", "", "claimer", "keeper-id", false, secret});
+    claimer.Send(JoinRoomRequest{"r"});
+    Setup::SendPieces(claimer, bytes);
+    s.Step(3);
+    bool tookThePlace = false;
+    for (const ServerMessage& m : claimer.seen.received)
+        if (const auto* joined = std::get_if<JoinedRoomEvent>(&m))
+            tookThePlace = tookThePlace || joined->localActor == keptActor;
+    if (tookThePlace != (secret == realSecret)) std::abort();
+    if (s.server.Stats().connectedUsers < 1) std::abort();
 }
 
 } // namespace
@@ -77,15 +168,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     std::span<const uint8_t> bytes(data + 1, size - 1);
     MessageDecoder decoder;
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0:
         CheckRoundTrip<ClientMessage>(decoder, bytes);
         break;
     case 1:
         CheckRoundTrip<ServerMessage>(decoder, bytes);
         break;
-    default:
+    case 2:
         FeedServer(bytes);
+        break;
+    default:
+        ClaimKeptPlace(bytes);
         break;
     }
     return 0;

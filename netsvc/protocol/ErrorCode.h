@@ -13,6 +13,10 @@ inline constexpr int32_t INVALID_ARGUMENT = -6;
 inline constexpr int32_t NOT_MASTER_CLIENT = -7;
 inline constexpr int32_t LIMIT_EXCEEDED = -8;
 inline constexpr int32_t BUDGET_EXCEEDED = -9; // the room's or the worker's memory budget is spent
+// A place kept for a user id is taken back only with the secret its player was given.
+inline constexpr int32_t PLACE_SECRET_MISMATCH = -10;
+// A nickname with control characters (see HasControlCharacters).
+inline constexpr int32_t INVALID_NICKNAME = -11;
 inline constexpr int32_t MAX_CONCURRENT_USERS = 32757;
 inline constexpr int32_t ROOM_DOES_NOT_EXIST = 32758;
 inline constexpr int32_t NO_RANDOM_ROOM_FOUND = 32760;

@@ -1,4 +1,5 @@
-// Strict decoding: exact field counts, exact types, ranges, finite floats, valid UTF-8 and size bounds.
+// Strict decoding: the reader walks a message's description and refuses wrong counts, types and ranges,
+// floats that are not finite, text that is not UTF-8 and anything beyond the limits.
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -7,7 +8,6 @@
 
 #include "netsvc/protocol/MessageCodec.h"
 #include "netsvc/protocol/Utf8.h"
-#include "netsvc/protocol/WireFormat.h"
 
 namespace moorwake::netsvc {
 
@@ -35,19 +35,22 @@ class Reader {
     }
 
     uint32_t Size() const { return size; }
+    const msgpack::object& Peek(uint32_t at) const { return items[at]; }
     void Expect(uint32_t count, const char* what) const {
         if (size != count) throw DecodeError(std::string(what) + ": wrong number of fields");
     }
 
-    const msgpack::object& Next() {
-        if (index >= size) throw DecodeError("missing field");
-        return items[index++];
+    // The fields after the type, into m; every field of m is written.
+    template <typename M> void Message(M& m, uint8_t type) {
+        if (size != wire::FieldCount(m) + 1)
+            throw DecodeError("message " + std::to_string(type) + ": wrong number of fields");
+        M::Describe(*this, m);
     }
 
-    bool Bool() {
+    void Bool(bool& v) {
         const auto& o = Next();
         if (o.type != msgpack::type::BOOLEAN) throw DecodeError("expected a bool");
-        return o.via.boolean;
+        v = o.via.boolean;
     }
     int64_t Integer(int64_t min, int64_t max) {
         const auto& o = Next();
@@ -64,118 +67,116 @@ class Reader {
         if (v < min || v > max) throw DecodeError("integer out of range");
         return v;
     }
-    uint8_t U8(uint8_t max = std::numeric_limits<uint8_t>::max()) {
-        return static_cast<uint8_t>(Integer(0, max));
+    template <wire::WireInteger T> void Int(T& v) {
+        v = static_cast<T>(Integer(std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     }
-    uint16_t U16() { return static_cast<uint16_t>(Integer(0, std::numeric_limits<uint16_t>::max())); }
-    uint32_t U32() { return static_cast<uint32_t>(Integer(0, std::numeric_limits<uint32_t>::max())); }
-    int32_t I32() {
-        return static_cast<int32_t>(
-            Integer(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    template <wire::WireInteger T> void Int(T& v, std::type_identity_t<T> min, std::type_identity_t<T> max) {
+        v = static_cast<T>(Integer(min, max));
     }
-    int64_t I64() {
-        // Unsigned values above the signed range are refused in Integer.
-        return Integer(std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+    template <typename E> void Enum(E& v, E first, E last) {
+        using U = std::underlying_type_t<E>;
+        v = static_cast<E>(Integer(static_cast<U>(first), static_cast<U>(last)));
     }
-    float F32() { return FloatOf(Next()); }
-    std::string Str(std::size_t maxBytes) {
-        const auto& o = Next();
-        if (o.type != msgpack::type::STR) throw DecodeError("expected a text");
-        if (o.via.str.size > maxBytes) throw DecodeError("text too long");
-        std::string_view view(o.via.str.ptr, o.via.str.size);
-        if (!IsValidUtf8(view)) throw DecodeError("text is not UTF-8");
-        return std::string(view);
-    }
-    std::string Name() { return Str(limits.maxNameBytes); }
-    std::string Text() { return Str(limits.maxTextBytes); }
-    Vec3 V3() {
+    void Name(std::string& v) { Str(v, limits.maxNameBytes); }
+    void Text(std::string& v) { Str(v, limits.maxTextBytes); }
+    void Position(Vec3& v) {
         Reader r(Next(), limits, "vector");
         r.Expect(3, "vector");
-        Vec3 v{r.F32(), 0.0F, 0.0F};
-        v.y = r.F32();
-        v.z = r.F32();
-        return v;
+        v.x = r.F32(), v.y = r.F32(), v.z = r.F32();
     }
-    Quat Q() {
+    void Rotation(Quat& q) {
         Reader r(Next(), limits, "rotation");
         r.Expect(4, "rotation");
-        Quat q;
-        q.x = r.F32();
-        q.y = r.F32();
-        q.z = r.F32();
-        q.w = r.F32();
-        return q;
+        q.x = r.F32(), q.y = r.F32(), q.z = r.F32(), q.w = r.F32();
     }
-    Value TaggedValue() {
-        switch (static_cast<ValueTag>(U8())) {
-        case ValueTag::Bool:
-            return Bool();
-        case ValueTag::Byte:
-            return U8();
-        case ValueTag::Int32:
-            return I32();
-        case ValueTag::Int64:
-            return I64();
-        case ValueTag::Float:
-            return F32();
-        case ValueTag::Text:
-            return Text();
-        case ValueTag::Vector3:
-            return V3();
-        }
-        throw DecodeError("unknown value tag");
-    }
-    ValueList Values() {
+    void Values(ValueList& values) {
         Reader r(Next(), limits, "values");
         if (r.Size() % wire::VALUE_FIELDS != 0) throw DecodeError("values: odd layout");
         if (r.Size() / wire::VALUE_FIELDS > limits.maxValues) throw DecodeError("too many values");
-        ValueList values;
+        values.clear();
         values.reserve(r.Size() / wire::VALUE_FIELDS);
         while (r.index < r.size)
             values.push_back(r.TaggedValue());
-        return values;
     }
-    Properties Props() {
+    void Props(Properties& props) {
         Reader r(Next(), limits, "properties");
         if (r.Size() % wire::PROPERTY_FIELDS != 0) throw DecodeError("properties: odd layout");
         if (r.Size() / wire::PROPERTY_FIELDS > limits.maxProperties) throw DecodeError("too many properties");
-        Properties props;
+        props.clear();
         while (r.index < r.size) {
-            std::string key = r.Name();
+            std::string key;
+            r.Name(key);
             if (key.empty()) throw DecodeError("empty property key");
             Value value = r.TaggedValue();
             if (!props.emplace(std::move(key), std::move(value)).second)
                 throw DecodeError("duplicate property key");
         }
-        return props;
     }
-    PlayerInfo Player() {
-        Reader r(Next(), limits, "player");
-        r.Expect(wire::PLAYER_FIELDS, "player");
-        PlayerInfo p;
-        p.actor = r.I32();
-        p.nickname = r.Name();
-        p.userId = r.Name();
-        p.inactive = r.Bool();
-        p.properties = r.Props();
-        return p;
+    template <typename R> void Record(R& record) {
+        Reader r(Next(), limits, "record");
+        r.Expect(wire::FieldCount(record), "record");
+        R::Describe(r, record);
     }
-    std::vector<PlayerInfo> Players() {
-        Reader r(Next(), limits, "players");
-        if (r.Size() > limits.maxPlayers) throw DecodeError("too many players");
-        std::vector<PlayerInfo> players;
-        players.reserve(r.Size());
-        while (r.index < r.size)
-            players.push_back(r.Player());
-        return players;
+    template <typename R> void Records(std::vector<R>& records, std::size_t WireLimits::*limit) {
+        Reader r(Next(), limits, "list");
+        if (r.Size() > limits.*limit) throw DecodeError("list too long");
+        records.resize(r.Size());
+        for (R& record : records)
+            r.Record(record);
     }
 
   private:
-    static float FloatOf(const msgpack::object& o) {
+    const msgpack::object& Next() {
+        if (index >= size) throw DecodeError("missing field");
+        return items[index++];
+    }
+    float F32() {
+        const auto& o = Next();
         if (o.type != msgpack::type::FLOAT32) throw DecodeError("expected a float");
         auto f = static_cast<float>(o.via.f64);
         if (!std::isfinite(f)) throw DecodeError("float is not finite");
         return f;
+    }
+    void Str(std::string& v, std::size_t maxBytes) {
+        const auto& o = Next();
+        if (o.type != msgpack::type::STR) throw DecodeError("expected a text");
+        if (o.via.str.size > maxBytes) throw DecodeError("text too long");
+        std::string_view view(o.via.str.ptr, o.via.str.size);
+        if (!IsValidUtf8(view)) throw DecodeError("text is not UTF-8");
+        v.assign(view);
+    }
+    template <typename T> T Read() {
+        T v{};
+        if constexpr (std::is_same_v<T, bool>)
+            Bool(v);
+        else if constexpr (std::is_same_v<T, float>)
+            v = F32();
+        else if constexpr (std::is_same_v<T, std::string>)
+            Text(v);
+        else if constexpr (std::is_same_v<T, Vec3>)
+            Position(v);
+        else
+            Int(v);
+        return v;
+    }
+    Value TaggedValue() {
+        switch (static_cast<ValueTag>(Integer(0, std::numeric_limits<uint8_t>::max()))) {
+        case ValueTag::Bool:
+            return Read<bool>();
+        case ValueTag::Byte:
+            return Read<uint8_t>();
+        case ValueTag::Int32:
+            return Read<int32_t>();
+        case ValueTag::Int64:
+            return Read<int64_t>();
+        case ValueTag::Float:
+            return Read<float>();
+        case ValueTag::Text:
+            return Read<std::string>();
+        case ValueTag::Vector3:
+            return Read<Vec3>();
+        }
+        throw DecodeError("unknown value tag");
     }
 
     const WireLimits& limits;
@@ -184,227 +185,43 @@ class Reader {
     uint32_t index = 0;
 };
 
-template <typename T> T Enum(Reader& r, uint8_t count) {
-    return static_cast<T>(r.U8(static_cast<uint8_t>(count - 1)));
+// The one layout every protocol version keeps: a connect is [type, version, ...]. A connect of another
+// version decodes to its version alone, so the server can tell the peer why it is turned away.
+bool ForeignConnect(const Reader& r, ConnectRequest& m) {
+    if (r.Size() < 2 || r.Peek(1).type != msgpack::type::POSITIVE_INTEGER) return false;
+    const uint64_t version = r.Peek(1).via.u64;
+    if (version == PROTOCOL_VERSION || version > std::numeric_limits<uint16_t>::max()) return false;
+    m = ConnectRequest{};
+    m.protocolVersion = static_cast<uint16_t>(version);
+    return true;
 }
 
-ClientMessage DecodeClientFields(uint8_t type, Reader& r) {
-    switch (type) {
-    case 1: {
-        r.Expect(7, "connect");
-        ConnectRequest m;
-        m.protocolVersion = r.U16();
-        m.appVersion = r.Name(), m.region = r.Name(), m.nickname = r.Name(), m.userId = r.Name();
-        m.forRoom = r.Bool();
-        return m;
-    }
-    case 2:
-        r.Expect(1, "join random");
-        return JoinRandomRequest{};
-    case 3: {
-        r.Expect(6, "create room");
-        CreateRoomRequest m;
-        m.name = r.Name();
-        m.maxPlayers = r.U8();
-        m.isVisible = r.Bool(), m.isOpen = r.Bool(), m.publishUserId = r.Bool();
-        return m;
-    }
-    case 4:
-        r.Expect(2, "join room");
-        return JoinRoomRequest{r.Name()};
-    case 5:
-        r.Expect(2, "leave room");
-        return LeaveRoomRequest{r.Bool()};
-    case 6:
-        r.Expect(2, "set master");
-        return SetMasterRequest{r.I32()};
-    case 7: {
-        r.Expect(4, "room flags");
-        SetRoomFlagsRequest m;
-        m.mask = r.U8(SetRoomFlagsRequest::OPEN | SetRoomFlagsRequest::VISIBLE);
-        m.isOpen = r.Bool(), m.isVisible = r.Bool();
-        return m;
-    }
-    case 8:
-        r.Expect(2, "properties");
-        return SetPropertiesRequest{r.Props()};
-    case 9: {
-        r.Expect(6, "call");
-        RpcRequest m;
-        m.target = Enum<RpcTarget>(r, RPC_TARGET_COUNT);
-        m.targetActor = r.I32(), m.viewId = r.I32();
-        m.operation = r.Name();
-        m.args = r.Values();
-        return m;
-    }
-    case 10: {
-        r.Expect(3, "remove buffered");
-        RemoveBufferedRequest m;
-        m.kind = Enum<RemoveBufferedRequest::Kind>(r, 2);
-        m.id = r.I32();
-        return m;
-    }
-    case 11: {
-        r.Expect(6, "instantiate");
-        InstantiateRequest m;
-        m.viewId = r.I32();
-        m.prefab = r.Name();
-        m.position = r.V3();
-        m.rotation = r.Q();
-        m.data = r.Values();
-        return m;
-    }
-    case 12:
-        r.Expect(2, "destroy");
-        return DestroyRequest{r.I32()};
-    case 13: {
-        r.Expect(4, "state");
-        StateRequest m;
-        m.viewId = r.I32();
-        m.sequence = r.U32();
-        m.data = r.Values();
-        return m;
-    }
-    case 14:
-        r.Expect(2, "ping");
-        return PingRequest{r.I64()};
-    case 15:
-        r.Expect(2, "nickname");
-        return SetNicknameRequest{r.Name()};
-    default:
-        break;
-    }
-    throw DecodeError("unknown client message type");
+// Decodes into the alternative already held when it is the same, so its memory is reused.
+template <std::size_t I, typename Variant> void DecodeAlternative(Reader& r, uint8_t type, Variant& out) {
+    using M = std::variant_alternative_t<I, Variant>;
+    M* m = std::get_if<I>(&out);
+    if (m == nullptr) m = &out.template emplace<I>();
+    if constexpr (std::is_same_v<M, ConnectRequest>)
+        if (ForeignConnect(r, *m)) return;
+    r.Message(*m, type);
 }
 
-ServerMessage DecodeServerFields(uint8_t type, Reader& r) {
-    switch (type - wire::SERVER_TYPE_BASE) {
-    case 0: {
-        r.Expect(4, "welcome");
-        WelcomeEvent m;
-        m.userId = r.Name(), m.region = r.Name();
-        m.serverTimeMs = r.I64();
-        return m;
-    }
-    case 1: {
-        r.Expect(4, "failed");
-        OperationFailedEvent m;
-        m.operation = static_cast<Operation>(r.Integer(1, static_cast<int64_t>(Operation::SetNickname)));
-        m.code = r.I32();
-        m.message = r.Text();
-        return m;
-    }
-    case 2: {
-        r.Expect(10, "joined");
-        JoinedRoomEvent m;
-        m.name = r.Name();
-        m.maxPlayers = r.U8();
-        m.isOpen = r.Bool(), m.isVisible = r.Bool(), m.publishUserId = r.Bool();
-        m.localActor = r.I32(), m.masterActor = r.I32();
-        m.serverTimeMs = r.I64();
-        m.players = r.Players();
-        return m;
-    }
-    case 3:
-        r.Expect(1, "left");
-        return LeftRoomEvent{};
-    case 4:
-        r.Expect(2, "player joined");
-        return PlayerJoinedEvent{r.Player()};
-    case 5: {
-        r.Expect(4, "player left");
-        PlayerLeftEvent m;
-        m.actor = r.I32();
-        m.inactive = r.Bool();
-        m.newMasterActor = r.I32();
-        return m;
-    }
-    case 6:
-        r.Expect(2, "master");
-        return MasterChangedEvent{r.I32()};
-    case 7: {
-        r.Expect(3, "room flags");
-        RoomFlagsEvent m;
-        m.isOpen = r.Bool();
-        m.isVisible = r.Bool();
-        return m;
-    }
-    case 8: {
-        r.Expect(3, "properties");
-        PropertiesEvent m;
-        m.actor = r.I32();
-        m.properties = r.Props();
-        return m;
-    }
-    case 9: {
-        r.Expect(6, "call");
-        RpcEvent m;
-        m.sender = r.I32();
-        m.serverTimeMs = r.I64();
-        m.viewId = r.I32();
-        m.operation = r.Name();
-        m.args = r.Values();
-        return m;
-    }
-    case 10: {
-        r.Expect(8, "instantiated");
-        InstantiatedEvent m;
-        m.owner = r.I32();
-        m.serverTimeMs = r.I64();
-        m.viewId = r.I32();
-        m.prefab = r.Name();
-        m.position = r.V3();
-        m.rotation = r.Q();
-        m.data = r.Values();
-        return m;
-    }
-    case 11: {
-        r.Expect(3, "destroyed");
-        DestroyedEvent m;
-        m.viewId = r.I32();
-        m.serverTimeMs = r.I64();
-        return m;
-    }
-    case 12: {
-        r.Expect(6, "state");
-        StateEvent m;
-        m.sender = r.I32();
-        m.serverTimeMs = r.I64();
-        m.viewId = r.I32();
-        m.sequence = r.U32();
-        m.data = r.Values();
-        return m;
-    }
-    case 13: {
-        r.Expect(3, "pong");
-        PongEvent m;
-        m.clientTimeMs = r.I64();
-        m.serverTimeMs = r.I64();
-        return m;
-    }
-    case 14: {
-        r.Expect(3, "kicked");
-        KickedEvent m;
-        m.cause = Enum<DisconnectCause>(r, static_cast<uint8_t>(DisconnectCause::KickedByServer) + 1);
-        m.message = r.Text();
-        return m;
-    }
-    case 15: {
-        r.Expect(3, "redirect");
-        RedirectEvent m;
-        m.port = r.U16();
-        m.roomName = r.Name();
-        return m;
-    }
-    default:
-        break;
-    }
-    throw DecodeError("unknown server message type");
-}
+template <typename List> struct Dispatch {
+    using Variant = typename List::Variant;
+    using Decode = void (*)(Reader&, uint8_t, Variant&);
 
-template <typename Message, typename Fields>
-bool DecodeWith(std::span<const uint8_t> bytes, const WireLimits& limits, msgpack::zone& zone, Message& out,
-                std::string& error, Fields fields) {
+    template <std::size_t... I> static constexpr std::array<Decode, 256> Make(std::index_sequence<I...>) {
+        std::array<Decode, 256> table{};
+        ((table[List::NUMBERS[I]] = &DecodeAlternative<I, Variant>), ...);
+        return table;
+    }
+    static constexpr std::array<Decode, 256> BY_TYPE =
+        Make(std::make_index_sequence<std::variant_size_v<Variant>>{});
+};
+
+template <typename List>
+bool DecodeWith(std::span<const uint8_t> bytes, const WireLimits& limits, msgpack::zone& zone,
+                typename List::Variant& out, std::string& error) {
     if (bytes.empty()) {
         error = "empty message";
         return false;
@@ -426,8 +243,10 @@ bool DecodeWith(std::span<const uint8_t> bytes, const WireLimits& limits, msgpac
         if (offset != n) throw DecodeError("trailing bytes");
         Reader reader(root, limits, "message");
         if (reader.Size() == 0) throw DecodeError("message without a type");
-        const uint8_t type = reader.U8();
-        out = fields(type, reader);
+        const auto type = static_cast<uint8_t>(reader.Integer(0, std::numeric_limits<uint8_t>::max()));
+        const auto decode = Dispatch<List>::BY_TYPE[type];
+        if (decode == nullptr) throw DecodeError("unknown message type " + std::to_string(type));
+        decode(reader, type, out);
         return true;
     } catch (const DecodeError& e) {
         error = e.what();
@@ -443,11 +262,11 @@ MessageDecoder::MessageDecoder(WireLimits limits) : limits(limits), scratch(std:
 MessageDecoder::~MessageDecoder() = default;
 
 bool MessageDecoder::Decode(std::span<const uint8_t> bytes, ClientMessage& out, std::string& error) {
-    return DecodeWith(bytes, limits, scratch->zone, out, error, DecodeClientFields);
+    return DecodeWith<ClientMessages>(bytes, limits, scratch->zone, out, error);
 }
 
 bool MessageDecoder::Decode(std::span<const uint8_t> bytes, ServerMessage& out, std::string& error) {
-    return DecodeWith(bytes, limits, scratch->zone, out, error, DecodeServerFields);
+    return DecodeWith<ServerMessages>(bytes, limits, scratch->zone, out, error);
 }
 
 } // namespace moorwake::netsvc

@@ -24,11 +24,33 @@ struct Quat {
     bool operator==(const Quat&) const = default;
 };
 
-// The order of alternatives is the wire tag: never reorder, only append.
 // Enumerations travel as their int32 values.
 using Value = std::variant<bool, uint8_t, int32_t, int64_t, float, std::string, Vec3>;
 
+// The wire tag of each kind of value; tags are never reused.
 enum class ValueTag : uint8_t { Bool = 0, Byte = 1, Int32 = 2, Int64 = 3, Float = 4, Text = 5, Vector3 = 6 };
+
+constexpr ValueTag TagOf(bool) {
+    return ValueTag::Bool;
+}
+constexpr ValueTag TagOf(uint8_t) {
+    return ValueTag::Byte;
+}
+constexpr ValueTag TagOf(int32_t) {
+    return ValueTag::Int32;
+}
+constexpr ValueTag TagOf(int64_t) {
+    return ValueTag::Int64;
+}
+constexpr ValueTag TagOf(float) {
+    return ValueTag::Float;
+}
+constexpr ValueTag TagOf(const std::string&) {
+    return ValueTag::Text;
+}
+constexpr ValueTag TagOf(const Vec3&) {
+    return ValueTag::Vector3;
+}
 
 using ValueList = std::vector<Value>;
 using Properties = std::map<std::string, Value, std::less<>>;

@@ -5,6 +5,10 @@
 
 namespace moorwake::netsvc {
 
+// The largest message either transport carries in one piece (ENet's packet limit on the server's host); what
+// the server sends must fit it.
+inline constexpr std::size_t MAX_TRANSPORT_MESSAGE_BYTES = 64 * 1024;
+
 struct WireLimits {
     std::size_t maxMessageBytes = 4096;
     std::size_t maxNameBytes =

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "netsvc/protocol/MessageSize.h"
+#include "netsvc/server/PlayerSecret.h"
+#include "netsvc/server/RoomJoinAnswer.h"
+
 namespace moorwake::netsvc {
 namespace {
 
@@ -58,25 +62,60 @@ std::span<const PeerId> Room::OthersThan(PeerId peer) {
     return scratchPeers;
 }
 
-Outcome Room::CanJoin(const std::string& userId) const {
-    if (!userId.empty()) {
+Outcome Room::CanJoin(const JoiningPlayer& joining) const {
+    if (!joining.userId.empty()) {
         for (const Player& p : players)
-            if (p.userId == userId) {
-                if (p.inactive) return Outcome::Ok();
-                return Outcome::Refused(error_code::INVALID_OPERATION, "this user is in the room already");
+            if (p.userId == joining.userId) {
+                if (!p.inactive)
+                    return Outcome::Refused(error_code::INVALID_OPERATION,
+                                            "this user is in the room already");
+                if (!SecretsMatch(p.secret, joining.secret))
+                    return Outcome::Refused(error_code::PLACE_SECRET_MISMATCH,
+                                            "this place is kept for the player who left it");
+                return AnswerFits(joining)
+                           ? Outcome::Ok()
+                           : Outcome::Refused(error_code::LIMIT_EXCEEDED, "the room is too large");
             }
     }
     if (!summary.isOpen) return Outcome::Refused(error_code::ROOM_CLOSED, "the room is closed");
     if (players.size() >= summary.maxPlayers || nextActor > MAX_ACTOR)
         return Outcome::Refused(error_code::ROOM_FULL, "the room is full");
+    if (!AnswerFits(joining)) return Outcome::Refused(error_code::LIMIT_EXCEEDED, "the room is too large");
     return Outcome::Ok();
+}
+
+JoinedRoomEvent Room::AnswerTo(int32_t actor, int64_t nowMs) const {
+    return JoinedRoomEvent{summary.name,
+                           summary.maxPlayers,
+                           summary.isOpen,
+                           summary.isVisible,
+                           publishUserId,
+                           actor,
+                           masterActor,
+                           nowMs,
+                           {}};
+}
+
+// Each record must fit a piece of the join answer on its own. With sound settings it always does
+// (LargestServerMessageBytes), so this only turns away joiners of rooms that settings let grow past it.
+bool Room::AnswerFits(const JoiningPlayer& joining) const {
+    JoinedRoomEvent header = AnswerTo(MAX_ACTOR, std::numeric_limits<int64_t>::max());
+    header.masterActor = MAX_ACTOR; // the numbers at their widest: the check holds whoever joins and when
+    const std::size_t budget = JoinAnswerRecordBudget(header);
+    // Measured with the user id, the largest a record can be.
+    if (EncodedSize(PlayerInfo{MAX_ACTOR, joining.nickname, joining.userId, false, joining.properties}) >
+        budget)
+        return false;
+    return std::all_of(players.begin(), players.end(),
+                       [&](const Player& p) { return EncodedSize(InfoOf(p, true)) <= budget; });
 }
 
 int32_t Room::Join(JoiningPlayer joining, RoomContext& context) {
     Player* player = nullptr;
     if (!joining.userId.empty()) {
         for (Player& p : players)
-            if (p.inactive && p.userId == joining.userId) player = &p;
+            if (p.inactive && p.userId == joining.userId && SecretsMatch(p.secret, joining.secret))
+                player = &p;
     }
     if (player != nullptr) {
         player->inactive = false;
@@ -89,6 +128,7 @@ int32_t Room::Join(JoiningPlayer joining, RoomContext& context) {
         fresh.peer = joining.peer;
         fresh.nickname = std::move(joining.nickname);
         fresh.userId = std::move(joining.userId);
+        fresh.secret = std::move(joining.secret);
         fresh.properties = std::move(joining.properties);
         players.push_back(std::move(fresh)); // actors only grow, so the order holds
         player = &players.back();
@@ -98,18 +138,10 @@ int32_t Room::Join(JoiningPlayer joining, RoomContext& context) {
     if (masterActor == 0 || Find(masterActor) == nullptr || Find(masterActor)->inactive) masterActor = actor;
     RefreshPeers();
 
-    JoinedRoomEvent joined;
-    joined.name = summary.name;
-    joined.maxPlayers = summary.maxPlayers;
-    joined.isOpen = summary.isOpen;
-    joined.isVisible = summary.isVisible;
-    joined.publishUserId = publishUserId;
-    joined.localActor = actor;
-    joined.masterActor = masterActor;
-    joined.serverTimeMs = context.nowMs;
+    JoinedRoomEvent joined = AnswerTo(actor, context.nowMs);
     for (const Player& p : players)
         joined.players.push_back(InfoOf(p, publishUserId || p.actor == actor));
-    context.relay.ToPeer(joining.peer, joined);
+    SendJoinAnswer(context.relay, joining.peer, std::move(joined));
     for (const Buffered& entry : buffer)
         context.relay.BytesToPeer(joining.peer, entry.bytes);
 

@@ -28,6 +28,7 @@ struct JoiningPlayer {
     PeerId peer = 0;
     std::string nickname;
     std::string userId;
+    std::string secret;    // what the peer's connection holds; it must match to take back a kept place
     Properties properties; // set before joining
 };
 
@@ -47,9 +48,11 @@ class Room {
     }
 
     // Checks capacity and flags; a user with an inactive place takes it back even when the room is full or
-    // closed.
-    Outcome CanJoin(const std::string& userId) const;
-    // Returns the actor number; sends the room to the joiner, replays the buffer, and tells the others.
+    // closed, but only with the secret of the player who left it. Refuses a joiner the room could not be sent
+    // to.
+    Outcome CanJoin(const JoiningPlayer& joining) const;
+    // After CanJoin: returns the actor number; sends the room to the joiner, replays the buffer, and tells
+    // the others.
     int32_t Join(JoiningPlayer joining, RoomContext& context);
     void Leave(int32_t actor, bool keepInactive, RoomContext& context);
     // Inactive places whose time is up are removed as if the player had left for good.
@@ -72,6 +75,7 @@ class Room {
         int64_t inactiveUntilMs = 0;
         std::string nickname;
         std::string userId;
+        std::string secret; // never sent to anyone
         Properties properties;
         std::size_t buffered = 0;
         std::size_t objects = 0;
@@ -92,6 +96,8 @@ class Room {
     bool Fits(std::size_t more, const RoomContext& context) const;
     void Reprice(Player& player);
     PlayerInfo InfoOf(const Player& player, bool withUserId) const;
+    JoinedRoomEvent AnswerTo(int32_t actor, int64_t nowMs) const;
+    bool AnswerFits(const JoiningPlayer& joining) const;
     bool OwnsView(int32_t actor, int32_t viewId) const;
     bool IsSceneView(int32_t viewId) const { return viewId > 0 && viewId < VIEW_ID_BLOCK; }
     void Store(int32_t sender, int32_t viewId, bool instantiation, std::span<const uint8_t> bytes);

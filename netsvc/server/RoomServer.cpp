@@ -3,8 +3,10 @@
 
 #include <chrono>
 
+#include "netsvc/protocol/Utf8.h"
 #include "netsvc/server/InProcessRoomDirectory.h"
 #include "netsvc/server/MemoryCost.h"
+#include "netsvc/server/PlayerSecret.h"
 
 namespace moorwake::netsvc {
 namespace {
@@ -129,7 +131,7 @@ void RoomServer::OnReceived(PeerId id, std::span<const uint8_t> bytes) {
              isState ? "state rate exceeded" : "operation rate exceeded");
         return;
     }
-    const auto operation = static_cast<Operation>(message.index() + 1);
+    const Operation operation = OperationOf(message);
     Outcome outcome = Handle(peer, message);
     if (outcome.violation) {
         Kick(peer, DisconnectCause::ProtocolViolation, outcome.message);
@@ -151,7 +153,9 @@ Outcome RoomServer::Handle(Peer& peer, ClientMessage& message) {
         if (auto* create = std::get_if<CreateRoomRequest>(&message)) return Handle(peer, *create);
         if (auto* join = std::get_if<JoinRoomRequest>(&message)) return Handle(peer, *join);
         if (auto* nick = std::get_if<SetNicknameRequest>(&message)) {
-            if (!ValidName(nick->nickname)) return Outcome::Violation("bad nickname");
+            if (!ValidName(nick->nickname))
+                return Outcome::Refused(error_code::INVALID_NICKNAME,
+                                        "the nickname holds control characters");
             peer.nickname = std::move(nick->nickname);
             Reprice(peer);
             return Outcome::Ok();
@@ -171,9 +175,15 @@ Outcome RoomServer::Handle(Peer& peer, ConnectRequest& request) {
              "protocol version " + std::to_string(request.protocolVersion));
         return Outcome::Quiet();
     }
-    if (!ValidName(request.appVersion) || !ValidName(request.nickname) || !ValidName(request.userId) ||
-        !ValidName(request.region))
+    if (!ValidName(request.appVersion) || !ValidName(request.userId) || !ValidName(request.region) ||
+        (!request.secret.empty() && !IsWellFormedSecret(request.secret)))
         return Outcome::Violation("bad introduction");
+    if (!ValidName(request.nickname)) {
+        Refuse(peer, Operation::Connect,
+               Outcome::Refused(error_code::INVALID_NICKNAME, "the nickname holds control characters"));
+        Kick(peer, DisconnectCause::KickedByServer, "refused nickname");
+        return Outcome::Quiet();
+    }
     std::string region = request.region.empty() ? settings.regions.front() : request.region;
     bool known = false;
     for (const std::string& r : settings.regions)
@@ -213,12 +223,15 @@ Outcome RoomServer::Handle(Peer& peer, ConnectRequest& request) {
     peer.appVersion = std::move(request.appVersion);
     peer.region = std::move(region);
     peer.nickname = std::move(request.nickname);
+    // A secret proves nothing by itself: it only has to match the one a kept place was left with.
+    peer.secret =
+        !request.userId.empty() && !request.secret.empty() ? std::move(request.secret) : MakePlayerSecret();
     peer.userId = request.userId.empty() ? MakeUserId() : std::move(request.userId);
     const int64_t now = clock();
     peer.operations = TokenBucket(settings.operationsPerSecond, settings.operationBurst, now);
     peer.states = TokenBucket(settings.statesPerSecond, settings.stateBurst, now);
     Reprice(peer);
-    relay.ToPeer(peer.id, WelcomeEvent{peer.userId, peer.region, now});
+    relay.ToPeer(peer.id, WelcomeEvent{peer.userId, peer.region, now, peer.secret});
     return Outcome::Ok();
 }
 
@@ -302,22 +315,26 @@ Outcome RoomServer::EnterRoom(Peer& peer, const std::string& key) {
     if (it == rooms.end())
         return Outcome::Refused(error_code::ROOM_DOES_NOT_EXIST, "the room does not exist");
     Room& room = *it->second;
-    if (Outcome check = room.CanJoin(peer.userId); !check.IsOk()) {
+    JoiningPlayer joining{peer.id, peer.nickname, peer.userId, peer.secret, std::move(peer.properties)};
+    if (Outcome check = room.CanJoin(joining); !check.IsOk()) {
+        peer.properties = std::move(joining.properties);
+        if (check.code == error_code::PLACE_SECRET_MISMATCH)
+            log("refused a return to the place kept for user " + peer.userId + " without its secret");
         DropRoomIfEmpty(key);
         return check;
     }
     // A joiner's properties move into the room; its entry there is the new memory.
     const std::size_t joinBytes = memory_cost::PLAYER + memory_cost::Text(peer.nickname) +
-                                  memory_cost::Text(peer.userId) + memory_cost::Of(peer.properties);
+                                  memory_cost::Text(peer.userId) + memory_cost::Of(joining.properties);
     if (room.RetainedBytes() + joinBytes > settings.roomBudgetBytes ||
         retainedBytes + memory_cost::PLAYER > settings.workerBudgetBytes) {
+        peer.properties = std::move(joining.properties);
         DropRoomIfEmpty(key);
         return Outcome::Refused(error_code::BUDGET_EXCEEDED, "the room's memory budget is spent");
     }
     RoomContext context = Context();
     const std::size_t before = room.RetainedBytes();
-    peer.actor =
-        room.Join(JoiningPlayer{peer.id, peer.nickname, peer.userId, std::move(peer.properties)}, context);
+    peer.actor = room.Join(std::move(joining), context);
     Recount(room, before);
     peer.properties.clear();
     peer.roomKey = key;
@@ -476,10 +493,7 @@ std::string RoomServer::KeyOf(const std::string& region, const std::string& vers
 }
 
 bool RoomServer::ValidName(const std::string& name) const {
-    if (name.size() > settings.wire.maxNameBytes) return false;
-    for (char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    return true;
+    return name.size() <= settings.wire.maxNameBytes && !HasControlCharacters(name);
 }
 
 } // namespace moorwake::netsvc

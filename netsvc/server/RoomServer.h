@@ -51,6 +51,7 @@ class RoomServer final : private TransportHandler {
         std::string region;
         std::string nickname;
         std::string userId;
+        std::string secret;    // proves to rooms that places kept for userId are this peer's; never logged
         Properties properties; // kept while not in a room
         std::string roomKey;   // empty when not in a room
         Room* room = nullptr;  // owned by rooms, found by roomKey

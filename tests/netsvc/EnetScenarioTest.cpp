@@ -53,7 +53,7 @@ class EnetScenario : public testing::TestWithParam<Scenario> {};
 TEST_P(EnetScenario, RunsAgainstTheServerProgram) {
     ServerProcess server;
     ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1", "--regions", "eu,kr", "--stats-interval",
-                              "0", "--inactive-keep-ms", "500"}));
+                              "0", "--inactive-keep-ms", "2000"}));
     {
         EnetHarness harness(server.port);
         GetParam().run(harness, std::string("v-") + GetParam().name);

@@ -8,6 +8,8 @@
 namespace moorwake::netsvc::test {
 
 inline constexpr int64_t STEP_MS = 1;
+// Long enough for a few round trips over the delayed links while a place is kept.
+inline constexpr int64_t INACTIVE_KEEP_MS = 2000;
 
 class LoopbackHarness final : public RawHarness {
   public:
@@ -62,7 +64,7 @@ class LoopbackHarness final : public RawHarness {
         ServerSettings s;
         s.regions = {"eu", "kr"};
         s.seed = 42;
-        s.inactiveKeepMs = 500;
+        s.inactiveKeepMs = INACTIVE_KEEP_MS;
         return s;
     }
 

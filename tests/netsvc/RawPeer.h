@@ -42,7 +42,7 @@ class RawPeer final : private TransportHandler {
     }
 
     std::unique_ptr<ClientTransport> transport;
-    MessageDecoder decoder{WireLimits{.maxMessageBytes = 65536,
+    MessageDecoder decoder{WireLimits{.maxMessageBytes = MAX_TRANSPORT_MESSAGE_BYTES,
                                       .maxNameBytes = 64,
                                       .maxTextBytes = 1024,
                                       .maxValues = 32,

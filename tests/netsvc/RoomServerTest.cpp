@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "LoopbackHarness.h"
+#include "netsvc/server/PlayerSecret.h"
+#include "netsvc/server/RoomLimits.h"
 
 namespace moorwake::netsvc::test {
 namespace {
@@ -44,7 +46,8 @@ TEST_F(RoomServerTest, AnInactivePlaceIsKeptThenTakenBackOrExpires) {
     ASSERT_TRUE(h.RunUntil([&] { return b.client.Objects().contains(bObject); }));
     // Gone inactive again and not back in time: removed for good, objects destroyed.
     ASSERT_TRUE(b.client.LeaveRoom(true));
-    ASSERT_TRUE(h.RunUntil([&] { return a.Saw("destroyed:" + std::to_string(bObject)); }, 2000));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return a.Saw("destroyed:" + std::to_string(bObject)); }, INACTIVE_KEEP_MS + 1000));
     EXPECT_FALSE(a.client.Objects().contains(bObject));
 }
 
@@ -138,6 +141,82 @@ TEST_F(RoomServerTest, TheServerRefusesMasterRequestsOfOthers) {
     EXPECT_TRUE(a.client.CurrentRoom().isOpen);
     EXPECT_FALSE(a.Saw("flags:closed,hidden"));
     EXPECT_FALSE(raw->down) << "refused, not dropped";
+}
+
+TEST_F(RoomServerTest, NicknamesWithControlCharactersAreRefusedWithTheirCode) {
+    // In the introduction: refused with the code, then dropped.
+    TestPeer& forged = h.AddPeer("forged");
+    ASSERT_TRUE(forged.client.ConnectUsingSettings("1.0", "eu", "a\nb: you are out", ""));
+    ASSERT_TRUE(h.RunUntil([&] { return forged.disconnectCause != DisconnectCause::None; }));
+    EXPECT_EQ(forged.lastError, error_code::INVALID_NICKNAME);
+    EXPECT_EQ(forged.disconnectCause, DisconnectCause::KickedByServer);
+    // Later: refused with the code, the link and the old nickname kept.
+    TestPeer& a = h.AddPeer("a");
+    ASSERT_TRUE(a.client.ConnectUsingSettings("1.0", "eu", "a", ""));
+    ASSERT_TRUE(h.RunUntil([&] { return a.connected; }));
+    for (const char* refused : {"tab\there", "right\xe2\x80\xaeto left", "next\xc2\x85line"}) {
+        a.lastError = 0;
+        ASSERT_TRUE(a.client.SetNickname(refused));
+        ASSERT_TRUE(h.RunUntil([&] { return a.lastError != 0; })) << refused;
+        EXPECT_EQ(a.lastError, error_code::INVALID_NICKNAME) << refused;
+    }
+    ASSERT_TRUE(a.client.CreateRoom("r", {6, true, true, true}));
+    ASSERT_TRUE(h.RunUntil([&] { return a.client.InRoom(); }));
+    EXPECT_EQ(a.client.LocalPlayer()->nickname, "a");
+    EXPECT_TRUE(a.connected);
+    EXPECT_EQ(h.Server().Stats().violations, 0U) << "a refusal, not a fault";
+}
+
+TEST(PlayerSecret, OnlyTheSameNonEmptySecretMatches) {
+    const std::string secret = MakePlayerSecret();
+    EXPECT_TRUE(IsWellFormedSecret(secret));
+    EXPECT_NE(secret, MakePlayerSecret());
+    std::string oneOff = secret;
+    oneOff.back() = oneOff.back() == '0' ? '1' : '0';
+    EXPECT_TRUE(SecretsMatch(secret, secret));
+    EXPECT_FALSE(SecretsMatch(secret, oneOff));
+    EXPECT_FALSE(SecretsMatch(secret, secret.substr(0, 31)));
+    EXPECT_FALSE(SecretsMatch(secret, ""));
+    EXPECT_FALSE(SecretsMatch("", "")) << "a place without a secret is given to no one";
+    EXPECT_FALSE(IsWellFormedSecret(std::string(32, 'G')));
+}
+
+TEST(RoomLimits, TheDefaultLimitsKeepEveryServerMessageWithinTheTransport) {
+    const ServerSettings defaults;
+    EXPECT_LE(LargestServerMessageBytes(defaults), MAX_TRANSPORT_MESSAGE_BYTES);
+    // The bound moves with the settings that feed it.
+    ServerSettings morePerPlayer = defaults;
+    morePerPlayer.maxPropertiesPerPlayer = 100;
+    EXPECT_GT(LargestServerMessageBytes(morePerPlayer), MAX_TRANSPORT_MESSAGE_BYTES);
+}
+
+ServerSettings ManyProperties() {
+    ServerSettings s = LoopbackHarness::Settings();
+    s.maxPropertiesPerPlayer = 100; // beyond what one message can carry for a player
+    return s;
+}
+
+class ManyPropertiesRoomServerTest : public RoomServerTest {
+  protected:
+    ManyPropertiesRoomServerTest() : RoomServerTest(ManyProperties()) {}
+};
+
+TEST_F(ManyPropertiesRoomServerTest, AJoinerTheRoomCannotBeSentToIsRefusedNotLeftWaiting) {
+    TestPeer& a = InRoom("a", "r", true);
+    const Value text = std::string(1000, 't');
+    for (int k = 0; k < 99; k += 3)
+        a.client.SetLocalPlayerProperties({{"key" + std::to_string(k), text},
+                                           {"key" + std::to_string(k + 1), text},
+                                           {"key" + std::to_string(k + 2), text}});
+    ASSERT_TRUE(h.RunUntil([&] { return a.client.LocalPlayer()->customProperties.size() == 99; }));
+    TestPeer& b = h.AddPeer("b");
+    ASSERT_TRUE(b.client.ConnectUsingSettings("1.0", "eu", "b", ""));
+    ASSERT_TRUE(h.RunUntil([&] { return b.connected; }));
+    ASSERT_TRUE(b.client.JoinRoom("r"));
+    ASSERT_TRUE(h.RunUntil([&] { return b.lastError != 0; }));
+    EXPECT_EQ(b.lastError, error_code::LIMIT_EXCEEDED);
+    EXPECT_FALSE(b.client.InRoom());
+    EXPECT_EQ(a.client.CurrentRoom().PlayerCount(), 1);
 }
 
 TEST_F(RoomServerTest, APeerThatNeverIntroducesItselfIsDropped) {

@@ -6,41 +6,10 @@
 
 #include <algorithm>
 
+#include "ScenarioSteps.h"
+
 namespace moorwake::netsvc::test {
 namespace {
-
-constexpr int ROOM_SIZE = 6;
-
-TestPeer& Connected(RawHarness& h, const std::string& name, const std::string& version,
-                    const std::string& region = "eu", NetClientSettings settings = {}) {
-    TestPeer& p = h.AddPeer(name, std::move(settings));
-    EXPECT_TRUE(p.client.ConnectUsingSettings(version, region, name, "user-" + name));
-    EXPECT_TRUE(h.RunUntil([&] { return p.connected; })) << name << " did not connect";
-    return p;
-}
-
-void Create(RawHarness& h, TestPeer& p, const std::string& room,
-            RoomOptions options = {ROOM_SIZE, true, true, true}) {
-    ASSERT_TRUE(p.client.CreateRoom(room, options));
-    ASSERT_TRUE(h.RunUntil([&] { return p.client.InRoom(); })) << p.name << " could not create " << room;
-}
-
-void Join(RawHarness& h, TestPeer& p, const std::string& room) {
-    ASSERT_TRUE(p.client.JoinRoom(room));
-    ASSERT_TRUE(h.RunUntil([&] { return p.client.InRoom(); })) << p.name << " could not join " << room;
-}
-
-int32_t FailureOf(RawHarness& h, TestPeer& p, const std::function<bool()>& send) {
-    p.lastError = 0;
-    EXPECT_TRUE(send());
-    EXPECT_TRUE(h.RunUntil([&] { return p.lastError != 0; }));
-    return p.lastError;
-}
-
-bool AllSee(RawHarness& h, const std::vector<TestPeer*>& peers, const std::string& event) {
-    return h.RunUntil(
-        [&] { return std::all_of(peers.begin(), peers.end(), [&](TestPeer* p) { return p->Saw(event); }); });
-}
 
 void RandomJoinCreatesThenFills(RawHarness& h, const std::string& v) {
     std::vector<TestPeer*> room;
@@ -458,6 +427,8 @@ const std::vector<Scenario>& AllScenarios() {
         {"MessageHold", MessageHold},
         {"KeepAliveExpiry", KeepAliveExpiry},
         {"HostilePeersDropOnlyThemselves", HostilePeersDropOnlyThemselves},
+        {"AKeptPlaceNeedsItsSecret", AKeptPlaceNeedsItsSecret},
+        {"TheLargestRoomIsJoinable", TheLargestRoomIsJoinable},
     };
     return scenarios;
 }
