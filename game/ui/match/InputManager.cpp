@@ -7,6 +7,7 @@
 #include "game/ui/match/PadCommand.h"
 
 #include <algorithm>
+#include <glm/common.hpp>
 
 namespace moorwake::game {
 
@@ -81,8 +82,9 @@ bool InputManager::OverControl(engine::Vec2 canvasPoint) const {
 }
 
 bool InputManager::InArea(const engine::UiRect& fractions, engine::Vec2 canvasPoint) const {
-    const engine::Vec2 size = input->Canvas().canvasSize;
-    return fractions.Contains(canvasPoint / size);
+    // A touch on the screen's last pixel row or column still belongs to the area along that edge.
+    const engine::Vec2 f = glm::clamp(canvasPoint / input->Canvas().canvasSize, 0.0f, 0.99999f);
+    return fractions.Contains(f);
 }
 
 bool InputManager::TakePinchFinger(int64_t finger) {
