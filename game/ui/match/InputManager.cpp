@@ -169,6 +169,22 @@ void InputManager::Press(CooltimeBtn* button) {
     }
 }
 
+void InputManager::OnDisable() {
+    if (moveFinger != NO_FINGER) {
+        moveFinger = NO_FINGER;
+        moveTouch.Up(moveTouch.eventData);
+    }
+    if (sightFinger != NO_FINGER) {
+        sightFinger = NO_FINGER;
+        sightTouch.Up(sightTouch.eventData);
+    }
+    pinchFingerCount = 0;
+    wideTouch.pointerCnt = 0;
+    next = CharCommand{};
+    command = CharCommand{};
+    command.stop = true;
+}
+
 void InputManager::OnDestroy() {
     inputHook.Reset();
     subs.clear();

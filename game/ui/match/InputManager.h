@@ -75,13 +75,16 @@ class InputManager : public engine::Component {
     float SightSensor() const { return sightSensor; }
     void SetSightSensor(float value) { sightSensor = value; }
 
-    // This frame's command (empty before the first frame).
+    // This frame's command (empty before the first frame). While the controls are disabled it only asks
+    // the character to stop.
     const CharCommand& Command() const { return command; }
 
     // One frame of input; called from the input phase.
     void Process();
 
     void Awake() override;
+    // Fingers held on the pads are let go (their release events are raised), so nothing keeps moving.
+    void OnDisable() override;
     void OnDestroy() override;
 
   private:

@@ -178,3 +178,22 @@ TEST_F(ControlsFixture, MoveAndLookWithTwoThumbsWhileAThirdFingerOnAHeldPadIsIgn
     EXPECT_EQ(Command().move, Vec2(0, 0));
     EXPECT_NEAR(Command().sightYaw, 150 * FRAME, 1e-4f); // the other thumb still looks
 }
+
+TEST_F(ControlsFixture, DisabledControlsLetGoOfTheirFingersAndOnlyAskToStop) {
+    std::vector<Vec3> ups;
+    auto s = controls.OnUpJoystick.Subscribe([&](Vec3 v) { ups.push_back(v); });
+    hands.Down(1, MOVE_AREA);
+    Frame();
+    hands.Move(1, MOVE_AREA + Vec2(0, 100));
+    Frame(2);
+    controls.SetEnabled(false);
+    EXPECT_EQ(ups, (std::vector<Vec3>{{0, 100, 0}}));
+    Frame(3);
+    EXPECT_EQ(Command().move, Vec2(0, 0));
+    EXPECT_TRUE(Command().stop);
+    controls.SetEnabled(true);
+    hands.Move(1, MOVE_AREA + Vec2(0, 200)); // the old finger no longer drives the pad
+    Frame(2);
+    EXPECT_EQ(Command().move, Vec2(0, 0));
+    EXPECT_FALSE(controls.moveTouch.isTouch);
+}
