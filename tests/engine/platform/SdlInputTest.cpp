@@ -2,9 +2,13 @@
 #include "engine/platform/SdlInput.h"
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/Window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
 
 using namespace moorwake::engine;
 
@@ -82,4 +86,30 @@ TEST(SdlInput, KeysWheelTextAndFocusLoss) {
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     ForwardSdlInput(e, input, window);
     EXPECT_EQ(input.TouchCount(), 0u);
+}
+
+TEST(SdlInput, TheWindowsEventPumpFeedsTheWorldsInput) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    World world(WorldOptions{.name = "sdl-input", .clock = std::make_unique<ManualClock>()});
+    std::unique_ptr<Window> window;
+    WindowOptions options;
+    options.width = 640;
+    options.height = 360;
+    try {
+        window = std::make_unique<Window>(world, options);
+    } catch (const std::exception& ex) {
+        GTEST_SKIP() << "no video here: " << ex.what();
+    }
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 9;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.5f;
+    SDL_PushEvent(&e);
+    world.Step(1.0 / 60.0);
+    const InputState& input = InputState::Of(world);
+    ASSERT_EQ(input.TouchCount(), 1u);
+    EXPECT_EQ(input.Touch(0)->position, Vec2(960, 540));
+    EXPECT_EQ(input.FrameEvents().size(), 1u);
 }
