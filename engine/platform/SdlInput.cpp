@@ -141,4 +141,8 @@ void ForwardSdlInput(const SDL_Event& event, InputState& input, const CanvasSpac
     }
 }
 
+bool CapturePointer(bool captured) {
+    return SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) == 0;
+}
+
 } // namespace moorwake::engine

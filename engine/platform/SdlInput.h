@@ -14,4 +14,8 @@ class InputState;
 // touches, and touches made up from the mouse, are dropped: each device arrives once, as itself.
 void ForwardSdlInput(const SDL_Event& event, InputState& input, const CanvasSpace& pointerCanvas);
 
+// Hides the pointer and keeps reporting its motion at the window's edges (mouse look without a button held).
+// False when the platform cannot capture it.
+bool CapturePointer(bool captured);
+
 } // namespace moorwake::engine
