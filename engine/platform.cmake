@@ -5,6 +5,7 @@ if(TARGET SDL2::SDL2 AND TARGET SDL2_ttf::SDL2_ttf)
     ${CMAKE_CURRENT_LIST_DIR}/platform/FontScript.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/FontSet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/GlApi.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform/SdlInput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/TextCache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/UiRenderer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/Window.cpp)

@@ -2,7 +2,9 @@
 #include "engine/platform/Window.h"
 
 #include "engine/core/World.h"
+#include "engine/input/InputState.h"
 #include "engine/platform/GlApi.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/platform/TextCache.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/ui/Button.h"
@@ -153,6 +155,7 @@ void Window::Impl::UpdatePause() {
 }
 
 void Window::Impl::Handle(const SDL_Event& event) {
+    ForwardSdlInput(event, InputState::Of(world), PointerCanvasSpace()); // the game's controls read these
     switch (event.type) {
     case SDL_QUIT:
         world.Quit();
