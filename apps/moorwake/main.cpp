@@ -18,6 +18,9 @@
 #ifdef MOORWAKE_HAS_WINDOW
 #include "engine/platform/Window.h"
 #endif
+#ifdef MOORWAKE_HAS_SCREENSHOT
+#include "Screenshot.h"
+#endif
 
 namespace {
 // Set by SIGINT/SIGTERM; the only process-wide state, and it belongs to this program's main alone.
@@ -29,6 +32,14 @@ void OnSignal(int) {
 
 int main(int argc, char** argv) {
     using namespace moorwake;
+#ifdef MOORWAKE_HAS_SCREENSHOT
+    if (apps::WantsScreenshot(argc, argv)) {
+        apps::ScreenshotOptions shot;
+        int shotExit = 0;
+        return apps::ParseScreenshotOptions(argc, argv, shot, shotExit) ? apps::RunScreenshot(shot)
+                                                                        : shotExit;
+    }
+#endif
     apps::ClientOptions options;
     int exitCode = 0;
     if (!apps::ParseClientOptions(argc, argv, options, exitCode)) return exitCode;
