@@ -4,6 +4,7 @@
 #include "engine/render/DayNight.h"
 #include "engine/render/TerrainMesh.h"
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/quaternion.hpp>
@@ -46,7 +47,8 @@ ScriptedView ScriptedViewNamed(const std::string& name) {
     if (name == "match") return ScriptedView::Match;
     if (name == "night") return ScriptedView::Night;
     if (name == "ghost") return ScriptedView::Ghost;
-    throw std::invalid_argument("no screenshot scene named " + name + " (match, night, ghost)");
+    if (name == "skins") return ScriptedView::Skins;
+    throw std::invalid_argument("no screenshot scene named " + name + " (match, night, ghost, skins)");
 }
 
 MatchSceneScript::MatchSceneScript(GpuMeshes& meshes, const std::string& artDirectory)
@@ -55,6 +57,12 @@ MatchSceneScript::MatchSceneScript(GpuMeshes& meshes, const std::string& artDire
     terrainOptions.waterHeight = WATER_HEIGHT;
     for (const auto& chunk : BuildTerrain(island, terrainOptions))
         terrain.push_back(meshes.Add(chunk));
+    terrainOptions.cellsPerChunk = 12;
+    for (const auto& chunk : BuildTerrain(island, terrainOptions))
+        terrainFar.push_back(meshes.Add(chunk));
+    terrainOptions.cellsPerChunk = 8;
+    for (const auto& chunk : BuildTerrain(island, terrainOptions))
+        terrainMinimap.push_back(meshes.Add(chunk));
 
     // Trees and rocks scattered over the land, kept off the beaches and out of the clearing round the cage.
     InstanceBatch pines{art.Prop("tree_pine"), LayerIndex("Default"), glm::vec4(1.0f), {}};
@@ -116,17 +124,23 @@ glm::vec3 MatchSceneScript::Ground(float x, float z) const {
 }
 
 void MatchSceneScript::AddWorld(DrawList& out) const {
-    for (MeshHandle chunk : terrain) {
+    for (size_t i = 0; i < terrain.size(); ++i) {
+        // The ground takes shadows but casts none: its gentle hills would only darken their own far sides.
         DrawItem d;
-        d.mesh = chunk;
+        d.mesh = terrain[i];
+        d.farMesh = terrainFar[i];
+        d.farDistance = 70.0f;
         d.layer = LayerIndex("Terrain");
-        out.items.push_back(d);
-        // The minimap's picture of the island: the same ground, flat-coloured, seen only by the minimap
-        // camera.
-        d.layer = LayerIndex("MinimapOnly");
-        d.unlit = true;
         d.castsShadow = false;
         out.items.push_back(d);
+        // The minimap's picture of the island: a coarser ground, flat-coloured, seen only by the minimap
+        // camera.
+        DrawItem m;
+        m.mesh = terrainMinimap[i];
+        m.layer = LayerIndex("MinimapOnly");
+        m.unlit = true;
+        m.castsShadow = false;
+        out.items.push_back(m);
     }
     out.batches.insert(out.batches.end(), props.begin(), props.end());
     out.items.insert(out.items.end(), items.begin(), items.end());
@@ -176,8 +190,44 @@ void MatchSceneScript::AddActor(const Actor& a, float seconds, DrawList& out, gl
     out.items.push_back(icon);
 }
 
+void MatchSceneScript::BuildSkins(float seconds, DrawList& out) const {
+    // Four rows of eight on the clearing by the cage, every one idling and turned a little toward the camera.
+    const glm::vec3 origin = Ground(CAGE.x, CAGE.z + 14.0f);
+    for (int i = 0; i < ArtLibrary::SKIN_COUNT; ++i) {
+        engine::anim::CharacterAnimator animator(art.HumanRig());
+        if (i % 5 == 3) animator.SetTrigger("Emote_Hi");
+        animator.Update(seconds + 0.37f * static_cast<float>(i));
+        const glm::vec3 at = origin + glm::vec3(4.55f - 1.3f * static_cast<float>(i % 8), 0.0f,
+                                                1.6f * static_cast<float>(i / 8));
+        DrawItem body;
+        body.mesh = art.Skin(i);
+        body.model = Place(Ground(at.x, at.z), glm::pi<float>() + 0.25f * std::sin(static_cast<float>(i)));
+        const auto palette = animator.Player().Palette();
+        body.paletteOffset = static_cast<uint32_t>(out.palettes.size());
+        body.paletteCount = static_cast<uint32_t>(palette.size());
+        out.palettes.insert(out.palettes.end(), palette.begin(), palette.end());
+        out.items.push_back(body);
+    }
+    CameraView cam;
+    cam.position = origin + glm::vec3(0.0f, 3.6f, -9.0f);
+    cam.rotation = glm::angleAxis(glm::radians(17.0f), glm::vec3(1, 0, 0));
+    cam.fovY = 50.0f;
+    cam.cullingMask = LayerMask({"Default", "Terrain", "Water"});
+    cam.fog = Fog{true, glm::vec3(0.83f), 20.0f, 160.0f};
+    out.cameras = {cam};
+    out.shadowFocus = origin + glm::vec3(0, 0, 2.0f);
+    out.shadowRadius = 12.0f;
+    out.light.direction = glm::normalize(glm::vec3(0.55f, -1.0f, 0.6f));
+    ApplyLook(LookFor(false), out);
+}
+
 void MatchSceneScript::Build(ScriptedView view, float seconds, DrawList& out) {
     out.Clear();
+    if (view == ScriptedView::Skins) {
+        AddWorld(out);
+        BuildSkins(seconds, out);
+        return;
+    }
     AddWorld(out);
     std::vector<glm::vec3> at(actors.size());
     for (size_t i = 0; i < actors.size(); ++i)
@@ -198,13 +248,13 @@ void MatchSceneScript::Build(ScriptedView view, float seconds, DrawList& out) {
     const glm::vec3 hand = at[2] + glm::vec3(0, 1.6f, 0), target = at[5] + glm::vec3(0, 2.6f, 0);
     const float flight = std::fmod(std::max(seconds - 0.55f, 0.0f), 1.2f) / 1.2f;
     const glm::vec3 chord = target - hand;
-    const glm::vec3 spearAt = hand + chord * flight + glm::vec3(0, 3.0f * flight * (1.0f - flight), 0);
-    const glm::vec3 velocity = glm::normalize(chord + glm::vec3(0, 3.0f * (1.0f - 2.0f * flight), 0));
+    const glm::vec3 spearAt = hand + chord * flight + glm::vec3(0, 4.0f * flight * (1.0f - flight), 0);
+    const glm::vec3 velocity = glm::normalize(chord + glm::vec3(0, 4.0f * (1.0f - 2.0f * flight), 0));
     DrawItem spear;
     spear.mesh = art.Prop("spear");
     spear.model = glm::translate(glm::mat4(1.0f), spearAt) *
                   glm::mat4_cast(glm::rotation(glm::vec3(0, 0, 1), velocity)) *
-                  glm::scale(glm::mat4(1.0f), glm::vec3(1.4f));
+                  glm::scale(glm::mat4(1.0f), glm::vec3(1.8f));
     spear.layer = LayerIndex("Bullet");
     out.items.push_back(spear);
 

@@ -17,9 +17,10 @@ enum class ScriptedView {
     Match, // a living human's camera by day
     Night, // the same at night
     Ghost, // a dead human's camera: the ghost layer shows
+    Skins, // the 32 skins side by side, as the skin shop would line them up
 };
 
-// Throws std::invalid_argument for a name other than "match", "night" or "ghost".
+// Throws std::invalid_argument for a name other than "match", "night", "ghost" or "skins".
 ScriptedView ScriptedViewNamed(const std::string& name);
 
 class MatchSceneScript {
@@ -43,12 +44,14 @@ class MatchSceneScript {
     };
 
     void AddWorld(engine::render::DrawList& out) const;
+    void BuildSkins(float seconds, engine::render::DrawList& out) const;
     void AddActor(const Actor& actor, float seconds, engine::render::DrawList& out, glm::vec3& where) const;
     glm::vec3 Ground(float x, float z) const;
 
     engine::render::IslandShape island;
     engine::render::ArtLibrary art;
-    std::vector<engine::render::MeshHandle> terrain;
+    // Per chunk: the full mesh, the one drawn far from the camera, and the minimap's.
+    std::vector<engine::render::MeshHandle> terrain, terrainFar, terrainMinimap;
     std::vector<engine::render::InstanceBatch> props;
     std::vector<engine::render::DrawItem> items;
     std::vector<Actor> actors;

@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -34,8 +35,8 @@ bool ParseScreenshotOptions(int argc, char** argv, ScreenshotOptions& out, int& 
                                                         {"Medium", QualityLevel::Medium},
                                                         {"Low", QualityLevel::Low}};
     app.add_option("--screenshot", out.file, "PNG file to write")->required();
-    app.add_option("--screenshot-scene", out.scene, "match, night or ghost")
-        ->check(CLI::IsMember({"match", "night", "ghost"}));
+    app.add_option("--screenshot-scene", out.scene, "match, night, ghost or skins")
+        ->check(CLI::IsMember({"match", "night", "ghost", "skins"}));
     app.add_option("--screenshot-at", out.seconds, "seconds into the scripted scene")
         ->check(CLI::Range(0.0f, 600.0f));
     app.add_option("--screenshot-quality", out.quality, "graphics quality: Ultra, High, Medium, Low")
@@ -62,10 +63,15 @@ int RunScreenshot(const ScreenshotOptions& options) {
         script.Build(ScriptedViewNamed(options.scene), options.seconds, list);
         renderer.Render(list, options.seconds);
         renderer.Present(options.width, options.height);
-        const float side = 0.3f;
-        const float aspect = static_cast<float>(options.height) / static_cast<float>(options.width);
-        renderer.PresentMinimap({1.0f - side * aspect - 0.02f, 1.0f - side - 0.03f, side * aspect, side},
-                                options.width, options.height);
+        const bool hasMinimap =
+            std::any_of(list.cameras.begin(), list.cameras.end(),
+                        [](const CameraView& c) { return c.target == CameraTarget::Minimap; });
+        if (hasMinimap) {
+            const float side = 0.3f;
+            const float aspect = static_cast<float>(options.height) / static_cast<float>(options.width);
+            renderer.PresentMinimap({1.0f - side * aspect - 0.02f, 1.0f - side - 0.03f, side * aspect, side},
+                                    options.width, options.height);
+        }
         Image image{options.width, options.height, ReadRgba(context.Gl(), options.width, options.height)};
         WritePng(options.file, image);
         std::printf("wrote %s (%dx%d, scene %s at %.2f s, rendered at %dx%d on %s)\n", options.file.c_str(),

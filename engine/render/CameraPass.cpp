@@ -73,6 +73,12 @@ void Renderer::CameraPass(const DrawList& list, const CameraView& camera, float 
             continue;
         }
         if (!pass.Visible(item.layer, *mesh, item.model, stats)) continue;
+        if (item.farMesh != 0 && !camera.orthographic) {
+            const glm::vec3 centre = glm::vec3(item.model * glm::vec4(mesh->centre, 1.0f));
+            const GpuMesh* far = meshes.Mesh(item.farMesh);
+            if (far != nullptr && glm::length(centre - camera.position) - mesh->radius > item.farDistance)
+                mesh = far;
+        }
         if (item.tint.a < 1.0f) {
             blended.push_back(&item);
         } else {

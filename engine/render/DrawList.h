@@ -54,6 +54,9 @@ struct DrawItem {
     uint32_t paletteCount = 0;
     bool unlit = false; // icons: flat colour, no light and no fog
     bool castsShadow = true;
+    // A coarser mesh drawn instead of `mesh` when the item is farther than `farDistance` from the camera.
+    MeshHandle farMesh = 0;
+    float farDistance = 0.0f;
 };
 
 // Many copies of one mesh (trees, rocks) drawn with one call per camera.

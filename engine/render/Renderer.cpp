@@ -70,7 +70,7 @@ void Renderer::Render(const DrawList& list, float time) {
     gl.Enable(GL_CULL_FACE);
     gl.CullFace(GL_BACK);
     shadowsReady = false;
-    if (ShadowMapSizeFor(quality) > 0) ShadowPass(list);
+    if (shadowsEnabled && ShadowMapSizeFor(quality) > 0) ShadowPass(list);
     for (const CameraView& camera : list.cameras)
         CameraPass(list, camera, time);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);

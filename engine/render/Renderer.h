@@ -42,6 +42,8 @@ class Renderer {
     // The scene texture's size and the shadow map follow the quality.
     void SetQuality(QualityLevel level);
     QualityLevel Quality() const { return quality; }
+    // Shadows follow the quality unless turned off here (for measuring what they cost).
+    void SetShadowsEnabled(bool on) { shadowsEnabled = on; }
     RenderSize SceneSize() const { return RenderSizeFor(quality); }
 
     // Draws the shadow map and every camera into its target. `time` drives the waves.
@@ -92,6 +94,7 @@ class Renderer {
     FrameTarget minimap;
     FrameTarget shadow;
     bool shadowsReady = false;
+    bool shadowsEnabled = true;
     glm::mat4 shadowMatrix{1.0f};
     GLuint emptyVao = 0;
     GLuint waterVao = 0, waterBuffer = 0;

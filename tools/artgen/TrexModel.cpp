@@ -42,7 +42,7 @@ std::vector<RigBone> TrexBones() {
 
 MeshBuilder TrexMesh() {
     MeshBuilder m("trex");
-    const glm::vec3 skin{0.36f, 0.52f, 0.22f}, belly{0.78f, 0.74f, 0.48f}, dark{0.24f, 0.36f, 0.14f};
+    const glm::vec3 skin{0.46f, 0.64f, 0.26f}, belly{0.86f, 0.80f, 0.52f}, dark{0.30f, 0.44f, 0.17f};
     const glm::vec3 teeth{0.97f, 0.96f, 0.9f}, eye{0.95f, 0.75f, 0.1f};
     m.bone = PELVIS;
     m.Box({0, 2.05f, 0}, {1.1f, 1.0f, 1.2f}, skin);
