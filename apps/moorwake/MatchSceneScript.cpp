@@ -9,7 +9,10 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/quaternion.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
 namespace moorwake::apps {
@@ -17,9 +20,6 @@ namespace moorwake::apps {
 using namespace engine::render;
 
 namespace {
-// The map's island and its cage (the middle of the island).
-const glm::vec4 ISLAND_BOUNDS{-189.7f, -143.0f, 40.5f, 11.5f};
-const glm::vec3 CAGE{-74.6f, 0.0f, -65.75f};
 constexpr float WATER_HEIGHT = -1.2f;
 constexpr float HUMAN_SIGHT = 110.0f; // where the fog ends for a human's camera
 constexpr float STEP = 1.0f / 30.0f;
@@ -43,6 +43,21 @@ float Yaw(glm::vec3 dir) {
 }
 } // namespace
 
+MapLayout ReadMapLayout(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(path + ": cannot be read");
+    try {
+        const auto j = nlohmann::json::parse(in);
+        const auto& b = j.at("minimapBounds");
+        const auto& jail = j.at("jail");
+        return MapLayout{{b.at("minX").get<float>(), b.at("minZ").get<float>(), b.at("maxX").get<float>(),
+                          b.at("maxZ").get<float>()},
+                         {jail.at(0).get<float>(), jail.at(1).get<float>(), jail.at(2).get<float>()}};
+    } catch (const nlohmann::json::exception& ex) {
+        throw std::runtime_error(path + ": " + ex.what());
+    }
+}
+
 ScriptedView ScriptedViewNamed(const std::string& name) {
     if (name == "match") return ScriptedView::Match;
     if (name == "night") return ScriptedView::Night;
@@ -51,8 +66,10 @@ ScriptedView ScriptedViewNamed(const std::string& name) {
     throw std::invalid_argument("no screenshot scene named " + name + " (match, night, ghost, skins)");
 }
 
-MatchSceneScript::MatchSceneScript(GpuMeshes& meshes, const std::string& artDirectory)
-    : island(ISLAND_BOUNDS), art(meshes, artDirectory) {
+MatchSceneScript::MatchSceneScript(GpuMeshes& meshes, const std::string& artDirectory,
+                                   const std::string& mapFile)
+    : map(ReadMapLayout(mapFile)), island(map.bounds), art(meshes, artDirectory) {
+    const glm::vec3 CAGE = map.cage;
     TerrainOptions terrainOptions;
     terrainOptions.waterHeight = WATER_HEIGHT;
     for (const auto& chunk : BuildTerrain(island, terrainOptions))
@@ -71,7 +88,7 @@ MatchSceneScript::MatchSceneScript(GpuMeshes& meshes, const std::string& artDire
     for (int i = 0; i < 3; ++i)
         rocks.push_back(
             InstanceBatch{art.Prop("rock_" + std::to_string(i)), LayerIndex("Default"), glm::vec4(1.0f), {}});
-    const glm::vec4 b = ISLAND_BOUNDS;
+    const glm::vec4 b = map.bounds;
     for (uint32_t i = 0; i < 900 && pines.models.size() + rounds.models.size() < 140; ++i) {
         const float x = b.x + (b.z - b.x) * Hash(i * 3U + 1U), z = b.y + (b.w - b.y) * Hash(i * 3U + 2U);
         const glm::vec3 p = Ground(x, z);
@@ -95,28 +112,32 @@ MatchSceneScript::MatchSceneScript(GpuMeshes& meshes, const std::string& artDire
     auto item = [&](const char* name, glm::vec3 at, const char* layer, float scale) {
         DrawItem d;
         d.mesh = art.Prop(name);
-        d.model = Place(Ground(at.x, at.z), at.y, scale);
+        d.model = Place(Ground(CAGE.x + at.x, CAGE.z + at.z), at.y, scale);
         d.layer = LayerIndex(layer);
         items.push_back(d);
     };
-    item("cage", {CAGE.x, 0.0f, CAGE.z}, "Default", 1.0f);
-    item("item_potion_stamina", {-63.5f, 0.3f, -53.0f}, "Item", 1.5f);
-    item("item_potion_speed", {-67.0f, 1.0f, -48.5f}, "Item", 1.5f);
-    item("item_locator", {-61.0f, 0.5f, -57.0f}, "Item", 1.5f);
-    item("item_food", {-70.5f, 2.0f, -51.5f}, "Item", 1.5f);
-    item("item_crate", {-58.5f, 0.2f, -50.5f}, "Item", 1.5f);
-    item("grenade", {-65.0f, 0.0f, -55.5f}, "Item", 2.0f);
+    item("cage", {0.0f, 0.0f, 0.0f}, "Default", 1.0f);
+    item("item_potion_stamina", {11.1f, 0.3f, 12.75f}, "Item", 1.5f);
+    item("item_potion_speed", {7.6f, 1.0f, 17.25f}, "Item", 1.5f);
+    item("item_locator", {13.6f, 0.5f, 8.75f}, "Item", 1.5f);
+    item("item_food", {4.1f, 2.0f, 14.25f}, "Item", 1.5f);
+    item("item_crate", {16.1f, 0.2f, 15.25f}, "Item", 1.5f);
+    item("grenade", {9.6f, 0.0f, 10.25f}, "Item", 2.0f);
 
     // Five humans in five skins, the T-Rex coming at them, and one ghost among them.
     actors = {
-        {2, {-61.0f, 0, -42.0f}, {-63.0f, 0, -47.0f}, 2.0f, false, "", 0.0f}, // the camera's own character
-        {12, {-58.0f, 0, -52.0f}, {-50.0f, 0, -46.0f}, 4.0f, false, "", 0.0f},
-        {18, {-66.5f, 0, -47.5f}, {-66.5f, 0, -47.5f}, 0.0f, false, "Throw", 0.4f},
-        {25, {-69.5f, 0, -44.0f}, {-62.0f, 0, -37.0f}, 4.0f, false, "", 0.0f},
-        {29, {-64.5f, 0, -52.5f}, {-64.5f, 0, -52.5f}, 0.0f, false, "Emote_Dance", 0.0f},
-        {-1, {-76.0f, 0, -62.0f}, {-70.0f, 0, -54.0f}, 2.5f, false, "Roar", 1.5f},
-        {22, {-60.0f, 0, -48.0f}, {-58.0f, 0, -44.0f}, 1.0f, true, "", 0.0f},
+        {2, {13.6f, 0, 23.75f}, {11.6f, 0, 18.75f}, 2.0f, false, "", 0.0f}, // the camera's own character
+        {12, {16.6f, 0, 13.75f}, {24.6f, 0, 19.75f}, 4.0f, false, "", 0.0f},
+        {18, {8.1f, 0, 18.25f}, {8.1f, 0, 18.25f}, 0.0f, false, "Throw", 0.4f},
+        {25, {5.1f, 0, 21.75f}, {12.6f, 0, 28.75f}, 4.0f, false, "", 0.0f},
+        {29, {10.1f, 0, 13.25f}, {10.1f, 0, 13.25f}, 0.0f, false, "Emote_Dance", 0.0f},
+        {-1, {-1.4f, 0, 3.75f}, {4.6f, 0, 11.75f}, 2.5f, false, "Roar", 1.5f},
+        {22, {17.6f, 0, 23.75f}, {15.1f, 0, 18.75f}, 1.0f, true, "", 0.0f},
     };
+    for (Actor& a : actors) {
+        a.from += CAGE;
+        a.to += CAGE;
+    }
 }
 
 glm::vec3 MatchSceneScript::Ground(float x, float z) const {
@@ -168,7 +189,7 @@ void MatchSceneScript::AddActor(const Actor& a, float seconds, DrawList& out, gl
     }
     const glm::vec3 flat = length > 0.0f ? a.from + path * (travel / length) : a.from;
     where = Ground(flat.x, flat.z);
-    float yaw = length > 0.0f ? Yaw(path) : Yaw(glm::vec3(-70.0f, 0, -56.0f) - a.from);
+    float yaw = length > 0.0f ? Yaw(path) : Yaw(map.cage + glm::vec3(4.6f, 0, 9.75f) - a.from);
     DrawItem body;
     body.mesh = trex ? art.Trex() : art.Skin(a.skin);
     body.model = Place(where, yaw);
@@ -192,7 +213,7 @@ void MatchSceneScript::AddActor(const Actor& a, float seconds, DrawList& out, gl
 
 void MatchSceneScript::BuildSkins(float seconds, DrawList& out) const {
     // Four rows of eight on the clearing by the cage, every one idling and turned a little toward the camera.
-    const glm::vec3 origin = Ground(CAGE.x, CAGE.z + 14.0f);
+    const glm::vec3 origin = Ground(map.cage.x, map.cage.z + 14.0f);
     for (int i = 0; i < ArtLibrary::SKIN_COUNT; ++i) {
         engine::anim::CharacterAnimator animator(art.HumanRig());
         if (i % 5 == 3) animator.SetTrigger("Emote_Hi");
@@ -259,7 +280,7 @@ void MatchSceneScript::Build(ScriptedView view, float seconds, DrawList& out) {
     out.items.push_back(spear);
 
     // A grenade going off beside the T-Rex: fire, then smoke, bursting again every 2.5 s.
-    const glm::vec3 blast = Ground(-68.5f, -57.0f) + glm::vec3(0, 0.4f, 0);
+    const glm::vec3 blast = Ground(map.cage.x + 6.1f, map.cage.z + 8.75f) + glm::vec3(0, 0.4f, 0);
     const float age = std::fmod(seconds, 2.5f);
     out.particles.push_back(ParticleBurst{
         blast, {1.0f, 0.55f, 0.12f, 1.0f}, age, 0.9f, 220, 7.0f, 0.35f, -4.0f, 7, LayerIndex("Effect")});
@@ -300,7 +321,7 @@ void MatchSceneScript::Build(ScriptedView view, float seconds, DrawList& out) {
     out.cameras = {minimapCam, cam};
     out.shadowFocus = me + rig * glm::vec3(0, 0, 18.0f);
     out.shadowRadius = 32.0f;
-    out.light.direction = glm::normalize(glm::vec3(0.55f, -1.0f, -0.35f));
+    out.light.direction = glm::normalize(glm::vec3(0.35f, -1.0f, -0.2f));
     const DayNightLook look = LookFor(view == ScriptedView::Night);
     ApplyLook(look, out);
     // The minimap's night picture is a darker, bluer island.

@@ -30,6 +30,7 @@ bool ParseScreenshotOptions(int argc, char** argv, ScreenshotOptions& out, int& 
     CLI::App app{"Moorwake screenshot: renders a scripted match moment to a PNG"};
     out.artDirectory = MOORWAKE_ART_DIR;
     out.shaderDirectory = MOORWAKE_SHADER_DIR;
+    out.mapFile = MOORWAKE_MAP_FILE;
     const std::map<std::string, QualityLevel> qualities{{"Ultra", QualityLevel::Ultra},
                                                         {"High", QualityLevel::High},
                                                         {"Medium", QualityLevel::Medium},
@@ -45,6 +46,7 @@ bool ParseScreenshotOptions(int argc, char** argv, ScreenshotOptions& out, int& 
     app.add_option("--screenshot-height", out.height, "image height in pixels")->check(CLI::Range(16, 4320));
     app.add_option("--art-dir", out.artDirectory, "folder of the generated models");
     app.add_option("--shader-dir", out.shaderDirectory, "folder of the shader files");
+    app.add_option("--map-file", out.mapFile, "the map asset the island is shaped from");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -58,7 +60,7 @@ int RunScreenshot(const ScreenshotOptions& options) {
     try {
         GlContext context(options.width, options.height);
         Renderer renderer(context.Gl(), options.shaderDirectory, options.quality);
-        MatchSceneScript script(renderer.Meshes(), options.artDirectory);
+        MatchSceneScript script(renderer.Meshes(), options.artDirectory, options.mapFile);
         DrawList list;
         script.Build(ScriptedViewNamed(options.scene), options.seconds, list);
         renderer.Render(list, options.seconds);

@@ -17,6 +17,7 @@ struct ScreenshotOptions {
     int height = 720;
     std::string artDirectory;
     std::string shaderDirectory;
+    std::string mapFile;
 };
 
 // True when the command line asks for a screenshot (the flag may stand anywhere).

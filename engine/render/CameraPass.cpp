@@ -52,7 +52,8 @@ void Renderer::CameraPass(const DrawList& list, const CameraView& camera, float 
         ++stats.drawCalls;
     }
 
-    std::vector<const DrawItem*> blended;
+    std::vector<const DrawItem*>& blended = blendedScratch;
+    blended.clear();
     auto drawItem = [&](const DrawItem& item, const GpuMesh& mesh) {
         const bool skinned = mesh.skinned && item.paletteCount > 0;
         Program program = item.unlit ? UNLIT : (skinned ? LIT_SKINNED : LIT);

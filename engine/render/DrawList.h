@@ -69,10 +69,10 @@ struct InstanceBatch {
 
 struct Light {
     glm::vec3 direction{-0.4f, -1.0f, 0.3f}; // the way the light travels
-    glm::vec3 colour{0.86f, 0.82f, 0.74f};
+    glm::vec3 colour{0.80f, 0.77f, 0.70f};
     float intensity = 1.0f;
     glm::vec3 ambient{1.0f}; // the ambient sky colour
-    float ambientStrength = 0.36f;
+    float ambientStrength = 0.46f;
     glm::vec3 skyTop{0.38f, 0.62f, 0.92f};
     glm::vec3 skyHorizon{0.80f, 0.88f, 0.95f};
 };

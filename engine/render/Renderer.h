@@ -102,6 +102,7 @@ class Renderer {
     glm::vec4 waterBounds{0.0f};
     float waterHeight = 0.0f;
     std::vector<glm::mat4> instanceScratch;
+    std::vector<const DrawItem*> blendedScratch;
     FrameStats stats;
 };
 

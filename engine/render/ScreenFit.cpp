@@ -33,7 +33,7 @@ int ShadowMapSizeFor(QualityLevel level) {
     case QualityLevel::High:
         return 1024;
     case QualityLevel::Medium:
-        return 1024;
+        return 512;
     case QualityLevel::Low:
         return 0;
     }
