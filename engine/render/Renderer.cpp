@@ -73,8 +73,12 @@ void Renderer::Render(const DrawList& list, float time) {
     if (shadowsEnabled && ShadowMapSizeFor(quality) > 0) ShadowPass(list);
     for (const CameraView& camera : list.cameras)
         CameraPass(list, camera, time);
+    // Leave the state 2-D drawing expects: the UI draws next on the same context.
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.BindVertexArray(0);
+    gl.UseProgram(0);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
 }
 
 void Renderer::ShadowPass(const DrawList& list) {
