@@ -61,6 +61,8 @@ void Renderer::SetQuality(QualityLevel level) {
     scene.Resize(size.width, size.height);
     const int shadowSize = ShadowMapSizeFor(level);
     if (shadowSize > 0) shadow.Resize(shadowSize, shadowSize);
+    shadowsReady = false; // a resized map holds nothing yet
+    SetRefreshInterval(level == QualityLevel::Ultra ? 1 : 2);
 }
 
 void Renderer::Render(const DrawList& list, float time) {
@@ -69,10 +71,19 @@ void Renderer::Render(const DrawList& list, float time) {
     gl.DepthFunc(GL_LEQUAL);
     gl.Enable(GL_CULL_FACE);
     gl.CullFace(GL_BACK);
-    shadowsReady = false;
-    if (shadowsEnabled && ShadowMapSizeFor(quality) > 0) ShadowPass(list);
-    for (const CameraView& camera : list.cameras)
+    const bool refresh = frameCount++ % static_cast<uint64_t>(refreshInterval) == 0;
+    const bool shadows = shadowsEnabled && ShadowMapSizeFor(quality) > 0;
+    if (!shadows) {
+        shadowsReady = false;
+    } else if (refresh || !shadowsReady) {
+        shadowsReady = false;
+        ShadowPass(list);
+    }
+    for (const CameraView& camera : list.cameras) {
+        if (camera.target == CameraTarget::Minimap && !refresh && minimapDrawn) continue;
         CameraPass(list, camera, time);
+        if (camera.target == CameraTarget::Minimap) minimapDrawn = true;
+    }
     // Leave the state 2-D drawing expects: the UI draws next on the same context.
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.BindVertexArray(0);

@@ -44,6 +44,12 @@ class Renderer {
     QualityLevel Quality() const { return quality; }
     // Shadows follow the quality unless turned off here (for measuring what they cost).
     void SetShadowsEnabled(bool on) { shadowsEnabled = on; }
+    // Redraw the shadow map and the minimap only every `frames` frames (at least 1), starting with the next
+    // frame; between redraws both keep their last picture. The quality sets 1 for Ultra and 2 below it.
+    void SetRefreshInterval(int frames) {
+        refreshInterval = frames < 1 ? 1 : frames;
+        frameCount = 0;
+    }
     RenderSize SceneSize() const { return RenderSizeFor(quality); }
 
     // Draws the shadow map and every camera into its target. `time` drives the waves.
@@ -95,6 +101,9 @@ class Renderer {
     FrameTarget shadow;
     bool shadowsReady = false;
     bool shadowsEnabled = true;
+    int refreshInterval = 1;
+    uint64_t frameCount = 0;
+    bool minimapDrawn = false;
     glm::mat4 shadowMatrix{1.0f};
     GLuint emptyVao = 0;
     GLuint waterVao = 0, waterBuffer = 0;

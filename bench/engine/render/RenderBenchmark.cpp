@@ -2,8 +2,9 @@
 // Run on software GL as the design note measured it:
 //   LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen taskset -c 0,1 moorwake_render_bench --seconds 10
 // Each frame builds the draw list (poses included), renders shadows, minimap and scene, fits the scene to the
-// screen with the minimap inset, swaps and waits for the GPU. CPU time is the whole process's (llvmpipe's
-// threads included), so on two cores it can reach twice the wall time.
+// screen with the minimap inset, swaps and waits for the GPU. Below Ultra the shadow map and the minimap are
+// redrawn every other frame, as the renderer does by default; "every frame" shows what that saves. CPU time
+// is the whole process's (llvmpipe's threads included), so on two cores it can reach twice the wall time.
 #include "MatchSceneScript.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
@@ -29,6 +30,7 @@ struct Variant {
     const char* name;
     bool shadows;
     bool minimap;
+    bool everyFrame; // shadow map and minimap redrawn every frame instead of the quality's interval
 };
 
 struct Result {
@@ -39,6 +41,7 @@ struct Result {
 Result Measure(GlContext& context, Renderer& renderer, apps::MatchSceneScript& script, const Variant& v,
                double seconds) {
     renderer.SetShadowsEnabled(v.shadows);
+    renderer.SetRefreshInterval(v.everyFrame || renderer.Quality() == QualityLevel::Ultra ? 1 : 2);
     DrawList list;
     float sceneTime = 2.0f;
     auto frame = [&] {
@@ -89,10 +92,11 @@ int main(int argc, char** argv) {
                     context.Describe(), threads != nullptr ? threads : "(unset)", seconds);
         std::printf("%-7s %-22s %7s %9s %9s %6s %9s\n", "quality", "variant", "fps", "cpu ms", "wall ms",
                     "draws", "triangles");
-        const Variant all[] = {{"shadows+minimap", true, true},
-                               {"no shadows", false, true},
-                               {"no minimap", true, false},
-                               {"neither", false, false}};
+        const Variant all[] = {{"full scene", true, true, false},
+                               {"full, every frame", true, true, true},
+                               {"no shadows", false, true, false},
+                               {"no minimap", true, false, false},
+                               {"neither", false, false, false}};
         const std::pair<const char*, QualityLevel> levels[] = {{"Ultra", QualityLevel::Ultra},
                                                                {"High", QualityLevel::High},
                                                                {"Medium", QualityLevel::Medium},

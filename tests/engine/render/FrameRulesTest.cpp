@@ -1,7 +1,9 @@
 // Screen fitting, render sizes, layer masks and distances, and the day/night switch: the rules without GL.
 #include "engine/render/DayNight.h"
+#include "engine/render/IslandShape.h"
 #include "engine/render/Layers.h"
 #include "engine/render/ScreenFit.h"
+#include "engine/render/TerrainMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -73,4 +75,49 @@ TEST(DayNightTest, NightAndBackRestoresTheDay) {
     EXPECT_NEAR(list.cameras[0].fog.colour.b, 212.0f / 255.0f, 1e-6f);
     EXPECT_EQ(list.cameras[1].clearColour, glm::vec3(0.1f, 0.2f, 0.3f))
         << "the minimap keeps its own background";
+}
+
+namespace {
+// A slope rising along x from the sea floor to a hill top, over a 40 × 40 square.
+class Ramp : public HeightSamples {
+  public:
+    float HeightAt(float x, float) const override { return -4.0f + x * 0.25f; }
+    glm::vec4 Bounds() const override { return {0.0f, 0.0f, 40.0f, 40.0f}; }
+};
+} // namespace
+
+TEST(TerrainMeshTest, ChunksCoverTheSamplesFacingUpAndFollowTheHeights) {
+    TerrainOptions options;
+    options.chunksPerSide = 2;
+    options.cellsPerChunk = 5;
+    const auto chunks = BuildTerrain(Ramp(), options);
+    ASSERT_EQ(chunks.size(), 4U);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const auto& chunk : chunks) {
+        EXPECT_EQ(chunk.indices.size(), 5U * 5U * 6U);
+        for (size_t i = 0; i < chunk.positions.size(); ++i) {
+            EXPECT_GT(chunk.normals[i].y, 0.9f) << "faces are wound to face the sky";
+            EXPECT_NEAR(chunk.positions[i].y, Ramp().HeightAt(chunk.positions[i].x, 0.0f), 1e-4f);
+            lo = glm::min(lo, chunk.positions[i]);
+            hi = glm::max(hi, chunk.positions[i]);
+        }
+    }
+    EXPECT_EQ(glm::vec2(lo.x, lo.z), glm::vec2(0.0f));
+    EXPECT_EQ(glm::vec2(hi.x, hi.z), glm::vec2(40.0f));
+    // The sea floor and the hill top are coloured differently (sand-grey below the water, grass above).
+    const auto& low = chunks[0].colours.front();
+    const auto& high = chunks[1].colours.back();
+    EXPECT_GT(glm::length(glm::vec3(low) - glm::vec3(high)), 0.1f);
+    EXPECT_GT(high.g, high.b);
+}
+
+TEST(IslandShapeTest, FlatInTheMiddleAndUnderWaterAtTheEdges) {
+    const IslandShape island({-100.0f, -50.0f, 100.0f, 50.0f});
+    EXPECT_NEAR(island.HeightAt(0.0f, 0.0f), 0.0f, 0.2f);
+    const glm::vec4 b = island.Bounds();
+    EXPECT_LT(b.x, -100.0f);
+    EXPECT_GT(b.w, 50.0f);
+    for (const glm::vec2 corner :
+         {glm::vec2(b.x, b.y), glm::vec2(b.z, b.w), glm::vec2(b.x, b.w), glm::vec2(b.z, b.y)})
+        EXPECT_LT(island.HeightAt(corner.x, corner.y), -2.0f);
 }

@@ -38,6 +38,7 @@ class RenderFixture : public ::testing::Test {
     void SetUp() override {
         if (!context) GTEST_SKIP() << "no GL ES 3 context here: " << skipReason;
         renderer->SetQuality(QualityLevel::Low);
+        renderer->SetRefreshInterval(1); // every frame draws everything unless a test says otherwise
     }
 
     // A camera at `eye` looking at `target`, drawing every layer on black with no sky or fog.

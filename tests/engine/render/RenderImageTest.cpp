@@ -95,7 +95,8 @@ TEST_F(RenderImageTest, TheGhostLayerShowsOnlyToAGhostsCamera) {
     }
 }
 
-TEST_F(RenderImageTest, TheMinimapTextureShowsTheIconsItsMaskAllows) {
+namespace {
+CameraView TopDownMinimap() {
     CameraView minimap;
     minimap.target = CameraTarget::Minimap;
     minimap.orthographic = true;
@@ -104,6 +105,12 @@ TEST_F(RenderImageTest, TheMinimapTextureShowsTheIconsItsMaskAllows) {
     minimap.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
     minimap.drawSky = false;
     minimap.cullingMask = LayerMask({"MinimapOnly", "HumanIcon", "Icon"});
+    return minimap;
+}
+} // namespace
+
+TEST_F(RenderImageTest, TheMinimapTextureShowsTheIconsItsMaskAllows) {
+    const CameraView minimap = TopDownMinimap();
     DrawList list;
     list.cameras = {minimap};
     auto icon = [&](glm::vec3 at, const char* layer, glm::vec4 tint) {
@@ -128,6 +135,29 @@ TEST_F(RenderImageTest, TheMinimapTextureShowsTheIconsItsMaskAllows) {
     EXPECT_LT(h.g, 0.3f);
     EXPECT_TRUE(IsBackground(Pixel(image, Project(minimap, dino, image.width, image.height))))
         << "a human's minimap does not show the T-Rex";
+}
+
+TEST_F(RenderImageTest, BetweenRefreshesTheMinimapKeepsItsLastPicture) {
+    const CameraView minimap = TopDownMinimap();
+    renderer->SetRefreshInterval(2);
+    const glm::vec3 a(4.0f, 0.0f, 0.0f), b(-4.0f, 0.0f, 0.0f);
+    auto frame = [&](glm::vec3 at) {
+        DrawList list;
+        list.cameras = {minimap, LookAt({0, 2, -5}, {0, 0, 0})};
+        DrawItem d;
+        d.mesh = art->Prop("icon_disc");
+        d.model = glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(1.5f));
+        d.layer = LayerIndex("HumanIcon");
+        d.unlit = true;
+        list.items.push_back(d);
+        renderer->Render(list, 0.0f);
+        const Image image = renderer->ReadMinimap();
+        return std::pair{!IsBackground(Pixel(image, Project(minimap, a, image.width, image.height))),
+                         !IsBackground(Pixel(image, Project(minimap, b, image.width, image.height)))};
+    };
+    EXPECT_EQ(frame(a), std::pair(true, false)) << "the first frame after the setting redraws";
+    EXPECT_EQ(frame(b), std::pair(true, false)) << "a skipped frame keeps the icon where it was";
+    EXPECT_EQ(frame(b), std::pair(false, true)) << "the next redraw moves it";
 }
 
 TEST_F(RenderImageTest, NightIsDarkerThanDay) {
