@@ -2,6 +2,7 @@
 // file.
 #include "engine/render/ShaderProgram.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -82,10 +83,14 @@ void ShaderProgram::Use() const {
 }
 
 GLint ShaderProgram::Uniform(const char* name) const {
-    auto it = uniforms.find(name);
-    if (it != uniforms.end()) return it->second;
+    for (const auto& [known, location] : uniforms) {
+        if (known == name) return location;
+    }
+    for (const auto& [known, location] : uniforms) {
+        if (std::strcmp(known, name) == 0) return location;
+    }
     const GLint location = gl.GetUniformLocation(program, name);
-    uniforms.emplace(name, location);
+    uniforms.emplace_back(name, location);
     return location;
 }
 

@@ -6,7 +6,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace moorwake::engine::render {
@@ -29,12 +28,15 @@ class ShaderProgram {
 
     void Use() const;
     // -1 when the program has no such uniform (the variant compiled it out); GL ignores that location.
+    // `name` must live as long as the program: pass string literals.
     GLint Uniform(const char* name) const;
 
   private:
     const RenderGl& gl;
     GLuint program = 0;
-    mutable std::unordered_map<std::string, GLint> uniforms;
+    // Looked up by the name's address first (the renderer passes string literals), so a draw allocates
+    // nothing.
+    mutable std::vector<std::pair<const char*, GLint>> uniforms;
 };
 
 } // namespace moorwake::engine::render

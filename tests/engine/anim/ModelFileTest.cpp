@@ -76,3 +76,26 @@ TEST(ModelFileTest, BrokenFilesNameTheFileAndTheReason) {
         EXPECT_GT(message.size(), path.size() + 4) << "a reason follows the file: " << message;
     }
 }
+
+#ifdef MOORWAKE_ART_DIR
+TEST(ModelFileTest, LoopingClipsEndWhereTheyBegin) {
+    for (const char* file : {"/human.glb", "/trex.glb"}) {
+        const ModelData model = ReadModelFile(std::string(MOORWAKE_ART_DIR) + file);
+        int loops = 0;
+        for (const AnimClip& clip : model.rig.clips) {
+            if (!clip.loop) continue;
+            ++loops;
+            Pose start = RestPose(model.rig.skeleton), end = RestPose(model.rig.skeleton);
+            SampleClip(clip, 0.0f, start);
+            SampleClip(clip, clip.duration - 1e-4f, end);
+            for (size_t b = 0; b < start.size(); ++b) {
+                EXPECT_GT(std::abs(glm::dot(start[b].rotation, end[b].rotation)), 0.999f)
+                    << file << " " << clip.name << " bone " << b;
+                EXPECT_LT(glm::length(start[b].translation - end[b].translation), 0.01f)
+                    << file << " " << clip.name;
+            }
+        }
+        EXPECT_EQ(loops, 3) << file << ": idle, walk and run loop";
+    }
+}
+#endif
