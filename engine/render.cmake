@@ -11,6 +11,14 @@ target_include_directories(moorwake_render_frame PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(moorwake_render_frame PUBLIC glm::glm)
 moorwake_warnings(moorwake_render_frame)
 
+# The MeshRenderer component and the walk from a World to draw items: still no GL.
+if(TARGET moorwake_anim)
+  add_library(moorwake_render_scene STATIC ${CMAKE_CURRENT_LIST_DIR}/render/MeshRenderer.cpp)
+  target_include_directories(moorwake_render_scene PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(moorwake_render_scene PUBLIC moorwake_render_frame moorwake_anim moorwake_engine_core)
+  moorwake_warnings(moorwake_render_scene)
+endif()
+
 # The GL ES 3 renderer itself: only the windowed client, its screenshot command and the image tests link it.
 if(TARGET moorwake_platform AND TARGET moorwake_anim)
   add_library(moorwake_render STATIC
