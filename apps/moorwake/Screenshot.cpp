@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <map>
@@ -57,6 +58,8 @@ bool ParseScreenshotOptions(int argc, char** argv, ScreenshotOptions& out, int& 
 }
 
 int RunScreenshot(const ScreenshotOptions& options) {
+    // The window stays hidden, so no display is needed: draw offscreen unless the caller chose a driver.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     try {
         GlContext context(options.width, options.height);
         Renderer renderer(context.Gl(), options.shaderDirectory, options.quality);
