@@ -23,6 +23,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #endif
+#ifdef MOORWAKE_HAS_SCREENSHOT
+#include "Screenshot.h"
+#endif
 
 namespace {
 // Set by SIGINT/SIGTERM; the only process-wide state, and it belongs to this program's main alone.
@@ -34,6 +37,14 @@ void OnSignal(int) {
 
 int main(int argc, char** argv) {
     using namespace moorwake;
+#ifdef MOORWAKE_HAS_SCREENSHOT
+    if (apps::WantsScreenshot(argc, argv)) {
+        apps::ScreenshotOptions shot;
+        int shotExit = 0;
+        return apps::ParseScreenshotOptions(argc, argv, shot, shotExit) ? apps::RunScreenshot(shot)
+                                                                        : shotExit;
+    }
+#endif
     apps::ClientOptions options;
     int exitCode = 0;
     if (!apps::ParseClientOptions(argc, argv, options, exitCode)) return exitCode;

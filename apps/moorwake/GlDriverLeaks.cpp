@@ -1,0 +1,31 @@
+// The system's GL driver keeps allocations for the life of the process and is unloaded again when SDL
+// closes its GL library, which leaves the leak checker with reports it cannot name. The window tests keep
+// the driver's libraries loaded for good, so their allocations carry their library's name and are set aside
+// below; leaks in our own code are still reported.
+#include <dlfcn.h>
+
+#include <array>
+
+namespace {
+
+[[gnu::constructor]] void KeepGlDriverLoaded() {
+    constexpr std::array libraries{"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                                   "/usr/lib/x86_64-linux-gnu/libEGL_mesa.so.0", "libEGL.so.1",
+                                   "libGLESv2.so.2"};
+    for (const char* library : libraries) {
+        // A library that is missing here is simply not used by this machine's driver.
+        static_cast<void>(::dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE));
+    }
+}
+
+} // namespace
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:libEGL.so\n"
+           "leak:libGLESv2.so\n"
+           "leak:libGLdispatch.so\n"
+           "leak:libglapi.so\n"
+           "leak:libLLVM\n";
+}

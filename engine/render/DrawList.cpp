@@ -1,0 +1,14 @@
+// Reuse of a frame's lists without giving their memory back.
+#include "engine/render/DrawList.h"
+
+namespace moorwake::engine::render {
+
+void DrawList::Clear() {
+    cameras.clear();
+    items.clear();
+    palettes.clear();
+    batches.clear();
+    particles.clear();
+}
+
+} // namespace moorwake::engine::render

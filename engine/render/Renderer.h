@@ -1,0 +1,118 @@
+// The 3-D renderer: shadows, every camera of a draw list into its texture, and the scene fitted to the
+// screen.
+#pragma once
+
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameTarget.h"
+#include "engine/render/GpuMeshes.h"
+#include "engine/render/ShaderProgram.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace moorwake::engine::render {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba; // rows from the top
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int64_t triangles = 0;
+    int culled = 0;
+    int rejected = 0; // items with no mesh or a bone palette outside the list
+};
+
+class Renderer {
+  public:
+    static constexpr int MINIMAP_SIZE = 256;
+    static constexpr int MAX_BONES = 32;
+
+    // Needs a current GL ES 3 context whose functions `gl` holds; compiles every shader variant from
+    // `shaderDirectory` at once, so a broken shader stops the client at start (ShaderError).
+    Renderer(const RenderGl& gl, const std::string& shaderDirectory,
+             QualityLevel quality = QualityLevel::Medium);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    GpuMeshes& Meshes() { return meshes; }
+    // The scene texture's size and the shadow map follow the quality.
+    void SetQuality(QualityLevel level);
+    QualityLevel Quality() const { return quality; }
+    // Shadows follow the quality unless turned off here (for measuring what they cost).
+    void SetShadowsEnabled(bool on) { shadowsEnabled = on; }
+    // Redraw the shadow map and the minimap only every `frames` frames (at least 1), starting with the next
+    // frame; between redraws both keep their last picture. The quality sets 1 for Ultra and 2 below it.
+    void SetRefreshInterval(int frames) {
+        refreshInterval = frames < 1 ? 1 : frames;
+        frameCount = 0;
+    }
+    RenderSize SceneSize() const { return RenderSizeFor(quality); }
+
+    // Draws the shadow map and every camera into its target. `time` drives the waves.
+    void Render(const DrawList& list, float time);
+    // Clears the screen black and shows the scene texture in the 16:9 viewport of a screen of this size.
+    void Present(int screenWidth, int screenHeight);
+    // Shows the minimap texture on the screen inside `rect` (fractions of the screen) with a dark frame.
+    void PresentMinimap(ViewportRect rect, int screenWidth, int screenHeight);
+
+    Image ReadScene() const;
+    Image ReadMinimap() const;
+    GLuint SceneTexture() const { return scene.Texture(); }
+    GLuint MinimapTexture() const { return minimap.Texture(); }
+    const FrameStats& Stats() const { return stats; }
+
+  private:
+    enum Program {
+        LIT,
+        LIT_SKINNED,
+        LIT_INSTANCED,
+        SHADOWED,
+        SHADOWED_SKINNED,
+        SHADOWED_INSTANCED,
+        UNLIT,
+        DEPTH,
+        DEPTH_SKINNED,
+        DEPTH_INSTANCED,
+        WATER,
+        PARTICLE,
+        SKY,
+        PROGRAM_COUNT
+    };
+    struct Pass;
+
+    void ShadowPass(const DrawList& list);
+    void CameraPass(const DrawList& list, const CameraView& camera, float time);
+    void DrawWater(const DrawList& list, Pass& pass, float time);
+    void DrawParticles(const DrawList& list, Pass& pass);
+    const ShaderProgram& Use(Program program, Pass& pass);
+    void DrawMesh(const GpuMesh& mesh, GLsizei instances);
+    void BuildWaterGrid(const Water& water);
+
+    const RenderGl& gl;
+    QualityLevel quality;
+    std::array<std::unique_ptr<ShaderProgram>, PROGRAM_COUNT> programs;
+    GpuMeshes meshes;
+    FrameTarget scene;
+    FrameTarget minimap;
+    FrameTarget shadow;
+    bool shadowsReady = false;
+    bool shadowsEnabled = true;
+    int refreshInterval = 1;
+    uint64_t frameCount = 0;
+    bool minimapDrawn = false;
+    glm::mat4 shadowMatrix{1.0f};
+    GLuint emptyVao = 0;
+    GLuint waterVao = 0, waterBuffer = 0;
+    GLsizei waterVertices = 0;
+    glm::vec4 waterBounds{0.0f};
+    float waterHeight = 0.0f;
+    std::vector<glm::mat4> instanceScratch;
+    std::vector<const DrawItem*> blendedScratch;
+    FrameStats stats;
+};
+
+} // namespace moorwake::engine::render
