@@ -80,9 +80,6 @@ void GameNetworkMgr::Awake() {
     minPlayerCnt = (isTest || !net.Room().isVisible) ? 2 : (gameHandler ? gameHandler->minPlayerCnt : 2);
     net.Client().SetSerializationRate(8);
     net.Client().SetKeepAliveInBackgroundMs(5000);
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    world().Rand().Seed(
-        static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000));
     net.Client().SetLocalPlayerProperties({});
     SetGameState(GameState::None);
     spawnZoneList = Points(spawnZoneParent);

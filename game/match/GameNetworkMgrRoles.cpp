@@ -44,11 +44,12 @@ void GameNetworkMgr::CreatePlayer() {
 }
 
 void GameNetworkMgr::ShuffleSpawnZone() {
-    world().Rand().Seed(static_cast<uint32_t>(randSeed));
+    // Every peer orders the points alike from the room's seed; its own generator stays untouched.
+    engine::Random shared(static_cast<uint32_t>(randSeed));
     spawnZoneRandList = spawnZoneList;
     const auto n = static_cast<int32_t>(spawnZoneRandList.size());
     for (int32_t i = 0; i < n; ++i) {
-        const int32_t j = world().Rand().Range(i, n);
+        const int32_t j = shared.Range(i, n);
         std::swap(spawnZoneRandList[static_cast<size_t>(i)], spawnZoneRandList[static_cast<size_t>(j)]);
     }
 }
