@@ -32,8 +32,8 @@ void MatchEventLog::Start() {
         Write("reward win " + std::to_string(r.isWin ? 1 : 0) + " exp " + std::to_string(r.rewardExp) +
               " corn " + std::to_string(r.rewardCorn));
     }));
-    subs.push_back(
-        gh->OnGameEnd.Subscribe([this, gh] { Write("end " + std::string(ToName(gh->lastEndReason))); }));
+    subs.push_back(gh->OnGameEnd.Subscribe(
+        [this, gh] { Write("end " + std::string(ToName(gh->State().lastEndReason))); }));
     subs.push_back(gh->OnGameReset.Subscribe([this] { Write("reset"); }));
 }
 
