@@ -105,7 +105,7 @@ void GameNetworkMgr::Start() {
     GameHandler& gh = Rules();
     subs.push_back(
         gh.OnRemoveItem_ByZone.Subscribe([this](uint8_t zone, ItemGroup g) { RemoveItemByZone(zone, g); }));
-    subs.push_back(gh.OnTimeEvent_End.Subscribe([this] { EndGame(GameEndReason::time_end); }));
+    subs.push_back(gh.OnTimeEvent_End.Subscribe([this] { OnClockEnd(); }));
     subs.push_back(gh.OnDeathPlayer.Subscribe([this](CharHandler& c, DeathType t) { OnDeadPlayer(c, t); }));
     subs.push_back(gh.OnGameEnd.Subscribe([this] { OnGameEndAct(); }));
     subs.push_back(gh.OnGameReset.Subscribe([this] { StartRoutine(ResetProcess()); }));
@@ -237,6 +237,15 @@ void GameNetworkMgr::OnSetWaitingTimer(const SetWaitingTimerCall& call) {
 
 void GameNetworkMgr::OnStartGame() {
     const GameState local = GetGameState();
+    if (local == GameState::Spectator) {
+        // Admitted, with its character still on the way: it counts the players as everyone does now, and
+        // takes the countdown once its character exists.
+        Rules().Apply([](MatchState& s) {
+            AnnounceStart(s);
+            StartRoster(s);
+        });
+        return;
+    }
     if (local == GameState::None) return;
     if (IsPublicRoom() && local != GameState::WaitingTimer) return;
     if (!IsPublicRoom() && local != GameState::Ready) return;
@@ -249,7 +258,8 @@ void GameNetworkMgr::OnStartGame() {
 }
 
 void GameNetworkMgr::OnCreatePlayer(const CallContext& ctx) {
-    if (GetGameState() == GameState::InGame || ctx.senderActor == 0) return;
+    // A character announced after the T-Rex's choice is late on every peer alike: its player watches.
+    if (Rules().State().announcedPhase == GameState::InGame || ctx.senderActor == 0) return;
     const bool isLocal = ctx.senderActor == Net().LocalActor();
     if (isLocal && Rules().MyChar() != nullptr) return;
     const netsvc::Player* sender = FindRoomPlayer(ctx.senderActor);
@@ -272,9 +282,10 @@ void GameNetworkMgr::CreateMyHuman() {
     GameState masterState = GameState::None;
     if (const netsvc::Player* master = FindRoomPlayer(Net().Room().masterClientActor))
         masterState = master->isLocal ? GetGameState() : GetOtherGameState(*master);
-    SetGameState(masterState == GameState::WaitingTimer || masterState == GameState::DinoTimer
-                     ? masterState
-                     : GameState::Ready);
+    const GameState next = StateAfterOwnCharacter(Rules().State().announcedPhase, masterState);
+    SetGameState(next);
+    if (next == GameState::DinoTimer && setDinoProcessCrt == 0)
+        setDinoProcessCrt = StartRoutine(SetDinosaurProcess());
 }
 
 void GameNetworkMgr::OnDinoTimerCancel(const DinoTimerCancelCall& call) {
@@ -285,8 +296,10 @@ void GameNetworkMgr::OnDinoTimerCancel(const DinoTimerCancelCall& call) {
 }
 
 void GameNetworkMgr::OnGameEndCall() {
+    // Deaths and departures reach every peer before the master's end, so a match still running here was
+    // ended by the master's clock: end it the same way, whatever this peer's own clock shows.
+    if (!Rules().State().matchEnded && Rules().MyChar() != nullptr) EndGame(GameEndReason::time_end);
     SetGameState(GameState::GameEnd);
-    Identity().RemoveBufferedCalls();
 }
 
 void GameNetworkMgr::OnResetComplete(const ResetCompleteCall& call) {
@@ -421,6 +434,8 @@ void GameNetworkMgr::OnMasterSwitched(const netsvc::Player& newMaster) {
         PermissionGrant(world().Rand().Range(0, 10000));
     }
     if (noted == GameState::DinoTimer && setDinoProcessCrt == 0) OnDinoTimerFinish();
+    // The old master's clock would have ended the match: this one's does if it has run out already.
+    if (noted == GameState::InGame && Rules().NowGameTime() <= 0) EndGame(GameEndReason::time_end);
     RunStartChecks();
 }
 
@@ -448,6 +463,9 @@ void GameNetworkMgr::OnDinoTimerFinish() {
 void GameNetworkMgr::DinoTimerComplete(int32_t actorNumber) {
     const GameState local = GetGameState();
     if (local == GameState::None || local == GameState::Spectator || local == GameState::Ready) {
+        // Not in this match: it watches, and a character it still announces is refused everywhere.
+        Rules().Apply([](MatchState& s) { AnnounceChoice(s); });
+        if (local == GameState::Spectator && Rules().MyChar() == nullptr) SetGameState(GameState::None);
         Rules().PermissionRevoke();
         return;
     }
@@ -556,6 +574,12 @@ void GameNetworkMgr::ShowDeathNotice(const netsvc::Player& player, const CharHan
 
 void GameNetworkMgr::OnRemovePlayerInList(int32_t actor) {
     if (auto end = Rules().Apply([&](MatchState& s) { return RemoveFromMatch(s, actor); })) EndGame(*end);
+}
+
+void GameNetworkMgr::OnClockEnd() {
+    // The master's clock ends the match for everyone who plays (its end call follows); a watcher has no
+    // one to tell it and ends by its own.
+    if (IsMasterClient() || Rules().MyChar() == nullptr) EndGame(GameEndReason::time_end);
 }
 
 void GameNetworkMgr::EndGame(GameEndReason reason) {

@@ -75,6 +75,7 @@ class GameNetworkMgr : public engine::Component {
     void GenerateItemToZone(const CreateItemToZoneCall& call);
     void OnDeadPlayer(CharHandler& character, DeathType deathType);
     void EndGame(GameEndReason reason);
+    void OnClockEnd();
     void OnRemovePlayerInList(int32_t actor);
 
     engine::Event<bool> OnSetActiveStartGameBtn;

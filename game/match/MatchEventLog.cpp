@@ -17,10 +17,15 @@ void MatchEventLog::Write(const std::string& line) {
 }
 
 void MatchEventLog::Start() {
+    Write("room " + Net(world()).Room().name + " actor " + std::to_string(Net(world()).LocalActor()));
+}
+
+void MatchEventLog::Awake() {
+    // Subscribed at creation, before the scene-loaded admission and before the match manager's own
+    // handlers, so the first master's admission is logged and a death comes before the end it causes.
     GameNetworkMgr* mgr = GameNetworkMgr::GetInstance(world());
     GameHandler* gh = GameHandler::GetInstance(world());
     if (mgr == nullptr || gh == nullptr) return;
-    Write("room " + Net(world()).Room().name + " actor " + std::to_string(Net(world()).LocalActor()));
     subs.push_back(
         mgr->OnChangeGameState.Subscribe([this](GameState s) { Write("state " + std::string(ToName(s))); }));
     subs.push_back(

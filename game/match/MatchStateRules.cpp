@@ -75,6 +75,10 @@ void AnnounceCancel(MatchState& s) {
     s.announcedPhase = GameState::Ready;
 }
 
+void AnnounceChoice(MatchState& s) {
+    s.announcedPhase = GameState::InGame;
+}
+
 bool AddToMatch(MatchState& s, const netsvc::Player& player) {
     if (s.announcedPhase == GameState::InGame || Contains(s.playUserList, player.actorNumber)) return false;
     s.playUserList.push_back(player);

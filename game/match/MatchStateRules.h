@@ -25,6 +25,8 @@ void Admit(MatchState& s, int32_t randSeed);
 void AnnounceWaitingTimer(MatchState& s, bool start);
 void AnnounceStart(MatchState& s);
 void AnnounceCancel(MatchState& s);
+// The T-Rex was chosen: from here an announced character is late.
+void AnnounceChoice(MatchState& s);
 
 // Roster. A player joins the coming match with its character; false when already listed or when a match
 // already runs (the arrival watches).
