@@ -127,90 +127,73 @@ void CharHandler::SetStamina(float value) {
 }
 
 void CharHandler::StartHpProcess() {
-    StartRoutine(HpProcess());
+    hungerRunning = true;
 }
 
-engine::Routine CharHandler::HpProcess() {
-    while (true) {
-        if (hp <= 0.0f || isDeath) {
-            if (isMine && !isDeath) Death(DeathType::Starve);
-            co_return;
-        }
-        SetHp(hp - (100.0f / charData.decHpSec) * 0.2f);
-        co_await engine::WaitRealSeconds(0.2);
-        OnChangeHp.Invoke(charType, hp);
+void CharHandler::FixedUpdate() {
+    // Vitals and timers advance by the fixed step's length, so a match ends alike at any frame rate.
+    const float dt = world().GetTime().fixedDeltaTime;
+    if (hungerRunning) StepHunger(dt);
+    if (staminaStarted) StepStamina(dt);
+    StepTimer(slowTime, slowValue, dt);
+    StepTimer(improveSpeedTime, improveSpeedValue, dt);
+}
+
+void CharHandler::StepHunger(float dt) {
+    if (hp <= 0.0f || isDeath) {
+        hungerRunning = false;
+        if (isMine && !isDeath) Death(DeathType::Starve);
+        return;
     }
+    SetHp(hp - (100.0f / charData.decHpSec) * dt);
 }
 
 void CharHandler::StartStaminaProcess() {
     if (staminaStarted || infinityStamina) return;
     staminaStarted = true;
-    staminaCrt = StartRoutine(StaminaProcess());
 }
 
-engine::Routine CharHandler::StaminaProcess() {
-    const float recover = 100.0f / charData.recovStaminaSec;
-    const float drain = 100.0f / charData.decStaminaSec;
-    while (true) {
-        if (isDeath) {
-            SetStamina(100.0f);
-            staminaStarted = false;
-            co_return;
-        }
-        if (isRun && stamina > 0.0f) {
-            SetStamina(stamina - drain * 0.1f);
-        } else if (stamina > 30.0f) {
-            isDrained = false;
-        } else if (stamina <= 0.0f) {
-            isDrained = true;
-        }
-        if (!isRun && stamina < maxStamina) {
-            SetStamina(std::min(stamina + recover * (isMove ? 0.3f : 1.0f) * 0.1f, maxStamina));
-        }
-        co_await engine::WaitRealSeconds(0.1);
+void CharHandler::StepStamina(float dt) {
+    if (isDeath) {
+        SetStamina(100.0f);
+        staminaStarted = false;
+        return;
+    }
+    if (isRun && stamina > 0.0f) {
+        SetStamina(stamina - (100.0f / charData.decStaminaSec) * dt);
+    } else if (stamina > 30.0f) {
+        isDrained = false;
+    } else if (stamina <= 0.0f) {
+        isDrained = true;
+    }
+    if (!isRun && stamina < maxStamina) {
+        const float recover = 100.0f / charData.recovStaminaSec;
+        SetStamina(std::min(stamina + recover * (isMove ? 0.3f : 1.0f) * dt, maxStamina));
     }
 }
 
 void CharHandler::SetInfinityStamina() {
     infinityStamina = true;
-    if (staminaCrt != 0) StopRoutine(staminaCrt);
-    staminaCrt = 0;
+    staminaStarted = false;
     SetStamina(maxStamina);
 }
 
-void CharHandler::SetSlow(int32_t percentage, float time) {
-    if (slowTime == 0.0f) {
-        slowTime = time;
-        StartRoutine(SlowProcess(percentage));
-    } else {
-        slowTime = time;
-    }
+void CharHandler::StepTimer(float& timeLeft, float& value, float dt) {
+    if (timeLeft <= 0.0f) return;
+    timeLeft -= dt;
+    if (timeLeft > 0.0f) return;
+    timeLeft = 0.0f;
+    value = 1.0f;
 }
 
-engine::Routine CharHandler::SlowProcess(int32_t percentage) {
-    slowValue -= static_cast<float>(percentage) / 100.0f;
-    while (slowTime > 0.0f) {
-        co_await engine::WaitRealSeconds(0.1);
-        slowTime -= 0.1f;
-    }
-    slowTime = 0.0f;
-    slowValue = 1.0f;
+void CharHandler::SetSlow(int32_t percentage, float time) {
+    if (slowTime == 0.0f) slowValue -= static_cast<float>(percentage) / 100.0f;
+    slowTime = time;
 }
 
 void CharHandler::ImproveSpeed(int32_t percentage, float time) {
-    const bool wasZero = improveSpeedTime == 0.0f;
+    if (improveSpeedTime == 0.0f) improveSpeedValue += static_cast<float>(percentage) / 100.0f;
     improveSpeedTime = time;
-    if (wasZero) StartRoutine(SpeedProcess(percentage));
-}
-
-engine::Routine CharHandler::SpeedProcess(int32_t percentage) {
-    improveSpeedValue += static_cast<float>(percentage) / 100.0f;
-    while (improveSpeedTime > 0.0f) {
-        co_await engine::WaitRealSeconds(0.1);
-        improveSpeedTime -= 0.1f;
-    }
-    improveSpeedTime = 0.0f;
-    improveSpeedValue = 1.0f;
 }
 
 void CharHandler::Death(DeathType deathType) {
@@ -224,7 +207,7 @@ void CharHandler::ApplyDeath(DeathType deathType) {
     deathApplied = true;
     isDeath = true;
     StopAllRoutines();
-    staminaCrt = 0;
+    hungerRunning = false;
     staminaStarted = false;
     nowSkillType = ItemType::None;
     OnChangeSkill.Invoke(ItemType::None, charType);

@@ -13,6 +13,7 @@
 #include "game/net/NetworkService.h"
 #include "game/services/AdMgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -74,7 +75,8 @@ void GameHandler::OnDestroy() {
 }
 
 int64_t GameHandler::NowMs() const {
-    return static_cast<int64_t>(world().GetClock().Now() * 1000.0);
+    // Rounded, not truncated: a clock at 0.999999 s after summing frame lengths has run a whole second.
+    return static_cast<int64_t>(std::llround(world().GetClock().Now() * 1000.0));
 }
 int64_t GameHandler::MatchElapsedMs() const {
     return game::MatchElapsedMs(state, NowMs());
@@ -142,10 +144,22 @@ void GameHandler::StartWaitingTimer(int32_t timer) {
     clockRoutine = StartRoutine(WaitingTimerProcess());
 }
 
+namespace {
+// The label's next refresh: a tenth of a second, or the moment the clock runs out if that comes first, so
+// the clock's end does not depend on when frames fall.
+double NextTick(int32_t lengthSeconds, int64_t elapsedMs) {
+    const double left =
+        (static_cast<double>(lengthSeconds) * 1000.0 - static_cast<double>(elapsedMs)) / 1000.0;
+    return std::clamp(left, 0.0, 0.1);
+}
+} // namespace
+
 engine::Routine GameHandler::WaitingTimerProcess() {
     int32_t shown = WaitingTime();
     while (shown > 0) {
-        co_await engine::WaitRealSeconds(0.1);
+        const auto& c = state.clocks;
+        co_await engine::WaitRealSeconds(
+            NextTick(c.waitingLength, c.offsetMs + (c.waitingStartMs ? NowMs() - *c.waitingStartMs : 0)));
         shown = WaitingTime();
         SetTimerText(ClockText(shown));
     }
@@ -187,7 +201,7 @@ engine::Routine GameHandler::TimerProcess() {
             OnTimeEvent_End.Invoke();
             co_return;
         }
-        co_await engine::WaitRealSeconds(0.1);
+        co_await engine::WaitRealSeconds(NextTick(settings.gameTime, MatchElapsedMs()));
         SetTimerText(ClockText(NowGameTime()));
     }
 }

@@ -76,11 +76,10 @@ class SimPeer {
 
 struct SimOptions {
     netsvc::LoopbackConditions conditions;
-    int minPlayerCnt = 2;    // the scene's value for listed rooms
-    int gameTime = 0;        // 0: the scene's 190 s
-    int gameWaitingTime = 0; // 0: the scene's 30 s
-    // 50 frames a second; the nanosecond over keeps a 0.1-s wait at five frames despite rounding.
-    double frameSeconds = 0.02 + 1e-9;
+    int minPlayerCnt = 2;       // the scene's value for listed rooms
+    int gameTime = 0;           // 0: the scene's 190 s
+    int gameWaitingTime = 0;    // 0: the scene's 30 s
+    double frameSeconds = 0.02; // 50 frames a second
 };
 
 class SimHarness {
