@@ -6,6 +6,7 @@
 #include "game/boot/Init.h"
 #include "game/scenes/BootScene.h"
 #include "netsvc/host/EmbeddedServer.h"
+#include "netsvc/transport/EnetClientTransport.h"
 #include "versionsvc/VersionServer.h"
 
 #include <spdlog/logger.h>
@@ -55,6 +56,11 @@ int main(int argc, char** argv) {
         options.config.roomServerHost = "127.0.0.1";
         options.config.roomServerPort = embeddedRooms->Port();
     }
+    // The program chooses the link: ENet to the room server.
+    options.config.netTransportFactory = [host = options.config.roomServerHost,
+                                          port = options.config.roomServerPort] {
+        return std::make_unique<netsvc::EnetClientTransport>(netsvc::EnetClientOptions{host, port});
+    };
     engine::WorldOptions wo;
     wo.name = "moorwake";
     wo.logToStdout = true;

@@ -60,7 +60,7 @@ void CharHandler::Awake() {
 }
 
 void CharHandler::Start() {
-    if (const netsvc::Player* owner = Net(world()).Client().FindPlayer(ownerActor))
+    if (const netsvc::Player* owner = Identity().Service().Client().FindPlayer(ownerActor))
         nickname = owner->nickname;
     if (!isMine) return;
     OnMine.Invoke();

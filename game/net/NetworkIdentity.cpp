@@ -5,21 +5,24 @@
 #include "engine/core/World.h"
 #include "game/net/NetworkService.h"
 
+#include <stdexcept>
+
 namespace moorwake::game {
 
-NetworkService& NetworkIdentity::Net() const {
-    return game::Net(world());
+NetworkService& NetworkIdentity::Service() const {
+    if (net == nullptr) throw std::logic_error("a network identity needs its network service handed in");
+    return *net;
 }
 
 bool NetworkIdentity::IsMine() const {
-    auto& net = Net();
+    auto& net = Service();
     if (ownerActor == 0) return net.IsMasterClient();
     return ownerActor == net.LocalActor();
 }
 
 bool NetworkIdentity::SenderAllowed(CallSender sender, int32_t actor) const {
     // The server relays in one order, master switches included, so every peer judges a call the same way.
-    const int32_t master = Net().Room().masterClientActor;
+    const int32_t master = Service().Room().masterClientActor;
     switch (sender) {
     case CallSender::Master:
         return actor != 0 && actor == master;
@@ -32,19 +35,19 @@ bool NetworkIdentity::SenderAllowed(CallSender sender, int32_t actor) const {
 }
 
 void NetworkIdentity::ReportDropped(const netsvc::RpcCall& call) const {
-    Net().ReportDroppedCall(call.senderActor, call.operation);
+    Service().ReportDroppedCall(call.senderActor, call.operation);
 }
 
 bool NetworkIdentity::SendRaw(const char* operation, netsvc::RpcTarget target, int32_t actor,
                               netsvc::ValueList args) {
-    auto& client = Net().Client();
+    auto& client = Service().Client();
     if (target == netsvc::RpcTarget::Player)
         return client.RpcToPlayer(viewId, operation, actor, std::move(args));
     return client.Rpc(viewId, operation, target, std::move(args));
 }
 
 bool NetworkIdentity::RemoveBufferedCalls() {
-    return Net().Client().RemoveBufferedCalls(viewId);
+    return Service().Client().RemoveBufferedCalls(viewId);
 }
 
 void NetworkIdentity::Awake() {
@@ -52,13 +55,13 @@ void NetworkIdentity::Awake() {
     netsvc::ViewHandler view;
     auto token = std::weak_ptr<const bool>(Token());
     view.onCall = [this, token](const netsvc::RpcCall& call) { return !token.expired() && Dispatch(call); };
-    Net().Client().RegisterView(viewId, std::move(view));
+    Service().Client().RegisterView(viewId, std::move(view));
     registered = true;
 }
 
 void NetworkIdentity::OnDestroy() {
     if (!registered) return;
-    Net().Client().UnregisterView(viewId);
+    Service().Client().UnregisterView(viewId);
     registered = false;
 }
 

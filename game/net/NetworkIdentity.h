@@ -17,7 +17,10 @@ class NetworkIdentity : public engine::Component {
   public:
     // Set before Awake: scene objects use fixed ids below the players' blocks.
     int32_t viewId = 0;
-    int32_t ownerActor = 0; // 0: the scene (the master client acts for it)
+    int32_t ownerActor = 0;        // 0: the scene (the master client acts for it)
+    NetworkService* net = nullptr; // handed in by the builder of the scene or the prefab
+
+    NetworkService& Service() const;
 
     bool IsMine() const;
 
@@ -50,7 +53,6 @@ class NetworkIdentity : public engine::Component {
 
   private:
     using RawHandler = std::function<void(const netsvc::RpcCall&)>;
-    NetworkService& Net() const;
     bool SenderAllowed(CallSender sender, int32_t actor) const;
     void ReportDropped(const netsvc::RpcCall& call) const;
     bool SendRaw(const char* operation, netsvc::RpcTarget target, int32_t actor, netsvc::ValueList args);

@@ -114,7 +114,7 @@ class NetworkService final {
     engine::Subscription sceneSub;
 };
 
-// The network service of a World, made on first use from the World's settings.
+// The network service of a World, made when the game is installed; asking a World without one is an error.
 NetworkService& Net(engine::World& world);
 
 } // namespace moorwake::game

@@ -53,6 +53,7 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
     obj.AddComponentWith<NetworkIdentity>([&](NetworkIdentity& id) {
         id.viewId = info.viewId;
         id.ownerActor = info.ownerActor;
+        id.net = &Net(world);
     });
     obj.AddComponentWith<CharHandler>([&](CharHandler& c) { c.charData = data; });
     return obj;
@@ -130,7 +131,10 @@ void BuildGameScene(engine::World& world) {
     auto& potions = PointParent(world, "PotionZone", map.at("activeItemZones"));
     auto& teleports = PointParent(world, "TeleportZone", map.at("teleportPoints"));
     auto& mgr = world.CreateObject("GameNetworkMgr");
-    mgr.AddComponentWith<NetworkIdentity>([](NetworkIdentity& id) { id.viewId = GameNetworkMgr::VIEW_ID; });
+    mgr.AddComponentWith<NetworkIdentity>([&](NetworkIdentity& id) {
+        id.viewId = GameNetworkMgr::VIEW_ID;
+        id.net = &Net(world);
+    });
     mgr.AddComponentWith<GameNetworkMgr>([&](GameNetworkMgr& m) {
         m.Setup({gh.SelfRef<GameHandler>(), pooler.SelfRef<ObjectPooler>(), spawns.SelfRef(), foods.SelfRef(),
                  potions.SelfRef(), teleports.SelfRef(), &Net(world)});
@@ -165,7 +169,7 @@ void BuildLobbyMatchmaking(engine::World& world) {
 }
 
 void InstallMatch(engine::World& world) {
-    auto& net = Net(world);
+    auto& net = world.EmplaceService<NetworkService>(world);
     net.RegisterPrefab(CharHandler::PREFAB_HUMAN,
                        [](engine::World& w, const netsvc::NetObjectInfo& info) -> engine::GameObject& {
                            return BuildCharacter(w, info, CharData::Human());

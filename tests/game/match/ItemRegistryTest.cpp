@@ -5,6 +5,7 @@
 #include "game/match/GameNetworkMgr.h"
 #include "game/match/Item.h"
 #include "game/match/MatchStateRules.h"
+#include "game/net/NetworkService.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,21 @@ TEST_F(MatchScene, TheWaitingCountdownRunsFromItsFirstFrameUntilItsFinish) {
     EXPECT_EQ(rules->WaitingTime(), 12);
     rules->StopTimer();
     EXPECT_FALSE(rules->IsWaitingTimerOn());
+}
+
+} // namespace
+} // namespace moorwake::game
+
+namespace moorwake::game {
+namespace {
+
+TEST(MatchServices, AWorldWithoutTheGameHasNoNetworkServiceAndDoesNotMakeOne) {
+    engine::WorldOptions o;
+    o.clock = std::make_unique<engine::ManualClock>();
+    o.seed = 1;
+    engine::World bare(std::move(o));
+    EXPECT_THROW(Net(bare), std::logic_error);
+    EXPECT_EQ(bare.FindService<NetworkService>(), nullptr);
 }
 
 } // namespace
