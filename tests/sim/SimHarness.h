@@ -118,6 +118,9 @@ class SimHarness {
 // end reasons, game states, match clocks (within the tolerance) and the result's lists. Empty when they
 // agree, else the first difference.
 std::string CompareMatchViews(const std::vector<SimPeer*>& peers, int64_t clockToleranceMs = 400);
+// Two peers' match states, with their match clocks read at the same moment; empty when they agree.
+std::string CompareMatchStates(const game::MatchState& a, int64_t aClockMs, const game::MatchState& b,
+                               int64_t bClockMs, int64_t clockToleranceMs);
 
 std::vector<int32_t> Actors(const game::PlayerList& list);
 
