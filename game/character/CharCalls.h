@@ -9,7 +9,8 @@ namespace moorwake::game {
 // The character died; decided by its owner (starving) or by the T-Rex's owner (a bite), which the
 // handler judges.
 struct DeathCall {
-    static constexpr CallSpec SPEC{"RPCDeath", netsvc::RpcTarget::AllBufferedViaServer, CallSender::Anyone};
+    static constexpr CallDeclaration DECL{"RPCDeath", netsvc::RpcTarget::AllBufferedViaServer,
+                                          CallSender::Anyone};
     uint8_t deathType = 0;
     static constexpr auto Fields() {
         return std::tuple(
@@ -19,34 +20,37 @@ struct DeathCall {
 
 // The T-Rex ate a human (the victim's skin): it gains HP and counts the kill.
 struct KillActCall {
-    static constexpr CallSpec SPEC{"RPCKillAct", netsvc::RpcTarget::All, CallSender::Owner};
+    static constexpr CallDeclaration DECL{"RPCKillAct", netsvc::RpcTarget::All, CallSender::Owner};
     int32_t victimSkin = 0;
     static constexpr auto Fields() { return std::tuple(Field(&KillActCall::victimSkin, 0, SKIN_COUNT - 1)); }
 };
 
 // The T-Rex appeared: its cage shows for its first seconds.
 struct ActiveJailCall : NoArgs {
-    static constexpr CallSpec SPEC{"RPCActiveJail", netsvc::RpcTarget::AllViaServer, CallSender::Owner};
+    static constexpr CallDeclaration DECL{"RPCActiveJail", netsvc::RpcTarget::AllViaServer,
+                                          CallSender::Owner};
 };
 
 // A human's skin at its creation, buffered for late joiners.
 struct CharSettingCall {
-    static constexpr CallSpec SPEC{"RPCCharSetting", netsvc::RpcTarget::AllBufferedViaServer,
-                                   CallSender::Owner};
+    static constexpr CallDeclaration DECL{"RPCCharSetting", netsvc::RpcTarget::AllBufferedViaServer,
+                                          CallSender::Owner};
     int32_t skin = 0;
     static constexpr auto Fields() { return std::tuple(Field(&CharSettingCall::skin, 0, SKIN_COUNT - 1)); }
 };
 
 // A human's skin changed when the roles were set.
 struct SetSkinCall {
-    static constexpr CallSpec SPEC{"RPCSetSkin", netsvc::RpcTarget::AllBufferedViaServer, CallSender::Owner};
+    static constexpr CallDeclaration DECL{"RPCSetSkin", netsvc::RpcTarget::AllBufferedViaServer,
+                                          CallSender::Owner};
     int32_t skin = 0;
     static constexpr auto Fields() { return std::tuple(Field(&SetSkinCall::skin, 0, SKIN_COUNT - 1)); }
 };
 
 // The held item changed on the owner's copy.
 struct ChangeSkillCall {
-    static constexpr CallSpec SPEC{"RPCOnChangeSkill", netsvc::RpcTarget::AllViaServer, CallSender::Owner};
+    static constexpr CallDeclaration DECL{"RPCOnChangeSkill", netsvc::RpcTarget::AllViaServer,
+                                          CallSender::Owner};
     int32_t itemType = 0;
     static constexpr auto Fields() {
         return std::tuple(Field(&ChangeSkillCall::itemType, 0, static_cast<int32_t>(ItemType::Bullet_Spear)));
@@ -55,7 +59,8 @@ struct ChangeSkillCall {
 
 // A dropped item (by its registry key) was taken; any peer that saw the touch may say so.
 struct RemoveItemByDicCall {
-    static constexpr CallSpec SPEC{"RPCRemoveItemByDic", netsvc::RpcTarget::AllViaServer, CallSender::Anyone};
+    static constexpr CallDeclaration DECL{"RPCRemoveItemByDic", netsvc::RpcTarget::AllViaServer,
+                                          CallSender::Anyone};
     uint8_t key = 0;
     int32_t itemGroup = 0;
     static constexpr auto Fields() {
@@ -66,8 +71,8 @@ struct RemoveItemByDicCall {
 
 // A zone item was taken.
 struct RemoveItemBySpawnCall {
-    static constexpr CallSpec SPEC{"RPCRemoveItemBySpawn", netsvc::RpcTarget::AllViaServer,
-                                   CallSender::Anyone};
+    static constexpr CallDeclaration DECL{"RPCRemoveItemBySpawn", netsvc::RpcTarget::AllViaServer,
+                                          CallSender::Anyone};
     uint8_t zone = 0;
     int32_t itemGroup = 0;
     static constexpr auto Fields() {

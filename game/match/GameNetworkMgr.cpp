@@ -23,18 +23,6 @@ namespace {
 struct NetMgrInstance {
     engine::Ref<GameNetworkMgr> instance;
 };
-
-engine::Quat RandomYaw(engine::Random& random) {
-    const float yaw = glm::radians(static_cast<float>(random.Range(0, 360)));
-    return glm::angleAxis(yaw, engine::Vec3(0, 1, 0));
-}
-
-netsvc::Vec3 Wire(const engine::Vec3& v) {
-    return {v.x, v.y, v.z};
-}
-netsvc::Quat Wire(const engine::Quat& q) {
-    return {q.x, q.y, q.z, q.w};
-}
 } // namespace
 
 GameNetworkMgr* GameNetworkMgr::GetInstance(engine::World& world) {
@@ -271,14 +259,7 @@ void GameNetworkMgr::OnCreatePlayer(const CallContext& ctx) {
 }
 
 void GameNetworkMgr::CreateMyHuman() {
-    const auto& players = Net().Room().players;
-    size_t i = 0;
-    while (i < players.size() && players[i].actorNumber != Net().LocalActor())
-        ++i;
-    const engine::Vec3 pos = points.SpawnPosition(Rules().State().randSeed, i);
-    const engine::Quat rot = RandomYaw(world().Rand());
-    engine::GameObject* obj = Net().Instantiate(CharHandler::PREFAB_HUMAN, Wire(pos), Wire(rot));
-    Rules().SetMyCharCtrl(obj != nullptr ? obj->GetComponent<CharHandler>() : nullptr);
+    Rules().SetMyCharCtrl(points.CreateHuman(Net(), world().Rand(), Rules().State().randSeed));
     GameState masterState = GameState::None;
     if (const netsvc::Player* master = FindRoomPlayer(Net().Room().masterClientActor))
         masterState = master->isLocal ? GetGameState() : GetOtherGameState(*master);
@@ -494,16 +475,9 @@ void GameNetworkMgr::DinoTimerComplete(int32_t actorNumber) {
 void GameNetworkMgr::PlaceMyCharacter(int32_t dinoActor) {
     if (dinoActor == Net().LocalActor()) {
         if (CharHandler* human = Rules().MyChar()) Net().Destroy(human->Identity().viewId);
-        const engine::Vec3 pos = points.TeleportPosition(0);
-        engine::GameObject* obj =
-            Net().Instantiate(CharHandler::PREFAB_T_REX, Wire(pos), Wire(RandomYaw(world().Rand())));
-        Rules().SetMyCharCtrl(obj != nullptr ? obj->GetComponent<CharHandler>() : nullptr);
+        Rules().SetMyCharCtrl(points.CreateTRex(Net(), world().Rand()));
     } else if (CharHandler* mine = Rules().MyChar()) {
-        const PlayerList& humans = Rules().State().humanPlayerList;
-        size_t k = 0;
-        while (k < humans.size() && humans[k].actorNumber != Net().LocalActor())
-            ++k;
-        if (points.HasTeleportPoint(k + 1)) mine->transform().SetPosition(points.TeleportPosition(k + 1));
+        points.TeleportHuman(*mine, Rules().State().humanPlayerList, Net().LocalActor());
     }
 }
 
@@ -523,17 +497,7 @@ void GameNetworkMgr::RemoveItemByZone(uint8_t zone, ItemGroup group) {
 }
 
 void GameNetworkMgr::ClearItemsOfLastMatch() {
-    // A watcher has no end routine, so its items never cleared themselves at the reset; clear what is left,
-    // or its zone flags would differ from everyone else's and the next spawns would land elsewhere.
-    std::vector<Item*> left;
-    for (engine::GameObject* obj : world().Objects()) {
-        if (auto* item = obj->GetComponent<Item>(); item != nullptr && obj->ActiveInHierarchy())
-            left.push_back(item);
-    }
-    for (Item* item : left)
-        item->RemoveItem();
-    Rules().Apply([](MatchState& s) { ClearItems(s); });
-    Rules().ClearDroppedItems();
+    zones.ClearAll(world(), Rules());
 }
 
 void GameNetworkMgr::OnDeadPlayer(CharHandler& character, DeathType deathType) {

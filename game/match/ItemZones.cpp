@@ -2,6 +2,7 @@
 #include "game/match/ItemZones.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "game/boot/DataPool.h"
 #include "game/match/GameHandler.h"
 #include "game/match/Item.h"
@@ -71,6 +72,20 @@ void ItemZones::Release(GameHandler& rules, ObjectPooler* pooler, uint8_t zone, 
         if (engine::GameObject* z = zones[zone].Get()) item = z->GetComponentInChildren<Item>();
     }
     if (item != nullptr && pooler != nullptr) pooler->RemoveItem(*item);
+}
+
+void ItemZones::ClearAll(engine::World& world, GameHandler& rules) {
+    // A watcher has no end routine, so its items never cleared themselves at the reset; clear what is left,
+    // or its zone flags would differ from everyone else's and the next spawns would land elsewhere.
+    std::vector<Item*> left;
+    for (engine::GameObject* obj : world.Objects()) {
+        if (auto* item = obj->GetComponent<Item>(); item != nullptr && obj->ActiveInHierarchy())
+            left.push_back(item);
+    }
+    for (Item* item : left)
+        item->RemoveItem();
+    rules.Apply([](MatchState& s) { ClearItems(s); });
+    rules.ClearDroppedItems();
 }
 
 } // namespace moorwake::game

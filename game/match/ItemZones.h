@@ -31,6 +31,8 @@ class ItemZones {
     // Places an item that arrived; the zone it took, or empty when every zone of its group is full.
     std::optional<uint8_t> Place(GameHandler& rules, ObjectPooler* pooler, const CreateItemToZoneCall& call);
     void Release(GameHandler& rules, ObjectPooler* pooler, uint8_t zone, ItemGroup group);
+    // Every item of the last match back to its pool and every zone free.
+    void ClearAll(engine::World& world, GameHandler& rules);
 
     std::vector<engine::Ref<engine::GameObject>> foodZoneList;
     std::vector<engine::Ref<engine::GameObject>> potionZoneList;

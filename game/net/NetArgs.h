@@ -21,7 +21,7 @@ enum class CallSender {
     Anyone, // any peer; the handler may judge the sender further
 };
 
-struct CallSpec {
+struct CallDeclaration {
     const char* name;
     netsvc::RpcTarget target;
     CallSender sender;

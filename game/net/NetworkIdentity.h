@@ -27,8 +27,8 @@ class NetworkIdentity : public engine::Component {
     // The handler of a call; registered by the object's components at creation. A call from a sender the
     // declaration does not allow is dropped; one whose arguments do not read is dropped and reported.
     template <typename Call> void On(std::function<void(const Call&, const CallContext&)> handler) {
-        handlers[Call::SPEC.name] = [this, handler = std::move(handler)](const netsvc::RpcCall& raw) {
-            if (!SenderAllowed(Call::SPEC.sender, raw.senderActor)) return;
+        handlers[Call::DECL.name] = [this, handler = std::move(handler)](const netsvc::RpcCall& raw) {
+            if (!SenderAllowed(Call::DECL.sender, raw.senderActor)) return;
             std::optional<Call> call = ReadCall<Call>(raw.args);
             if (!call) {
                 ReportDropped(raw);
@@ -39,12 +39,12 @@ class NetworkIdentity : public engine::Component {
     }
     // Sends to the call's declared target (not a one-player call).
     template <typename Call> bool Send(const Call& call) {
-        static_assert(Call::SPEC.target != netsvc::RpcTarget::Player, "one-player calls name the player");
-        return SendRaw(Call::SPEC.name, Call::SPEC.target, 0, WriteCall(call));
+        static_assert(Call::DECL.target != netsvc::RpcTarget::Player, "one-player calls name the player");
+        return SendRaw(Call::DECL.name, Call::DECL.target, 0, WriteCall(call));
     }
     template <typename Call> bool SendTo(int32_t actor, const Call& call) {
-        static_assert(Call::SPEC.target == netsvc::RpcTarget::Player, "only one-player calls name a player");
-        return SendRaw(Call::SPEC.name, Call::SPEC.target, actor, WriteCall(call));
+        static_assert(Call::DECL.target == netsvc::RpcTarget::Player, "only one-player calls name a player");
+        return SendRaw(Call::DECL.name, Call::DECL.target, actor, WriteCall(call));
     }
     bool RemoveBufferedCalls();
 
