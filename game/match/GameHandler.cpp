@@ -1,7 +1,8 @@
-// The match rules: clocks, time events, role set-up, cage, dropped items and character reports.
+// The match rules: clocks, time events, role set-up, cage, dropped items, character reports and the end.
 #include "game/match/GameHandler.h"
 
 #include "engine/core/World.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/boot/DataPool.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
@@ -10,8 +11,10 @@
 #include "game/match/MatchRules.h"
 #include "game/match/MatchStateRules.h"
 #include "game/match/ObjectPooler.h"
+#include "game/net/NetworkIdentity.h"
 #include "game/net/NetworkService.h"
-#include "game/services/AdMgr.h"
+#include "game/services/AnalyticsMgr.h"
+#include "game/ui/text/DataText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,11 +57,6 @@ void GameHandler::Awake() {
                                      !Net().InRoom() || Net().Room().isVisible);
     state.clocks.waitingLength = settings.gameWaitingTime;
     setDinoSub = OnSetDinoComplete.Subscribe([this](bool isDino) { OnSetDinoAct(isDino); });
-    if (AdMgr* ads = AdMgr::Instance(world())) {
-        showFailSub = ads->OnShowInterstitialAdFail.Subscribe([this] {
-            if (IsPublicRoom()) Disconnect();
-        });
-    }
 }
 
 void GameHandler::OnDestroy() {
@@ -66,10 +64,6 @@ void GameHandler::OnDestroy() {
     OnTimeEvent_40.Clear();
     OnRemoveItem_ByZone.Clear();
     OnCreateItem_ToZone.Clear();
-    showFailSub.Reset();
-    exitSub.Reset();
-    rewardSub.Reset();
-    resultSub.Reset();
     auto* inst = world().FindService<GameHandlerInstance>();
     if (inst != nullptr && inst->instance.Get() == this) inst->instance.Reset();
 }
@@ -109,14 +103,6 @@ void GameHandler::RegisterCharacter(CharHandler& character) {
 void GameHandler::UnregisterCharacter(CharHandler& character) {
     auto it = charCtrlDic.find(character.ownerActor);
     if (it != charCtrlDic.end() && (it->second.Get() == &character || !it->second)) charCtrlDic.erase(it);
-}
-
-bool GameHandler::IsPublicRoom() const {
-    return Net().InRoom() && Net().Room().isVisible;
-}
-
-void GameHandler::Disconnect() {
-    Net().Client().Disconnect();
 }
 
 void GameHandler::SetTimerText(const std::string& text) {
@@ -350,6 +336,81 @@ void GameHandler::RemoveItemByZone(uint8_t itemZoneIdx, ItemGroup itemGroup) {
 void GameHandler::ClearDroppedItems() {
     ClearDroppedItemRegistry(state);
     droppedItemObjects.clear();
+}
+
+void GameHandler::GameEnd(GameEndReason winReason, bool isWin) {
+    GameEndReasonFromInt(static_cast<int32_t>(winReason), "winReason");
+    StopAllRoutines();
+    clockRoutine = 0;
+    timeEvents.running = false;
+    StopMatchClock(state);
+    StartRoutine(EndProcess(winReason, isWin));
+}
+
+engine::Routine GameHandler::EndProcess(GameEndReason winReason, bool isWin) {
+    DataPool& data = Services(world()).Data();
+    auto& net = Net();
+    CharHandler* mine = MyChar();
+    if (winReason != GameEndReason::player_left) {
+        const std::string key = EndNoticeKey(winReason);
+        const bool shownWin = mine != nullptr ? isWin : true;
+        std::string text;
+        if (!key.empty()) {
+            text = DataText::GetTextValue(
+                data, key,
+                {data.GetClientAliasData(shownWin ? "TOP_NOTICE_TXT_WIN" : "TOP_NOTICE_TXT_LOSE")});
+        }
+        ShowNotice(text, 5.0f);
+    }
+    if (mine == nullptr) co_return;
+
+    ResultInput in;
+    if (const netsvc::Player* local = net.Client().LocalPlayer()) in.me = *local;
+    in.isWin = isWin;
+    in.dinoKillCnt = DinoChar() != nullptr ? DinoChar()->killCnt : -1;
+    KeepResult(state, ComputeResult(state, in));
+    // Counted before the end handlers clear the deaths.
+    SaveMatchCounts(mine);
+    OnGameEndWithResult.Invoke(state.rewardInfo);
+    OnGameEnd.Invoke();
+    SetTimerText("");
+    co_await engine::WaitRealSeconds(3.0);
+
+    if (CharHandler* still = MyChar()) {
+        net.Destroy(still->Identity().viewId);
+        co_await engine::WaitUntil([this] { return MyChar() == nullptr; });
+    }
+    PayAndReset();
+}
+
+void GameHandler::SaveMatchCounts(CharHandler* mine) {
+    auto& prefs = Services(world()).Prefs();
+    if (mine != nullptr && mine->IsHuman()) {
+        (void)prefs.SetInt(GameManagerStatics::PLAYER_PREF_PLAY_HUMAN, 1);
+    } else {
+        (void)prefs.SetInt(GameManagerStatics::PLAYER_PREF_PLAY_DINO, 1);
+    }
+    (void)prefs.SetInt(GameManagerStatics::PLAYER_PREF_PLAY_COUNT,
+                       prefs.GetInt(GameManagerStatics::PLAYER_PREF_PLAY_COUNT, 0) + 1);
+    if (!Net().IsMasterClient()) return;
+    if (AnalyticsMgr* analytics = AnalyticsMgr::GetInstance(world())) {
+        analytics->SendEventLogs(std::string(ToName(state.lastEndReason)),
+                                 {{"start_player", state.startedPlayerCnt},
+                                  {"dino_player", static_cast<int32_t>(state.dinoPlayerList.size())},
+                                  {"human_player", static_cast<int32_t>(state.humanPlayerList.size())},
+                                  {"dead_player", static_cast<int32_t>(state.deadPlayerList.size())}});
+    }
+}
+
+void GameHandler::PayAndReset() {
+    auto& statics = Services(world()).Statics();
+    statics.GetEXP(state.rewardInfo.rewardExp);
+    statics.GetCorn(state.rewardInfo.rewardCorn);
+    statics.SaveUserInfoData();
+    OnGameReset.Invoke();
+    if (engine::GameObject* jail = dinoJailTube.Get()) jail->SetActive(false);
+    SetJail(state, false);
+    ClearDroppedItems();
 }
 
 } // namespace moorwake::game

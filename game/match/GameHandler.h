@@ -82,12 +82,6 @@ class GameHandler : public engine::Component {
     void ShowNotice(const std::string& text, float seconds) { OnShowNotice.Invoke(text, seconds); }
     void ShowAliasNotice(const std::string& key, float seconds) { OnShowAliasNotice.Invoke(key, seconds); }
 
-    // Result buttons.
-    void OnClickExitRoomBtn();
-    void OnClickResultCloseBtn();
-    void OnClickResultRewardBtn();
-    void OnClickResultRestartBtn();
-
     engine::Event<const std::string&> OnShowMDNotice;
     engine::Event<const std::string&, float> OnShowNotice;
     engine::Event<const std::string&, float> OnShowAliasNotice;
@@ -137,8 +131,6 @@ class GameHandler : public engine::Component {
     void OnSetDinoAct(bool isDino);
     void GiveStartingItem(CharHandler& mine);
     void SaveMatchCounts(CharHandler* mine);
-    bool IsPublicRoom() const;
-    void Disconnect();
 
     NetworkService& Net() const { return *net; }
 
@@ -153,16 +145,8 @@ class GameHandler : public engine::Component {
     std::map<uint8_t, engine::Ref<Item>> droppedItemObjects; // the registry's pooled objects
     TimeEvents timeEvents;
     std::string timerText; // what the clock label shows
-    bool clickedExitBtn = false;
-    bool clickResultCloseBtn = false;
-    bool queuedRestart = false; // the lobby's random-match request is queued once per scene
-    bool clickResultRewardBtn = false;
     uint64_t clockRoutine = 0;
     engine::Subscription setDinoSub;
-    engine::Subscription showFailSub;
-    engine::Subscription exitSub;
-    engine::Subscription rewardSub;
-    engine::Subscription resultSub;
 };
 
 } // namespace moorwake::game

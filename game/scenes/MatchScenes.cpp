@@ -10,6 +10,7 @@
 #include "game/match/GameHandler.h"
 #include "game/match/GameNetworkMgr.h"
 #include "game/match/MatchEventLog.h"
+#include "game/match/MatchExit.h"
 #include "game/match/ObjectPooler.h"
 #include "game/net/LobbyNetworkManager.h"
 #include "game/net/NetworkIdentity.h"
@@ -74,7 +75,11 @@ engine::Button& MakeButton(engine::World& world, const char* name, bool active) 
 // The match screen's buttons: the private room's start button, the exit button and the result panel's four.
 void BuildMatchButtons(engine::World& world, GameHandler& gh, engine::Ref<GameNetworkMgr> mgr) {
     auto& bindings = world.CreateObject("MatchButtons").AddComponent<SceneBindings>();
-    auto rules = gh.SelfRef<GameHandler>();
+    auto leave = world.CreateObject("MatchExit")
+                     .AddComponentWith<MatchExit>([&](MatchExit& e) {
+                         e.Setup({gh.SelfRef<GameHandler>(), &Net(world)});
+                     })
+                     .SelfRef<MatchExit>();
     auto& start = MakeButton(world, "StartGameBtn", false);
     auto startObj = start.gameObject().SelfRef();
     bindings.subs.push_back(start.onClick.Subscribe([mgr] {
@@ -90,20 +95,20 @@ void BuildMatchButtons(engine::World& world, GameHandler& gh, engine::Ref<GameNe
         }));
     }
     auto& exit = MakeButton(world, "ExitRoomBtn", true);
-    bindings.subs.push_back(exit.onClick.Subscribe([rules] {
-        if (rules) rules->OnClickExitRoomBtn();
+    bindings.subs.push_back(exit.onClick.Subscribe([leave] {
+        if (leave) leave->OnClickExitRoomBtn();
     }));
     std::vector<engine::Ref<engine::GameObject>> resultPanel;
-    auto result = [&](const char* name, void (GameHandler::*action)()) {
+    auto result = [&](const char* name, void (MatchExit::*action)()) {
         auto& btn = MakeButton(world, name, false);
         resultPanel.push_back(btn.gameObject().SelfRef());
-        bindings.subs.push_back(btn.onClick.Subscribe([rules, action] {
-            if (GameHandler* g = rules.Get()) (g->*action)();
+        bindings.subs.push_back(btn.onClick.Subscribe([leave, action] {
+            if (MatchExit* e = leave.Get()) (e->*action)();
         }));
     };
-    result("ResultCloseBtn", &GameHandler::OnClickResultCloseBtn);
-    result("ResultRewardBtn", &GameHandler::OnClickResultRewardBtn);
-    result("ResultRestartBtn", &GameHandler::OnClickResultRestartBtn);
+    result("ResultCloseBtn", &MatchExit::OnClickResultCloseBtn);
+    result("ResultRewardBtn", &MatchExit::OnClickResultRewardBtn);
+    result("ResultRestartBtn", &MatchExit::OnClickResultRestartBtn);
     // The result panel opens at the reset of a listed room; a private room goes on to its next match.
     bindings.subs.push_back(gh.OnGameReset.Subscribe([resultPanel, w = &world] {
         if (!Net(*w).InRoom() || !Net(*w).Room().isVisible) return;
