@@ -7,6 +7,7 @@
 #include "game/scenes/BootFailureNotice.h"
 #include "game/scenes/BootScene.h"
 #include "netsvc/host/EmbeddedServer.h"
+#include "netsvc/transport/EnetClientTransport.h"
 #include "versionsvc/VersionServer.h"
 
 #include <spdlog/logger.h>
@@ -80,6 +81,11 @@ int main(int argc, char** argv) {
         apps::PrintError(apps::PROGRAM, std::string("cannot start the embedded servers: ") + ex.what());
         return apps::EXIT_FAILED;
     }
+    // The program chooses the link: ENet to the room server.
+    options.config.netTransportFactory = [host = options.config.roomServerHost,
+                                          port = options.config.roomServerPort] {
+        return std::make_unique<netsvc::EnetClientTransport>(netsvc::EnetClientOptions{host, port});
+    };
     engine::WorldOptions wo;
     wo.name = "moorwake";
     wo.logToStdout = true;

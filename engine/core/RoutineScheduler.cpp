@@ -7,6 +7,10 @@
 
 namespace moorwake::engine {
 
+namespace {
+constexpr double TIME_TOLERANCE = 1e-9;
+}
+
 namespace detail {
 double GameNow(const World& world) {
     return world.GetTime().time;
@@ -129,10 +133,12 @@ bool RoutineScheduler::Ready(const Entry& e, WaitKind phase) const {
         case WaitKind::NextFrame:
         case WaitKind::None:
             return e.waitFrame < t.frameCount;
+        // A nanosecond's tolerance: frame lengths summed in floating point fall just short of a deadline
+        // they meet, and a wait of five frames must not take six.
         case WaitKind::GameSeconds:
-            return t.time >= p.deadline;
+            return t.time + TIME_TOLERANCE >= p.deadline;
         case WaitKind::RealSeconds:
-            return t.unscaledTime >= p.deadline;
+            return t.unscaledTime + TIME_TOLERANCE >= p.deadline;
         case WaitKind::Until:
             return e.waitFrame < t.frameCount && p.condition();
         default:

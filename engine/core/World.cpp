@@ -22,7 +22,13 @@ World::World(WorldOptions options)
     logger->set_pattern("[%H:%M:%S.%e] [%n] [%l] %v");
     logger->flush_on(spdlog::level::info);
     lastClock = clock->Now();
-    random.Seed(options.seed != 0 ? options.seed : static_cast<uint32_t>(lastClock * 1e6) ^ 0x5bd1e995u);
+    if (options.seed != 0) {
+        random.Seed(options.seed);
+    } else if (options.seedSource) {
+        random.Seed(options.seedSource->NextSeed());
+    } else {
+        random.Seed(EntropySeedSource().NextSeed());
+    }
 }
 
 World::~World() {
@@ -198,12 +204,15 @@ void World::Step(double dt) {
 void World::Step() {
     inFrame = true;
     const double now = clock->Now();
-    const float realDelta = static_cast<float>(std::max(0.0, now - lastClock));
+    // Times are summed in double precision; the single-precision deltas are what components read.
+    const double realDelta = std::max(0.0, now - lastClock);
     lastClock = now;
-    time.unscaledDeltaTime = realDelta;
+    const double gameDelta =
+        std::min(realDelta, static_cast<double>(time.maximumDeltaTime)) * static_cast<double>(time.timeScale);
+    time.unscaledDeltaTime = static_cast<float>(realDelta);
     time.unscaledTime += realDelta;
-    time.deltaTime = std::min(realDelta, time.maximumDeltaTime) * time.timeScale;
-    time.time += time.deltaTime;
+    time.deltaTime = static_cast<float>(gameDelta);
+    time.time += gameDelta;
     ++time.frameCount;
 
     inputPhase.Invoke();
@@ -211,7 +220,8 @@ void World::Step() {
 
     RunPendingStarts();
     time.inFixedStep = true;
-    while (time.fixedDeltaTime > 0 && time.fixedTime + time.fixedDeltaTime <= time.time) {
+    // The same tolerance as the routines' waits: a fixed step due at the frame's time runs in that frame.
+    while (time.fixedDeltaTime > 0 && time.fixedTime + time.fixedDeltaTime <= time.time + 1e-9) {
         time.fixedTime += time.fixedDeltaTime;
         ForEachComponent([](Component& c) { c.FixedUpdate(); });
         fixedStepHooks.Invoke(time.fixedDeltaTime);

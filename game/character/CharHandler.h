@@ -42,7 +42,7 @@ class CharHandler : public engine::Component {
     std::string nickname;
     ItemType nowSkillType = ItemType::None;
     bool isGhost = false;
-    bool deathApplied = false; // RPCDeath ran on this copy
+    bool deathApplied = false; // the death call ran on this copy
     bool infinityStamina = false;
 
     bool IsHuman() const { return charData.charType == CharType::Human; }
@@ -84,19 +84,21 @@ class CharHandler : public engine::Component {
 
     void Awake() override;
     void Start() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
 
   private:
     void RegisterCalls();
     void ApplyDeath(DeathType deathType);
-    engine::Routine HpProcess();
-    engine::Routine StaminaProcess();
-    engine::Routine SlowProcess(int32_t percentage);
-    engine::Routine SpeedProcess(int32_t percentage);
+    void TakeSkin(int32_t skin);
+    void StepHunger(float dt);
+    void StepStamina(float dt);
+    // Counts a debuff's or boost's time down; at its end the value is back to 1.
+    static void StepTimer(float& timeLeft, float& value, float dt);
     engine::Routine GhostProcess(float lockTime);
     engine::Routine StaticProcess(float time);
 
-    uint64_t staminaCrt = 0;
+    bool hungerRunning = false;
     bool staminaStarted = false;
     std::vector<engine::Subscription> handlerSubs;
 };

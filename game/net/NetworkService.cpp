@@ -6,19 +6,19 @@
 #include "game/boot/GameManager.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
-#include "netsvc/transport/EnetClientTransport.h"
+#include "game/net/OfflineTransport.h"
 
 #include <spdlog/logger.h>
+
+#include <stdexcept>
 
 namespace moorwake::game {
 
 namespace {
 std::unique_ptr<netsvc::ClientTransport> MakeTransport(const AppConfig& cfg) {
+    // The program hands in its transport; a World given none stays offline.
     if (cfg.netTransportFactory) return cfg.netTransportFactory();
-    netsvc::EnetClientOptions options;
-    options.host = cfg.roomServerHost;
-    options.port = cfg.roomServerPort;
-    return std::make_unique<netsvc::EnetClientTransport>(options);
+    return std::make_unique<OfflineTransport>();
 }
 } // namespace
 
@@ -26,6 +26,9 @@ NetworkService::NetworkService(engine::World& world) : world(world) {
     const AppConfig& cfg = Services(world).Config();
     netsvc::NetClientSettings settings;
     settings.backgroundThread = cfg.netBackgroundThread;
+    // The match streams object state 8 times a second; a peer kept in the background over 5 s is dropped.
+    settings.serializationRate = 8;
+    settings.keepAliveInBackgroundMs = 5000;
     settings.clock = [&world] { return static_cast<int64_t>(world.GetClock().Now() * 1000.0); };
     settings.log = [&world](const std::string& line) { world.Log().info("net: {}", line); };
     client = std::make_unique<netsvc::NetClient>(MakeTransport(cfg), settings);
@@ -86,6 +89,13 @@ engine::GameObject* NetworkService::FindObject(int32_t viewId) const {
     return obj != nullptr && !obj->IsDestroyed() ? obj : nullptr;
 }
 
+void NetworkService::ReportDroppedCall(int32_t senderActor, const std::string& operation) {
+    if (!reportedSenders.insert(senderActor).second) return;
+    world.Log().warn("net: dropped {} from actor {}: its arguments are out of range or of the wrong type "
+                     "(later ones from that actor are dropped silently)",
+                     operation, senderActor);
+}
+
 void NetworkService::HandleInstantiated(const netsvc::NetObjectInfo& info) {
     auto it = prefabs.find(info.prefab);
     if (it == prefabs.end()) {
@@ -121,7 +131,7 @@ void NetworkService::HandleDisconnected(netsvc::DisconnectCause cause) {
 
 NetworkService& Net(engine::World& world) {
     if (auto* found = world.FindService<NetworkService>()) return *found;
-    return world.EmplaceService<NetworkService>(world);
+    throw std::logic_error("the World has no network service: install the game first");
 }
 
 } // namespace moorwake::game

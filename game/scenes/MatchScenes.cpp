@@ -10,6 +10,7 @@
 #include "game/match/GameHandler.h"
 #include "game/match/GameNetworkMgr.h"
 #include "game/match/MatchEventLog.h"
+#include "game/match/MatchExit.h"
 #include "game/match/ObjectPooler.h"
 #include "game/net/LobbyNetworkManager.h"
 #include "game/net/NetworkIdentity.h"
@@ -53,6 +54,7 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
     obj.AddComponentWith<NetworkIdentity>([&](NetworkIdentity& id) {
         id.viewId = info.viewId;
         id.ownerActor = info.ownerActor;
+        id.net = &Net(world);
     });
     obj.AddComponentWith<CharHandler>([&](CharHandler& c) { c.charData = data; });
     return obj;
@@ -73,7 +75,11 @@ engine::Button& MakeButton(engine::World& world, const char* name, bool active) 
 // The match screen's buttons: the private room's start button, the exit button and the result panel's four.
 void BuildMatchButtons(engine::World& world, GameHandler& gh, engine::Ref<GameNetworkMgr> mgr) {
     auto& bindings = world.CreateObject("MatchButtons").AddComponent<SceneBindings>();
-    auto rules = gh.SelfRef<GameHandler>();
+    auto leave = world.CreateObject("MatchExit")
+                     .AddComponentWith<MatchExit>([&](MatchExit& e) {
+                         e.Setup({gh.SelfRef<GameHandler>(), &Net(world)});
+                     })
+                     .SelfRef<MatchExit>();
     auto& start = MakeButton(world, "StartGameBtn", false);
     auto startObj = start.gameObject().SelfRef();
     bindings.subs.push_back(start.onClick.Subscribe([mgr] {
@@ -89,20 +95,20 @@ void BuildMatchButtons(engine::World& world, GameHandler& gh, engine::Ref<GameNe
         }));
     }
     auto& exit = MakeButton(world, "ExitRoomBtn", true);
-    bindings.subs.push_back(exit.onClick.Subscribe([rules] {
-        if (rules) rules->OnClickExitRoomBtn();
+    bindings.subs.push_back(exit.onClick.Subscribe([leave] {
+        if (leave) leave->OnClickExitRoomBtn();
     }));
     std::vector<engine::Ref<engine::GameObject>> resultPanel;
-    auto result = [&](const char* name, void (GameHandler::*action)()) {
+    auto result = [&](const char* name, void (MatchExit::*action)()) {
         auto& btn = MakeButton(world, name, false);
         resultPanel.push_back(btn.gameObject().SelfRef());
-        bindings.subs.push_back(btn.onClick.Subscribe([rules, action] {
-            if (GameHandler* g = rules.Get()) (g->*action)();
+        bindings.subs.push_back(btn.onClick.Subscribe([leave, action] {
+            if (MatchExit* e = leave.Get()) (e->*action)();
         }));
     };
-    result("ResultCloseBtn", &GameHandler::OnClickResultCloseBtn);
-    result("ResultRewardBtn", &GameHandler::OnClickResultRewardBtn);
-    result("ResultRestartBtn", &GameHandler::OnClickResultRestartBtn);
+    result("ResultCloseBtn", &MatchExit::OnClickResultCloseBtn);
+    result("ResultRewardBtn", &MatchExit::OnClickResultRewardBtn);
+    result("ResultRestartBtn", &MatchExit::OnClickResultRestartBtn);
     // The result panel opens at the reset of a listed room; a private room goes on to its next match.
     bindings.subs.push_back(gh.OnGameReset.Subscribe([resultPanel, w = &world] {
         if (!Net(*w).InRoom() || !Net(*w).Room().isVisible) return;
@@ -119,22 +125,24 @@ void BuildGameScene(engine::World& world) {
     auto& pools = world.CreateObject("ObjectPooler");
     auto& jail = world.CreateObject("DinoJailTube");
     jail.SetActive(false);
-    auto& gh = rules.AddComponentWith<GameHandler>([&](GameHandler& g) { g.dinoJailTube = jail.SelfRef(); });
+    auto& gh = rules.AddComponentWith<GameHandler>([&](GameHandler& g) {
+        g.Setup({MatchSettings{}, jail.SelfRef(), &Net(world)});
+    });
+    // The pool's items listen to the match rules from their creation, so the pool comes second.
     auto& pooler = pools.AddComponent<ObjectPooler>();
-    gh.objPooler = pooler.SelfRef<ObjectPooler>();
+    gh.UsePooler(pooler.SelfRef<ObjectPooler>());
     auto& spawns = PointParent(world, "SpawnZone", map.at("spawnPoints"));
     auto& foods = PointParent(world, "FoodZone", map.at("foodZones"));
     auto& potions = PointParent(world, "PotionZone", map.at("activeItemZones"));
     auto& teleports = PointParent(world, "TeleportZone", map.at("teleportPoints"));
     auto& mgr = world.CreateObject("GameNetworkMgr");
-    mgr.AddComponentWith<NetworkIdentity>([](NetworkIdentity& id) { id.viewId = GameNetworkMgr::VIEW_ID; });
+    mgr.AddComponentWith<NetworkIdentity>([&](NetworkIdentity& id) {
+        id.viewId = GameNetworkMgr::VIEW_ID;
+        id.net = &Net(world);
+    });
     mgr.AddComponentWith<GameNetworkMgr>([&](GameNetworkMgr& m) {
-        m.gameHandler = gh.SelfRef<GameHandler>();
-        m.objPooler = pooler.SelfRef<ObjectPooler>();
-        m.spawnZoneParent = spawns.SelfRef();
-        m.foodZoneParent = foods.SelfRef();
-        m.potionZoneParent = potions.SelfRef();
-        m.teleportZoneParent = teleports.SelfRef();
+        m.Setup({gh.SelfRef<GameHandler>(), pooler.SelfRef<ObjectPooler>(), spawns.SelfRef(), foods.SelfRef(),
+                 potions.SelfRef(), teleports.SelfRef(), &Net(world)});
     });
     world.CreateObject("MatchEventLog").AddComponent<MatchEventLog>();
     BuildMatchButtons(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>());
@@ -166,7 +174,7 @@ void BuildLobbyMatchmaking(engine::World& world) {
 }
 
 void InstallMatch(engine::World& world) {
-    auto& net = Net(world);
+    auto& net = world.EmplaceService<NetworkService>(world);
     net.RegisterPrefab(CharHandler::PREFAB_HUMAN,
                        [](engine::World& w, const netsvc::NetObjectInfo& info) -> engine::GameObject& {
                            return BuildCharacter(w, info, CharData::Human());

@@ -94,7 +94,7 @@ void SimPeer::Hook(const std::string& scene) {
     matchSubs.push_back(gh->OnGameReset.Subscribe([this] { ++record.gameResets; }));
     auto ghRef = gh->SelfRef<game::GameHandler>();
     matchSubs.push_back(gh->OnGameEnd.Subscribe([this, ghRef] {
-        if (ghRef) record.ends.push_back(ghRef->lastEndReason);
+        if (ghRef) record.ends.push_back(ghRef->State().lastEndReason);
     }));
     matchSubs.push_back(mgr->OnDinoChosen.Subscribe([this](int32_t actor) {
         record.dino = actor;
@@ -200,54 +200,50 @@ std::string Describe(const std::vector<int32_t>& v) {
 }
 } // namespace
 
+std::string CompareMatchStates(const game::MatchState& a, int64_t aClockMs, const game::MatchState& b,
+                               int64_t bClockMs, int64_t clockToleranceMs) {
+    auto lists = [](const char* name, const game::PlayerList& x, const game::PlayerList& y) -> std::string {
+        if (Actors(x) == Actors(y)) return "";
+        return std::string(name) + " " + Describe(Actors(x)) + " vs " + Describe(Actors(y));
+    };
+    for (const std::string& diff : {lists("playUserList", a.playUserList, b.playUserList),
+                                    lists("dinoPlayerList", a.dinoPlayerList, b.dinoPlayerList),
+                                    lists("humanPlayerList", a.humanPlayerList, b.humanPlayerList),
+                                    lists("deadPlayerList", a.deadPlayerList, b.deadPlayerList)}) {
+        if (!diff.empty()) return diff;
+    }
+    if (a.isHaveFoodItem != b.isHaveFoodItem) return "food zone flags";
+    if (a.isHavePotionItem != b.isHavePotionItem) return "active-item zone flags";
+    if (a.droppedItems != b.droppedItems) return "dropped items";
+    if (a.gameState != b.gameState) {
+        return "game state " + std::string(game::ToName(a.gameState)) + " vs " +
+               std::string(game::ToName(b.gameState));
+    }
+    if (a.gameState == game::GameState::InGame && std::llabs(aClockMs - bClockMs) > clockToleranceMs) {
+        return "match clock " + std::to_string(aClockMs) + " vs " + std::to_string(bClockMs) + " ms";
+    }
+    return "";
+}
+
 std::string CompareMatchViews(const std::vector<SimPeer*>& peers, int64_t clockToleranceMs) {
     if (peers.empty()) return "";
     SimPeer& first = *peers.front();
     game::GameHandler* a = first.Rules();
-    game::GameNetworkMgr* am = first.Mgr();
-    if (a == nullptr || am == nullptr) return first.tag + " is not in the match scene";
+    if (a == nullptr || first.Mgr() == nullptr) return first.tag + " is not in the match scene";
     for (size_t i = 1; i < peers.size(); ++i) {
         SimPeer& other = *peers[i];
         game::GameHandler* b = other.Rules();
-        game::GameNetworkMgr* bm = other.Mgr();
-        if (b == nullptr || bm == nullptr) return other.tag + " is not in the match scene";
+        if (b == nullptr || other.Mgr() == nullptr) return other.tag + " is not in the match scene";
         const std::string who = first.tag + " vs " + other.tag + ": ";
-        auto lists = [&](const char* name, const game::PlayerList& x,
-                         const game::PlayerList& y) -> std::string {
-            if (Actors(x) == Actors(y)) return "";
-            return who + name + " " + Describe(Actors(x)) + " vs " + Describe(Actors(y));
-        };
-        for (const std::string& diff : {lists("playUserList", a->playUserList, b->playUserList),
-                                        lists("dinoPlayerList", a->dinoPlayerList, b->dinoPlayerList),
-                                        lists("humanPlayerList", a->humanPlayerList, b->humanPlayerList),
-                                        lists("deadPlayerList", a->deadPlayerList, b->deadPlayerList)}) {
-            if (!diff.empty()) return diff;
-        }
-        if (am->isHaveFoodItem != bm->isHaveFoodItem) return who + "food zone flags";
-        if (am->isHavePotionItem != bm->isHavePotionItem) return who + "active-item zone flags";
-        std::vector<uint8_t> ka;
-        std::vector<uint8_t> kb;
-        for (const auto& [k, v] : a->item_active_Dic)
-            ka.push_back(k);
-        for (const auto& [k, v] : b->item_active_Dic)
-            kb.push_back(k);
-        if (ka != kb) return who + "dropped-item keys";
+        const std::string diff = CompareMatchStates(a->State(), a->MatchElapsedMs(), b->State(),
+                                                    b->MatchElapsedMs(), clockToleranceMs);
+        if (!diff.empty()) return who + diff;
+        // What each peer raised: the T-Rex's choice and the ends.
         if (first.record.dino != other.record.dino) return who + "T-Rex";
         if (first.record.ends != other.record.ends) return who + "end reasons";
-        if (first.State() != other.State()) {
-            return who + "game state " + std::string(game::ToName(first.State())) + " vs " +
-                   std::string(game::ToName(other.State()));
-        }
-        if (first.State() == game::GameState::InGame) {
-            const int64_t ma = a->serverMilliSec + a->stopwatch.ElapsedMilliseconds();
-            const int64_t mb = b->serverMilliSec + b->stopwatch.ElapsedMilliseconds();
-            if (std::llabs(ma - mb) > clockToleranceMs) {
-                return who + "match clock " + std::to_string(ma) + " vs " + std::to_string(mb) + " ms";
-            }
-        }
         if (!first.record.rewards.empty() && !other.record.rewards.empty()) {
-            const auto& ra = first.record.rewards.back();
-            const auto& rb = other.record.rewards.back();
+            const auto& ra = a->State().rewardInfo;
+            const auto& rb = b->State().rewardInfo;
             if (ra.startedPlayerCnt != rb.startedPlayerCnt ||
                 ra.dinoPlayerAttributeList != rb.dinoPlayerAttributeList ||
                 ra.humanPlayerAttributeList != rb.humanPlayerAttributeList ||

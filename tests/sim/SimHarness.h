@@ -76,11 +76,10 @@ class SimPeer {
 
 struct SimOptions {
     netsvc::LoopbackConditions conditions;
-    int minPlayerCnt = 2;    // the scene's value for listed rooms
-    int gameTime = 0;        // 0: the scene's 190 s
-    int gameWaitingTime = 0; // 0: the scene's 30 s
-    // 50 frames a second; the nanosecond over keeps a 0.1-s wait at five frames despite rounding.
-    double frameSeconds = 0.02 + 1e-9;
+    int minPlayerCnt = 2;       // the scene's value for listed rooms
+    int gameTime = 0;           // 0: the scene's 190 s
+    int gameWaitingTime = 0;    // 0: the scene's 30 s
+    double frameSeconds = 0.02; // 50 frames a second
 };
 
 class SimHarness {
@@ -119,6 +118,9 @@ class SimHarness {
 // end reasons, game states, match clocks (within the tolerance) and the result's lists. Empty when they
 // agree, else the first difference.
 std::string CompareMatchViews(const std::vector<SimPeer*>& peers, int64_t clockToleranceMs = 400);
+// Two peers' match states, with their match clocks read at the same moment; empty when they agree.
+std::string CompareMatchStates(const game::MatchState& a, int64_t aClockMs, const game::MatchState& b,
+                               int64_t bClockMs, int64_t clockToleranceMs);
 
 std::vector<int32_t> Actors(const game::PlayerList& list);
 
