@@ -1,6 +1,8 @@
-// The UI shader and its one static quad; each rectangle is placed by uniforms, so drawing uploads nothing.
+// The UI shader and its one static quad; each rectangle is placed and shaped by uniforms, so drawing uploads
+// nothing. Rounded corners, borders and shadows come from a distance to the rounded rectangle per pixel.
 #include "engine/platform/UiRenderer.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -20,15 +22,38 @@ void main() {
 )";
 
 constexpr const char* FRAGMENT_SHADER = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 uv;
 uniform sampler2D image;
+uniform vec4 rect;
 uniform vec4 color;
+uniform vec4 bottomColor;
+uniform vec4 shape; // corner radius, softness, border width (pixels)
+uniform vec4 borderColor;
 uniform float textured;
 out vec4 fragColor;
+float RoundedBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
 void main() {
-    vec4 t = textured > 0.5 ? texture(image, uv) : vec4(1.0);
-    fragColor = t * color;
+    if (textured > 0.5) {
+        fragColor = texture(image, uv) * color;
+        return;
+    }
+    vec2 size = rect.zw;
+    float soft = shape.y;
+    vec2 halfSize = max(size * 0.5 - soft, vec2(0.5));
+    float r = min(shape.x, min(halfSize.x, halfSize.y));
+    float d = RoundedBox((uv - 0.5) * size, halfSize, r);
+    float edge = max(soft, 0.7);
+    float cover = 1.0 - smoothstep(-edge, edge, d);
+    vec4 c = mix(color, bottomColor, uv.y);
+    if (shape.z > 0.0) {
+        float inside = 1.0 - smoothstep(-0.7, 0.7, d + shape.z);
+        c = mix(borderColor, c, inside);
+    }
+    fragColor = vec4(c.rgb, c.a * cover);
 }
 )";
 
@@ -74,6 +99,9 @@ UiRenderer::UiRenderer(const GlApi& api) : gl(api) {
     screenLoc = gl.GetUniformLocation(program, "screen");
     rectLoc = gl.GetUniformLocation(program, "rect");
     colorLoc = gl.GetUniformLocation(program, "color");
+    bottomLoc = gl.GetUniformLocation(program, "bottomColor");
+    shapeLoc = gl.GetUniformLocation(program, "shape");
+    borderLoc = gl.GetUniformLocation(program, "borderColor");
     texturedLoc = gl.GetUniformLocation(program, "textured");
     samplerLoc = gl.GetUniformLocation(program, "image");
 
@@ -95,6 +123,8 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::Begin(int widthPixels, int heightPixels, Color clearColor) {
+    screenHeight = heightPixels;
+    gl.Disable(GL_SCISSOR_TEST);
     gl.Viewport(0, 0, widthPixels, heightPixels);
     gl.ClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     gl.Clear(GL_COLOR_BUFFER_BIT);
@@ -107,21 +137,45 @@ void UiRenderer::Begin(int widthPixels, int heightPixels, Color clearColor) {
     gl.BindVertexArray(vertexArray);
 }
 
-void UiRenderer::Draw(const PixelRect& rect, Color color, bool textured) {
-    if (rect.width <= 0.0f || rect.height <= 0.0f || color.a <= 0.0f) return;
+void UiRenderer::Draw(const PixelRect& rect, const ShapeStyle& style, bool textured) {
+    if (rect.width <= 0.0f || rect.height <= 0.0f || (style.top.a <= 0.0f && style.bottom.a <= 0.0f)) return;
     gl.Uniform4f(rectLoc, rect.x, rect.y, rect.width, rect.height);
-    gl.Uniform4f(colorLoc, color.r, color.g, color.b, color.a);
+    gl.Uniform4f(colorLoc, style.top.r, style.top.g, style.top.b, style.top.a);
+    gl.Uniform4f(bottomLoc, style.bottom.r, style.bottom.g, style.bottom.b, style.bottom.a);
+    gl.Uniform4f(shapeLoc, style.radius, style.softness, style.borderWidth, 0.0f);
+    gl.Uniform4f(borderLoc, style.border.r, style.border.g, style.border.b, style.border.a);
     gl.Uniform1f(texturedLoc, textured ? 1.0f : 0.0f);
     gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 void UiRenderer::FillRect(const PixelRect& rect, Color color) {
-    Draw(rect, color, false);
+    ShapeStyle plain;
+    plain.top = plain.bottom = color;
+    Draw(rect, plain, false);
+}
+
+void UiRenderer::DrawShape(const PixelRect& rect, const ShapeStyle& style) {
+    Draw(rect, style, false);
 }
 
 void UiRenderer::DrawTexture(GLuint texture, const PixelRect& rect, Color tint) {
     gl.BindTexture(GL_TEXTURE_2D, texture);
-    Draw(rect, tint, true);
+    ShapeStyle plain;
+    plain.top = plain.bottom = tint;
+    Draw(rect, plain, true);
+}
+
+void UiRenderer::SetClip(const PixelRect* rect) {
+    if (rect == nullptr) {
+        gl.Disable(GL_SCISSOR_TEST);
+        return;
+    }
+    gl.Enable(GL_SCISSOR_TEST);
+    // GL counts scissor rows from the bottom.
+    const auto x = static_cast<GLint>(std::floor(rect->x));
+    const auto y = static_cast<GLint>(std::floor(static_cast<float>(screenHeight) - rect->y - rect->height));
+    gl.Scissor(x, y, static_cast<GLsizei>(std::ceil(rect->width)),
+               static_cast<GLsizei>(std::ceil(rect->height)));
 }
 
 GLuint UiRenderer::CreateTexture(int width, int height, const void* rgba, int pitch) {
