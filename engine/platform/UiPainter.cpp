@@ -7,6 +7,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Spinner.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiStyle.h"
 #include "engine/ui/UiTree.h"
@@ -97,6 +98,7 @@ void UiPainter::DrawElement(const UiElement& e) {
     if (e.toggle != nullptr) DrawToggle(e, area, enabled);
     if (e.slider != nullptr) DrawSlider(e, area, enabled);
     if (e.dropdown != nullptr) DrawDropdown(e, area);
+    if (e.spinner != nullptr) DrawSpinner(e, area);
     float textEnd = area.x + 12.0f * space.scale;
     if (e.text != nullptr) textEnd = DrawLabel(*e.text, area, e.scale, e.alpha);
     if (e.input != nullptr && e.input->Focused()) {
@@ -218,6 +220,24 @@ void UiPainter::DrawDropdown(const UiElement& e, const PixelRect& area) {
                              PixelRect{std::floor(area.x + area.width - area.height * 0.5f - w * 0.5f),
                                        std::floor(area.y + (area.height - h) * 0.5f), w, h},
                              Faded(style->listText, e.alpha));
+    }
+}
+
+void UiPainter::DrawSpinner(const UiElement& e, const PixelRect& area) {
+    const int dots = std::max(1, e.spinner->dots);
+    const float radius = std::min(area.width, area.height) * 0.5f;
+    const float dot = radius * 0.26f;
+    const float cx = area.x + area.width * 0.5f, cy = area.y + area.height * 0.5f;
+    constexpr float DEGREES = 3.14159265f / 180.0f;
+    for (int i = 0; i < dots; ++i) {
+        // Dot i trails the lead (at the rotation) by i steps against the turn, which runs clockwise.
+        const float step = 360.0f / static_cast<float>(dots);
+        const float angle = (90.0f + e.rotation + step * static_cast<float>(i)) * DEGREES;
+        const float x = cx + std::cos(angle) * (radius - dot * 0.5f);
+        const float y = cy - std::sin(angle) * (radius - dot * 0.5f);
+        const float fade = 1.0f - static_cast<float>(i) / static_cast<float>(dots);
+        renderer.DrawShape(PixelRect{x - dot * 0.5f, y - dot * 0.5f, dot, dot},
+                           Solid(Faded(e.spinner->color, e.alpha * (0.15f + 0.85f * fade)), dot * 0.5f));
     }
 }
 

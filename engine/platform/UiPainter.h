@@ -40,6 +40,7 @@ class UiPainter {
     void DrawSlider(const UiElement& e, const PixelRect& area, bool enabled);
     void DrawDropdown(const UiElement& e, const PixelRect& area);
     void DrawEntry(const UiElement& e, const PixelRect& area);
+    void DrawSpinner(const UiElement& e, const PixelRect& area);
     // Draws a label's fitted lines; returns the right end of its last line in pixels (for a caret).
     float DrawLabel(const Text& label, const PixelRect& area, float elementScale, float alpha);
     const FittedText& FitFor(const Text& label, float boxWidth, float boxHeight, float scale);

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/SystemLinks.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiStyle.h"
@@ -82,6 +83,7 @@ struct Window::Impl {
 Window::Impl::~Impl() {
     inputHook.Reset();
     renderHook.Reset();
+    if (auto* links = world.FindService<SystemLinks>()) links->opener = nullptr;
     if (SDL_IsTextInputActive() == SDL_TRUE) SDL_StopTextInput();
     if (context != nullptr) SDL_GL_MakeCurrent(window, context);
     // GL objects go while their context lives; fonts before the font library closes.
@@ -129,6 +131,9 @@ void Window::Impl::Open() {
     // so a phone's keyboard stays down otherwise.
     SDL_StopTextInput();
     UiInput::Of(world);
+    SystemLinks::Of(world).opener = [this](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) world.Log().warn("cannot open {}: {}", url, SDL_GetError());
+    };
     world.Log().info("window {}x{} with {} on {}", options.width, options.height,
                      reinterpret_cast<const char*>(gl.GetString(GL_VERSION)),
                      reinterpret_cast<const char*>(gl.GetString(GL_RENDERER)));
@@ -333,7 +338,15 @@ void Window::Impl::Render() {
     tree.Rebuild(world, space.canvasSize);
     treeFresh = false; // pointers use window points, which may differ from drawable pixels
     renderer->Begin(w, h, options.clearColor);
-    painter->Paint(tree, space, UiStyle::Of(world), options.hanScript, options.buttonColor, frames);
+    const UiStyle& style = UiStyle::Of(world);
+    FontScript han = options.hanScript;
+    if (style.hanShapes) {
+        static constexpr FontScript BY_SHAPES[] = {FontScript::Japanese, FontScript::Korean,
+                                                   FontScript::SimplifiedChinese,
+                                                   FontScript::TraditionalChinese};
+        han = BY_SHAPES[static_cast<size_t>(*style.hanShapes)];
+    }
+    painter->Paint(tree, space, style, han, options.buttonColor, frames);
     if (captureRequested) {
         capture.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         renderer->ReadPixels(w, h, capture.data());

@@ -48,6 +48,8 @@ class RectTransform : public Component {
     // Drawn size around the pivot, and opacity; both pass on to the children (popups grow in and fade).
     float scale = 1.0f;
     float alpha = 1.0f;
+    // Turn about the axis facing the viewer, degrees, counter-clockwise; only spinners draw it.
+    float rotation = 0.0f;
 
     RectAnchors Landscape() const {
         return RectAnchors{anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot};

@@ -3,9 +3,14 @@
 
 #include "engine/ui/Text.h"
 
+#include <optional>
+
 namespace moorwake::engine {
 
 class World;
+
+// Which regional shapes draw the characters the CJK languages share; the current language decides.
+enum class HanShapes { Japanese, Korean, SimplifiedChinese, TraditionalChinese };
 
 // A World service: the game's theme fills it once; the drawing reads it every frame.
 struct UiStyle {
@@ -18,6 +23,8 @@ struct UiStyle {
     Color disabledTint{0.55f, 0.55f, 0.58f, 1.0f}; // multiplied into a control that takes no presses
     float radius = 16.0f;                          // corner radius of generated parts, canvas units
     float listFontSize = 34.0f;
+    // Unset: the window's own choice.
+    std::optional<HanShapes> hanShapes;
 
     static UiStyle& Of(World& world);
 };

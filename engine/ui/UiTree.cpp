@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollList.h"
+#include "engine/ui/Spinner.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiStyle.h"
@@ -63,6 +64,7 @@ void UiTree::Rebuild(World& world, Vec2 size) {
         element.input = Live<InputField>(object);
         element.dropdown = Live<Dropdown>(object);
         element.scrollList = Live<ScrollList>(object);
+        element.spinner = Live<Spinner>(object);
         element.parent = item.parent;
         const UiElement* parent = item.parent >= 0 ? &elements[static_cast<size_t>(item.parent)] : nullptr;
         if (parent != nullptr) {
@@ -80,6 +82,7 @@ void UiTree::Rebuild(World& world, Vec2 size) {
                 parent != nullptr ? rect->RectInParent(parent->area, portrait) : rect->RectOnCanvas(size);
             element.alpha *= rect->alpha;
             element.scale *= rect->scale;
+            element.rotation = rect->rotation;
             self = static_cast<int>(elements.size());
             if (element.scrollList != nullptr) {
                 element.scrollList->Layout(element.area.height / std::max(element.scale, 0.01f));

@@ -16,6 +16,7 @@ class Image;
 class InputField;
 class ScrollList;
 class Slider;
+class Spinner;
 class Text;
 class Toggle;
 class Transform;
@@ -33,6 +34,8 @@ struct UiElement {
     InputField* input = nullptr;
     Dropdown* dropdown = nullptr;
     ScrollList* scrollList = nullptr;
+    Spinner* spinner = nullptr;
+    float rotation = 0.0f;
     int option = -1;      // an open dropdown's entry: the element stands for entry `option` of `dropdown`
     int parent = -1;      // index of the nearest enclosing element, -1 for none
     float alpha = 1.0f;   // opacity passed down from the enclosing rect transforms

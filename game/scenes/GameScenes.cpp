@@ -46,31 +46,12 @@ void BuildBootScene(engine::World& world) {
         i.gameMgr = GameManager::GetInstance(world)->SelfRef<GameManager>();
         i.adMgr = ads.SelfRef<AdMgr>();
     });
-    auto& prompt = Label(world, "BootPrompt");
-    world.CreateObject("BootChooser").AddComponentWith<BootChooser>([&](BootChooser& c) {
-        c.init = init.SelfRef<Init>();
-        c.promptText = prompt.SelfRef<engine::Text>();
-    });
-    auto& ver = world.CreateObject("VerTxt");
-    ver.AddComponent<engine::Text>();
-    ver.AddComponent<VerTxt>();
+    BuildBootScreen(world, init);
 }
 
 void BuildLobbyScene(engine::World& world) {
-    auto& canvas = world.CreateObject("LobbyCanvas");
-    auto& nick = Label(world, "NicknameTxt", &canvas.transform());
-    auto& level = Label(world, "LevelTxt", &canvas.transform());
-    auto& corn = Label(world, "CornTxt", &canvas.transform());
-    canvas.AddComponentWith<LobbyProfileView>([&](LobbyProfileView& v) {
-        v.nicknameText = nick.SelfRef<engine::Text>();
-        v.levelText = level.SelfRef<engine::Text>();
-        v.cornText = corn.SelfRef<engine::Text>();
-    });
-    auto& ver = world.CreateObject("VerTxt");
-    ver.transform().SetParent(&canvas.transform());
-    ver.AddComponent<engine::Text>();
-    ver.AddComponent<VerTxt>();
     BuildLobbyMatchmaking(world);
+    BuildLobbyScreen(world);
 }
 
 void InstallGame(engine::World& world, AppConfig config) {
