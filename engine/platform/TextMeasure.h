@@ -7,11 +7,24 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace moorwake::engine {
 
-// The width of a line in pixels at a pixel size (0 when its font is missing).
-int MeasureLine(FontSet& fonts, std::string_view text, FontScript script, TextFace face, int pixelSize);
+// A piece of a line drawn with one font.
+struct TextRun {
+    std::string_view text;
+    FontScript script;
+};
+
+// Splits a line into runs by the font that has each character: the label's own script first, then the
+// Latin font, then the CJK collection (a Thai label's digits and brackets come from the Latin font).
+std::vector<TextRun> SplitRuns(FontSet& fonts, std::string_view text, FontScript script, FontScript hanScript,
+                               TextFace face);
+
+// The width of a line in pixels at a pixel size, over its runs (0 when no font is there).
+int MeasureLine(FontSet& fonts, std::string_view text, FontScript script, TextFace face, int pixelSize,
+                FontScript hanScript = FontScript::Japanese);
 
 // The font script a label is drawn with: the icon face ignores scripts, every other label takes the
 // script of its whole text, so all its lines share one font.

@@ -292,19 +292,33 @@ float UiPainter::DrawLabel(const Text& label, const PixelRect& area, float eleme
     float top = area.y + (area.height - blockHeight) * 0.5f;
     float end = area.x;
     for (const std::string& line : fitted.lines) {
-        const TextImage* image = texts.Get(line, TextStyle{script, label.face, pixelSize, 0});
-        if (image != nullptr) {
-            const auto width = static_cast<float>(image->width);
-            const auto height = static_cast<float>(image->height);
-            float x = area.x;
-            if (label.alignment == TextAlignment::Center) x += (area.width - width) * 0.5f;
-            if (label.alignment == TextAlignment::Right) x += area.width - width;
-            // The glyph image is taller than the font size (ascent and descent); centre it on the line.
-            const float y = std::floor(top + (fitted.fontSize * scale - height) * 0.5f);
-            x = std::floor(x);
+        // The runs of a line are drawn side by side, each with the font that has its characters.
+        const auto runs = SplitRuns(fonts, line, script, han, label.face);
+        float width = 0.0f;
+        float height = 0.0f;
+        runImages.clear();
+        for (const TextRun& run : runs) {
+            const TextImage* image = texts.Get(run.text, TextStyle{run.script, label.face, pixelSize, 0});
+            runImages.push_back(image);
+            if (image == nullptr) continue;
+            width += static_cast<float>(image->width);
+            height = std::max(height, static_cast<float>(image->height));
+        }
+        float x = area.x;
+        if (label.alignment == TextAlignment::Center) x += (area.width - width) * 0.5f;
+        if (label.alignment == TextAlignment::Right) x += area.width - width;
+        x = std::floor(x);
+        // The glyph image is taller than the font size (ascent and descent); centre it on the line.
+        const float lineCentre = top + fitted.fontSize * scale * 0.5f;
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const TextImage* image = runImages[k];
+            if (image == nullptr) continue;
+            const auto w = static_cast<float>(image->width);
+            const auto h = static_cast<float>(image->height);
+            const float y = std::floor(lineCentre - h * 0.5f);
             if (outline > 0) {
                 if (const TextImage* ring =
-                        texts.Get(line, TextStyle{script, label.face, pixelSize, outline})) {
+                        texts.Get(runs[k].text, TextStyle{runs[k].script, label.face, pixelSize, outline})) {
                     renderer.DrawTexture(
                         ring->texture,
                         PixelRect{x - static_cast<float>(outline), y - static_cast<float>(outline),
@@ -312,9 +326,10 @@ float UiPainter::DrawLabel(const Text& label, const PixelRect& area, float eleme
                         Faded(label.outlineColor, alpha * label.color.a));
                 }
             }
-            renderer.DrawTexture(image->texture, PixelRect{x, y, width, height}, Faded(label.color, alpha));
-            end = x + width;
+            renderer.DrawTexture(image->texture, PixelRect{x, y, w, h}, Faded(label.color, alpha));
+            x += w;
         }
+        end = x;
         top += lineStep;
     }
     return end;

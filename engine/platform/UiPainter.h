@@ -9,6 +9,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace moorwake::engine {
 
@@ -59,6 +60,7 @@ class UiPainter {
     UiRect clip;
     // Fitting measures every line; labels rarely change, so the result is kept by text and box.
     std::unordered_map<uint64_t, Fit> fits;
+    std::vector<const struct TextImage*> runImages; // reused per line
 };
 
 } // namespace moorwake::engine

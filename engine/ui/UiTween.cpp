@@ -15,6 +15,7 @@ namespace moorwake::engine {
 struct UiTweener::Running {
     const void* key = nullptr;
     tweeny::tween<float> tween;
+    float to = 0.0f;
     float seconds = 0.0f;
     float elapsed = 0.0f;
     std::function<void(float)> set;
@@ -50,6 +51,7 @@ void UiTweener::Play(const void* key, float from, float to, float seconds, UiEas
     auto r = std::make_unique<Running>();
     r->key = key;
     r->tween = Make(from, to, ease);
+    r->to = to;
     r->seconds = std::max(seconds, 0.0f);
     r->set = std::move(set);
     r->done = std::move(done);
@@ -78,7 +80,8 @@ void UiTweener::Update() {
     for (auto& r : now) {
         r->elapsed += dt;
         const float p = r->seconds > 0.0f ? std::min(1.0f, r->elapsed / r->seconds) : 1.0f;
-        const float v = r->tween.seek(p);
+        // The last step lands exactly on the end, whatever the easing's rounding.
+        const float v = p >= 1.0f ? r->to : r->tween.seek(p);
         if (r->set) r->set(v);
         if (p >= 1.0f) {
             if (r->done) finished.push_back(std::move(r->done));

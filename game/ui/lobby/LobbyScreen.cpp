@@ -97,9 +97,9 @@ engine::InputField& BuildPlayerCard(kit::Kit& ui, engine::Transform& canvas, eng
                          Layout(At(Vec2(0, 1), Vec2(40, -300), Vec2(820, 520)),
                                 At(Vec2(0.5f, 1), Vec2(0, -470), Vec2(820, 520))));
     auto& t = card.transform();
-    auto& field = ui.Field("NicknameIF", &t, TopLeft(32, 40, 520, 110), "LOBBY_INPUT_NICKNAME");
+    auto& field = ui.Field("NicknameIF", &t, TopLeft(32, 40, 480, 110), "LOBBY_INPUT_NICKNAME");
     field.characterLimit = 16;
-    submit = &ui.Button("NicknameSubmitBtn", &t, TopLeft(572, 40, 216, 110), "LOBBY_BTN_NICKNAME_SUBMIT",
+    submit = &ui.Button("NicknameSubmitBtn", &t, TopLeft(532, 40, 256, 110), "LOBBY_BTN_NICKNAME_SUBMIT",
                         theme::icon::PENCIL, ButtonKind::Secondary);
     ui.Icon("RegionIcon", &t, TopLeft(32, 190, 56, 56), theme::icon::GLOBE, 40, theme::MUTED);
     ui.AliasLabel("RegionTitle", &t, TopLeft(96, 186, 692, 64), "OPTION_SERVER", theme::HEADING, theme::INK,
@@ -166,6 +166,14 @@ void BuildLobbyScreen(engine::World& world) {
                                  Layout(At(Vec2(1, 1), Vec2(-480, -40), Vec2(130, 130)),
                                         At(Vec2(0.5f, 1), Vec2(340, -300), Vec2(130, 130))),
                                  "", theme::icon::COG, ButtonKind::Quiet);
+    // The game's name fills the open corner of a wide screen, and the gap of an upright one.
+    auto& logo = ui.Label(
+        "Logo", &canvas,
+        Layout(At(Vec2(0, 0), Vec2(60, 60), Vec2(820, 150)), At(Vec2(0.5f, 0), Vec2(0, 790), Vec2(820, 150))),
+        "Moorwake", theme::DISPLAY, theme::CORN, engine::TextAlignment::Left);
+    logo.outlineWidth = 5.0f;
+    logo.outlineColor = theme::OUTLINE;
+    if (auto* rect = logo.gameObject().GetComponent<engine::RectTransform>()) rect->alpha = 0.9f;
     auto& ver = ui.Label("VerTxt", &canvas, At(Vec2(1, 0), Vec2(-36, 28), Vec2(420, 44)), "", theme::CAPTION,
                          theme::MUTED, engine::TextAlignment::Right);
     ver.gameObject().AddComponent<VerTxt>();
