@@ -68,33 +68,47 @@ std::vector<std::string> BreakLines(std::string_view text, float fontSize, float
     return lines;
 }
 
+namespace {
+FittedText Attempt(const Text& label, float size, bool wrap, Vec2 box, const TextWidth& width) {
+    FittedText fitted;
+    fitted.fontSize = size;
+    std::string_view rest = label.text;
+    while (true) { // explicit line breaks first, then wrapping within each
+        const size_t nl = rest.find('\n');
+        const std::string_view line = rest.substr(0, nl);
+        if (wrap) {
+            for (auto& l : BreakLines(line, size, box.x, width))
+                fitted.lines.push_back(std::move(l));
+        } else {
+            fitted.lines.emplace_back(line);
+        }
+        if (nl == std::string_view::npos) break;
+        rest.remove_prefix(nl + 1);
+    }
+    float widest = 0.0f;
+    for (const auto& l : fitted.lines)
+        widest = std::max(widest, width(l, size));
+    const auto extraLines = static_cast<float>(fitted.lines.size() - 1);
+    fitted.size = Vec2(widest, size * (TEXT_LINE_BOX + TEXT_LINE_HEIGHT * extraLines));
+    fitted.fits = widest <= box.x && fitted.size.y <= box.y;
+    return fitted;
+}
+} // namespace
+
 FittedText FitText(const Text& label, Vec2 box, const TextWidth& width) {
     const float largest = std::max(label.fontSize, 1.0f);
     const float smallest = label.minFontSize > 0.0f ? std::min(label.minFontSize, largest) : largest;
-    FittedText fitted;
-    for (float size = largest;; size = std::max(smallest, size - 2.0f)) {
-        fitted.fontSize = size;
-        fitted.lines.clear();
-        std::string_view rest = label.text;
-        while (true) { // explicit line breaks first, then wrapping within each
-            const size_t nl = rest.find('\n');
-            const std::string_view line = rest.substr(0, nl);
-            if (label.wrap) {
-                for (auto& l : BreakLines(line, size, box.x, width))
-                    fitted.lines.push_back(std::move(l));
-            } else {
-                fitted.lines.emplace_back(line);
-            }
-            if (nl == std::string_view::npos) break;
-            rest.remove_prefix(nl + 1);
+    // A wrapping label first tries to stay on its lines a little smaller, then breaks them.
+    if (label.wrap) {
+        const float keepLines = std::max(smallest, largest * 0.8f);
+        for (float size = largest; size >= keepLines; size -= 2.0f) {
+            FittedText f = Attempt(label, size, false, box, width);
+            if (f.fits) return f;
         }
-        float widest = 0.0f;
-        for (const auto& l : fitted.lines)
-            widest = std::max(widest, width(l, size));
-        const auto extraLines = static_cast<float>(fitted.lines.size() - 1);
-        fitted.size = Vec2(widest, size * (TEXT_LINE_BOX + TEXT_LINE_HEIGHT * extraLines));
-        fitted.fits = widest <= box.x && fitted.size.y <= box.y;
-        if (fitted.fits || size <= smallest) return fitted;
+    }
+    for (float size = largest;; size = std::max(smallest, size - 2.0f)) {
+        FittedText f = Attempt(label, size, label.wrap, box, width);
+        if (f.fits || size <= smallest) return f;
     }
 }
 

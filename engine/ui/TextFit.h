@@ -28,7 +28,8 @@ constexpr float TEXT_LINE_HEIGHT = 1.3f;
 constexpr float TEXT_LINE_BOX = 1.15f;
 
 // Tries the label's font size, then smaller ones in steps down to its minimum, and takes the first that
-// fits; without wrapping, explicit line breaks still start new lines.
+// fits; a wrapping label first tries its own lines down to four fifths of its size before it breaks them.
+// Without wrapping, explicit line breaks still start new lines.
 FittedText FitText(const Text& label, Vec2 box, const TextWidth& width);
 // Greedy breaking at spaces and between CJK characters; a word wider than maxWidth gets a line of its own.
 std::vector<std::string> BreakLines(std::string_view text, float fontSize, float maxWidth,

@@ -96,6 +96,7 @@ engine::Text& Kit::Label(const std::string& name, engine::Transform* parent, con
     label.face = type.face;
     label.color = color;
     label.alignment = align;
+    label.wrap = true; // a long translation breaks into two lines before it shrinks to the floor
     return label;
 }
 
@@ -188,7 +189,10 @@ engine::Toggle& Kit::Chip(const std::string& name, engine::Transform* parent, co
     face.color = theme::SLATE_DEEP;
     face.cornerRadius = theme::RADIUS_CONTROL;
     auto& toggle = object.AddComponent<engine::Toggle>();
-    Label(name + "Txt", &object.transform(), Fill(10.0f), "", type, theme::INK);
+    // The label keeps clear of the rounded sides; it may use the whole height for two lines.
+    Label(name + "Txt", &object.transform(),
+          RectAnchors{Vec2(0, 0), Vec2(1, 1), Vec2(0, 0), Vec2(-20.0f, -4.0f), Vec2(0.5f, 0.5f)}, "", type,
+          theme::INK);
     return toggle;
 }
 

@@ -97,9 +97,9 @@ engine::InputField& BuildPlayerCard(kit::Kit& ui, engine::Transform& canvas, eng
                          Layout(At(Vec2(0, 1), Vec2(40, -300), Vec2(820, 520)),
                                 At(Vec2(0.5f, 1), Vec2(0, -470), Vec2(820, 520))));
     auto& t = card.transform();
-    auto& field = ui.Field("NicknameIF", &t, TopLeft(32, 40, 480, 110), "LOBBY_INPUT_NICKNAME");
+    auto& field = ui.Field("NicknameIF", &t, TopLeft(32, 40, 420, 110), "LOBBY_INPUT_NICKNAME");
     field.characterLimit = 16;
-    submit = &ui.Button("NicknameSubmitBtn", &t, TopLeft(532, 40, 256, 110), "LOBBY_BTN_NICKNAME_SUBMIT",
+    submit = &ui.Button("NicknameSubmitBtn", &t, TopLeft(472, 40, 316, 110), "LOBBY_BTN_NICKNAME_SUBMIT",
                         theme::icon::PENCIL, ButtonKind::Secondary);
     ui.Icon("RegionIcon", &t, TopLeft(32, 190, 56, 56), theme::icon::GLOBE, 40, theme::MUTED);
     ui.AliasLabel("RegionTitle", &t, TopLeft(96, 186, 692, 64), "OPTION_SERVER", theme::HEADING, theme::INK,

@@ -30,8 +30,8 @@ struct RowParts {
 RowParts Row(int i) {
     const float y = ROW_Y[i];
     return RowParts{Layout(TopLeft(48, y + 10, 60, 60)),
-                    Layout(TopLeft(118, y, 300, 80), TopLeft(118, y, 330, 80)),
-                    Layout(TopLeft(430, y + 8, 378, 64), TopLeft(470, y + 8, 482, 64))};
+                    Layout(TopLeft(118, y, 330, 80), TopLeft(118, y, 340, 80)),
+                    Layout(TopLeft(460, y + 8, 348, 64), TopLeft(476, y + 8, 476, 64))};
 }
 Layout ChipAt(int i, float wideTop, float uprightTop) {
     const float wx = 860.0f + static_cast<float>(i % 3) * 252.0f;
@@ -61,8 +61,10 @@ Popup& BuildOptionsPopup(engine::World& world, engine::Transform& parent, std::f
     for (int i = 0; i < 3; ++i) {
         const RowParts r = Row(i);
         ui.Icon(std::string("OptionRowIcon") + std::to_string(i), &t, r.icon, rowIcons[i], 40, theme::MUTED);
-        ui.AliasLabel(std::string(rowAliases[i]) + "Txt", &t, r.label, rowAliases[i], theme::HEADING,
-                      theme::INK, engine::TextAlignment::Left);
+        // Long compound words (German has some) may go down to the body's floor here.
+        auto& label = ui.AliasLabel(std::string(rowAliases[i]) + "Txt", &t, r.label, rowAliases[i],
+                                    theme::HEADING, theme::INK, engine::TextAlignment::Left);
+        label.minFontSize = theme::BODY.min;
     }
     auto& volume = ui.Slider("VolumeSlider", &t, Row(0).control, 0.0f, 1.0f);
     auto& sight = ui.Slider("SightSlider", &t, Row(1).control, 10.0f, 300.0f);
