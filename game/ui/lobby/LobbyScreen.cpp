@@ -169,8 +169,8 @@ void BuildLobbyScreen(engine::World& world) {
     // The game's name fills the open corner of a wide screen, and the gap of an upright one.
     auto& logo = ui.Label(
         "Logo", &canvas,
-        Layout(At(Vec2(0, 0), Vec2(60, 60), Vec2(820, 150)), At(Vec2(0.5f, 0), Vec2(0, 790), Vec2(820, 150))),
-        "Moorwake", theme::DISPLAY, theme::CORN, engine::TextAlignment::Left);
+        Layout(At(Vec2(0, 0), Vec2(40, 60), Vec2(560, 150)), At(Vec2(0.5f, 0), Vec2(0, 790), Vec2(820, 150))),
+        "Moorwake", theme::DISPLAY, theme::CORN);
     logo.outlineWidth = 5.0f;
     logo.outlineColor = theme::OUTLINE;
     if (auto* rect = logo.gameObject().GetComponent<engine::RectTransform>()) rect->alpha = 0.9f;

@@ -128,6 +128,22 @@ TEST_F(LobbyWindow, FirstRunChoosesKoreanByMouseReachesTheLobbyAndKeepsTheChoice
     Capture("lobby-1280x720.png");
     EXPECT_TRUE(IsCorn(FaceOf("RandomMatchBtn")));
 
+    // A press on the room-code field starts the system's text input; typed text lands in the field,
+    // digits only, four at most, and the connection manager reads it from there.
+    ASSERT_TRUE(Click("RoomCodeInput"));
+    EXPECT_EQ(SDL_IsTextInputActive(), SDL_TRUE);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    SDL_strlcpy(typed.text.text, "04x27", sizeof(typed.text.text));
+    SDL_PushEvent(&typed);
+    SDL_Event enter{};
+    enter.type = SDL_KEYDOWN;
+    enter.key.keysym.sym = SDLK_RETURN;
+    SDL_PushEvent(&enter);
+    Frames(2);
+    EXPECT_EQ(game->world->Find("RoomCodeInput")->GetComponent<engine::Text>()->text, "0427");
+    EXPECT_EQ(SDL_IsTextInputActive(), SDL_FALSE); // enter ends the entry and puts the keyboard away
+
     ASSERT_TRUE(Click("OptionBtn"));
     Frames(20); // the popup grows in
     auto* popups = game->world->FindComponent<game::PopupMgr>();
