@@ -111,9 +111,16 @@ TTF_Font* FontSet::Get(FontScript script, TextFace face, int pixelSize) {
     return slot.font;
 }
 
+TTF_Font* FontSet::AnySize(FontScript script, TextFace face) {
+    const size_t index =
+        face == TextFace::Icon ? 12 : static_cast<size_t>(script) + (face == TextFace::Bold ? 6 : 0);
+    if (slots[index].font != nullptr) return slots[index].font;
+    return Get(script, face, 24);
+}
+
 std::u32string FontSet::MissingGlyphs(std::string_view utf8, FontScript script, TextFace face) {
     std::u32string missing;
-    TTF_Font* font = Get(script, face, 24);
+    TTF_Font* font = AnySize(script, face);
     for (size_t i = 0; i < utf8.size();) {
         const uint32_t cp = NextCodePoint(utf8, i);
         if (cp < 0x20) continue;

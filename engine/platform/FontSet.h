@@ -40,6 +40,9 @@ class FontSet {
     // The icon face ignores the script.
     _TTF_Font* Get(FontScript script, TextFace face, int pixelSize);
     _TTF_Font* Get(FontScript script, int pixelSize) { return Get(script, TextFace::Regular, pixelSize); }
+    // The font at whatever size it has now, for questions whose answer does not depend on the size (which
+    // characters it has): resizing flushes the font library's glyph cache.
+    _TTF_Font* AnySize(FontScript script, TextFace face);
     const FontPaths& Paths() const { return paths; }
     // Code points of a UTF-8 text that the font of its script and face has no glyph for (each would
     // show as a box); line breaks and other control characters are not drawn and not counted.

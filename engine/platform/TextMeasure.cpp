@@ -26,7 +26,7 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 }
 
 bool Has(FontSet& fonts, FontScript script, TextFace face, uint32_t cp) {
-    TTF_Font* font = fonts.Get(script, face, 24);
+    TTF_Font* font = fonts.AnySize(script, face);
     return font != nullptr && TTF_GlyphIsProvided32(font, cp) != 0;
 }
 

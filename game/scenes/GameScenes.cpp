@@ -1,19 +1,14 @@
 // The Boot and Lobby scenes as the game builds them, and the World set-up.
 #include "engine/core/World.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/GameServices.h"
 #include "game/boot/Init.h"
 #include "game/boot/SaveManager.h"
-#include "game/scenes/BootChooser.h"
 #include "game/scenes/BootScene.h"
-#include "game/scenes/LobbyProfileView.h"
 #include "game/scenes/MatchScenes.h"
 #include "game/services/AdMgr.h"
 #include "game/services/AnalyticsMgr.h"
-#include "game/ui/text/TextAliases.h"
 
 namespace moorwake::game {
 
