@@ -126,6 +126,7 @@ void UiPainter::DrawImage(const UiElement& e, const PixelRect& area, bool enable
         ShapeStyle shade =
             Solid(Color{0.0f, 0.0f, 0.0f, 0.38f * e.alpha * image.color.a}, radius + blur * 0.5f);
         shade.softness = blur * 0.5f;
+        shade.hollow = image.color.a >= 0.9f; // a see-through panel would show the shadow's middle
         renderer.DrawShape(s, shade);
     }
     PixelRect filled = area;

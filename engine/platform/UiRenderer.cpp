@@ -28,7 +28,7 @@ uniform sampler2D image;
 uniform vec4 rect;
 uniform vec4 color;
 uniform vec4 bottomColor;
-uniform vec4 shape; // corner radius, softness, border width (pixels)
+uniform vec4 shape; // corner radius, softness, border width (pixels); w > 0: hollow (a shadow under a panel)
 uniform vec4 borderColor;
 uniform float textured;
 out vec4 fragColor;
@@ -41,6 +41,10 @@ void main() {
         fragColor = texture(image, uv) * color;
         return;
     }
+    if (shape.x <= 0.0 && shape.y <= 0.0 && shape.z <= 0.0) { // a plain rectangle: no distance needed
+        fragColor = mix(color, bottomColor, uv.y);
+        return;
+    }
     vec2 size = rect.zw;
     float soft = shape.y;
     vec2 halfSize = max(size * 0.5 - soft, vec2(0.5));
@@ -48,6 +52,8 @@ void main() {
     float d = RoundedBox((uv - 0.5) * size, halfSize, r);
     float edge = max(soft, 0.7);
     float cover = 1.0 - smoothstep(-edge, edge, d);
+    // Nothing to blend outside the shape, nor under the panel that covers a shadow's middle.
+    if (cover <= 0.0 || (shape.w > 0.0 && d < -2.0 * soft)) discard;
     vec4 c = mix(color, bottomColor, uv.y);
     if (shape.z > 0.0) {
         float inside = 1.0 - smoothstep(-0.7, 0.7, d + shape.z);
@@ -142,7 +148,7 @@ void UiRenderer::Draw(const PixelRect& rect, const ShapeStyle& style, bool textu
     gl.Uniform4f(rectLoc, rect.x, rect.y, rect.width, rect.height);
     gl.Uniform4f(colorLoc, style.top.r, style.top.g, style.top.b, style.top.a);
     gl.Uniform4f(bottomLoc, style.bottom.r, style.bottom.g, style.bottom.b, style.bottom.a);
-    gl.Uniform4f(shapeLoc, style.radius, style.softness, style.borderWidth, 0.0f);
+    gl.Uniform4f(shapeLoc, style.radius, style.softness, style.borderWidth, style.hollow ? 1.0f : 0.0f);
     gl.Uniform4f(borderLoc, style.border.r, style.border.g, style.border.b, style.border.a);
     gl.Uniform1f(texturedLoc, textured ? 1.0f : 0.0f);
     gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);

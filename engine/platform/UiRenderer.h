@@ -22,6 +22,8 @@ struct ShapeStyle {
     float softness = 0.0f;
     float borderWidth = 0.0f;
     Color border{0.0f, 0.0f, 0.0f, 0.0f};
+    // Only the soft rim is drawn: what lies deeper inside is covered by the panel the shadow belongs to.
+    bool hollow = false;
 };
 
 // Lives inside one GL context and must be destroyed while that context is current.

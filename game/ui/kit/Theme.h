@@ -23,6 +23,7 @@ inline constexpr Color SKY_BOTTOM = Rgb(10, 20, 28);
 inline constexpr Color CARD = Rgb(27, 42, 53, 0.96f);
 inline constexpr Color CARD_BORDER = Rgb(52, 76, 92);
 inline constexpr Color POPUP = Rgb(31, 47, 59);
+inline constexpr Color POPUP_BOTTOM = Rgb(25, 39, 49); // popups are opaque: nothing shows through them
 inline constexpr Color SCRIM = Rgb(4, 8, 12, 0.62f);
 inline constexpr Color WELL = Rgb(16, 27, 35); // insets: fields, bar tracks
 inline constexpr Color CORN = Rgb(255, 194, 61);

@@ -70,7 +70,7 @@ engine::Image& Kit::PopupCard(const std::string& name, engine::Transform* parent
     scrim.color = theme::SCRIM; // catches presses, so nothing under the popup can be pressed
     auto& image = Node(name + "Card", &scrim.transform(), card).AddComponent<engine::Image>();
     image.color = theme::POPUP;
-    image.bottomColor = theme::CARD;
+    image.bottomColor = theme::POPUP_BOTTOM;
     image.cornerRadius = theme::RADIUS_POPUP;
     image.borderWidth = 2.0f;
     image.borderColor = theme::CARD_BORDER;

@@ -7,15 +7,25 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 using namespace moorwake;
 
 namespace {
-double Measure(engine::World& world, int frames) {
+// Frames per wall-clock second, and the processor time of all threads (the software GL's too) per frame,
+// which a busy machine disturbs less.
+struct Rate {
+    double framesPerSecond;
+    double cpuMsPerFrame;
+};
+Rate Measure(engine::World& world, int frames) {
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     for (int i = 0; i < frames; ++i)
         world.Step(1.0 / 60.0);
-    return frames / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    return Rate{frames / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                cpu * 1000.0 / frames};
 }
 } // namespace
 
@@ -34,13 +44,15 @@ int main(int argc, char** argv) {
                 result = 1;
             } else {
                 Measure(*game.world, 60); // warm the label images
-                const double lobby = Measure(*game.world, frames);
+                const Rate lobby = Measure(*game.world, frames);
                 game.world->FindComponent<game::PopupMgr>()->ShowPopup(game::PopupType::Option);
                 Measure(*game.world, 60);
-                const double options = Measure(*game.world, frames);
+                const Rate options = Measure(*game.world, frames);
                 std::printf(
-                    "lobby %dx%d: %.1f frames/s; with the options popup: %.1f frames/s; %llu label renders\n",
-                    window.PixelWidth(), window.PixelHeight(), lobby, options,
+                    "lobby %dx%d: %.1f frames/s (%.1f ms processor time a frame); with the options popup: "
+                    "%.1f frames/s (%.1f ms); %llu label renders\n",
+                    window.PixelWidth(), window.PixelHeight(), lobby.framesPerSecond, lobby.cpuMsPerFrame,
+                    options.framesPerSecond, options.cpuMsPerFrame,
                     static_cast<unsigned long long>(window.TextRenders()));
             }
         } catch (const std::exception& ex) {
