@@ -52,7 +52,8 @@ namespace moorwake::engine {
     X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                                                \
     X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                                      \
     X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                                         \
-    X(PFNGLSCISSORPROC, Scissor, glScissor)
+    X(PFNGLSCISSORPROC, Scissor, glScissor)                                                                  \
+    X(PFNGLFLUSHPROC, Flush, glFlush)
 
 // One table per GL context: pointers from one context are not promised to work with another.
 struct GlApi {

@@ -35,6 +35,9 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     void Begin(int widthPixels, int heightPixels, Color clearColor);
+    // Hands the frame's drawing to the driver. A swap does that for a window, but not for an offscreen
+    // surface, where a software driver would otherwise keep every frame's commands queued.
+    void End();
     void FillRect(const PixelRect& rect, Color color);
     void DrawShape(const PixelRect& rect, const ShapeStyle& style);
     // Limits drawing to a rectangle until cleared with null.
@@ -49,13 +52,23 @@ class UiRenderer {
     void ReadPixels(int width, int height, uint8_t* out);
 
   private:
-    void Draw(const PixelRect& rect, const ShapeStyle& style, bool textured);
+    // One program per kind of quad: on a software driver every pixel runs the whole shader, so label images
+    // and plain panels do not pay for the rounded shapes' distance.
+    enum Kind { TEXTURED = 0, PLAIN = 1, SHAPED = 2, KINDS = 3 };
+    struct Program {
+        GLuint id = 0;
+        GLint screen = -1, rect = -1, quad = -1, color = -1, bottom = -1, shape = -1, border = -1,
+              sampler = -1;
+    };
+    void Build(Program& p, GLuint vertexShader, const char* fragmentSource);
+    // part: the piece of the shape's rectangle to draw (null: all of it).
+    void Draw(const PixelRect& rect, const ShapeStyle& style, Kind kind, const PixelRect* part);
     const GlApi& gl;
-    GLuint program = 0;
+    Program programs[KINDS];
+    int current = -1;
     GLuint vertexArray = 0;
     GLuint cornerBuffer = 0;
-    GLint screenLoc = -1, rectLoc = -1, colorLoc = -1, bottomLoc = -1, shapeLoc = -1, borderLoc = -1;
-    GLint texturedLoc = -1, samplerLoc = -1;
+    int screenWidth = 0;
     int screenHeight = 0;
 };
 

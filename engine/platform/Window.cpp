@@ -353,6 +353,7 @@ void Window::Impl::Render() {
         captureRequested = false;
         hasCapture = true;
     }
+    renderer->End();
     SDL_GL_SwapWindow(window);
     texts->EndFrame();
     ++frames;

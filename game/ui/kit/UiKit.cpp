@@ -147,7 +147,7 @@ void Kit::DressButton(GameObject& object, engine::Transform* parent, const Layou
     face.color = look.top;
     face.bottomColor = look.bottom;
     face.cornerRadius = theme::RADIUS_CONTROL;
-    face.shadow = 14.0f;
+    face.shadow = 0.0f; // the gradient gives buttons their depth; a shadow each costs a pass on software GL
     const float h = layout.landscape.sizeDelta.y;
     const bool iconOnly = alias.empty();
     const float iconSize = h * 0.46f;
