@@ -14,6 +14,7 @@
 #include "game/ui/kit/UiKit.h"
 #include "game/ui/lobby/LobbyUiMgr.h"
 #include "game/ui/lobby/NoticePanel.h"
+#include "game/ui/lobby/OptionCanvas.h"
 #include "game/ui/lobby/Popups.h"
 #include "game/ui/text/TextAliases.h"
 
@@ -310,6 +311,9 @@ void BuildLobbyScreen(engine::World& world) {
         } else if (Popup* top = m->TopShown(); top == nullptr) {
             q->Show();
         } else if (top->popupType != PopupType::Lobby_Progress) {
+            // Leaving the options by the back key keeps them, as their close button does.
+            if (auto* optionCanvas = top->gameObject().GetComponent<OptionCanvas>())
+                optionCanvas->SaveOptionData();
             top->Hide();
         }
     }));

@@ -323,3 +323,27 @@ TEST(LobbyOptions, ControlsWriteTheOptionsAndQualitySetsTheRenderSizeOnSave) {
     EXPECT_TRUE(c.Get<engine::Toggle>("Region_eu").IsOn());
     EXPECT_FALSE(c.Get<engine::Toggle>("Region_best").IsOn());
 }
+
+TEST(LobbyOptions, TheLanguageChosenThereIsUsedOnTheNextStartHoweverThePopupIsLeft) {
+    for (const bool byBackKey : {false, true}) {
+        const auto dir = testkit::FreshDir("ui-options-language");
+        {
+            Client c(English(), dir);
+            c.World().LoadScene("Boot");
+            ASSERT_TRUE(c.ToLobby());
+            ASSERT_TRUE(c.Press("OptionBtn"));
+            c.Get<engine::Toggle>("OptionLanguage_kor").SetIsOn(true);
+            if (byBackKey)
+                c.Key(engine::UiKey::Back);
+            else
+                ASSERT_TRUE(c.Press("OptionCloseBtn"));
+            EXPECT_FALSE(c.Shown(PopupType::Option));
+        }
+        Client next({}, dir);
+        next.World().LoadScene("Boot");
+        ASSERT_TRUE(next.ToLobby());
+        EXPECT_EQ(next.game.Statics().LanguageHeader(), LanguageCode::kor)
+            << (byBackKey ? "back key" : "close");
+        std::filesystem::remove_all(dir);
+    }
+}
