@@ -123,7 +123,7 @@ engine::InputField& BuildPlayerCard(kit::Kit& ui, engine::Transform& canvas, eng
 void BuildMatchmakingCard(kit::Kit& ui, engine::World& world, engine::Transform& canvas) {
     auto& card = ui.Card("MatchmakingCard", &canvas,
                          Layout(At(Vec2(1, 0.5f), Vec2(-40, -70), Vec2(760, 600)),
-                                At(Vec2(0.5f, 0), Vec2(0, 130), Vec2(820, 600))));
+                                At(Vec2(0.5f, 0), Vec2(0, 130), Vec2(760, 600))));
     auto& t = card.transform();
     if (auto* random = world.Find("RandomMatchBtn")) {
         ui.DressButton(*random, &t, TopLeft(40, 40, 680, 150), "LOBBY_BTN_RANDOM_MATCH", theme::icon::RANDOM,
