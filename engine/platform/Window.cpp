@@ -335,6 +335,7 @@ void Window::Impl::Render() {
     SDL_GL_GetDrawableSize(window, &w, &h);
     if (w <= 0 || h <= 0 || minimised) return; // nothing to see; keep the GPU idle
     const CanvasSpace space = CanvasSpace::ForScreen(w, h);
+    UiInput::Of(world).canvasSize = space.canvasSize;
     tree.Rebuild(world, space.canvasSize);
     treeFresh = false; // pointers use window points, which may differ from drawable pixels
     renderer->Begin(w, h, options.clearColor);

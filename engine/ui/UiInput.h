@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 
 #include <cstdint>
 
@@ -25,6 +26,9 @@ class UiInput {
     bool BackWentDown(int64_t frame) const { return backFrame == frame; }
 
     Event<UiKey> onKey;
+    // The canvas the screen shows, in canvas units (the window keeps it current; headless: the reference),
+    // for screens whose keys move through a layout that differs upright.
+    Vec2 canvasSize{1920.0f, 1080.0f};
 
   private:
     int64_t backFrame = -1;

@@ -64,6 +64,8 @@ void BootChooser::OnKey(engine::UiKey key) {
     const int count = static_cast<int>(languageToggles.size());
     if (count == 0) return;
     int at = static_cast<int>(GameManager::Statics(world()).LanguageHeader());
+    const engine::Vec2 canvas = engine::UiInput::Of(world()).canvasSize;
+    const int perRow = canvas.y > canvas.x ? uprightColumns : columns;
     switch (key) {
     case engine::UiKey::Left:
         at = (at + count - 1) % count;
@@ -72,10 +74,10 @@ void BootChooser::OnKey(engine::UiKey key) {
         at = (at + 1) % count;
         break;
     case engine::UiKey::Up:
-        at = at - columns >= 0 ? at - columns : at;
+        at = at - perRow >= 0 ? at - perRow : at;
         break;
     case engine::UiKey::Down:
-        at = std::min(count - 1, at + columns);
+        at = std::min(count - 1, at + perRow);
         break;
     default:
         return;

@@ -24,8 +24,9 @@ class BootChooser : public engine::Component {
   public:
     // The store page of this app.
     static constexpr const char* STORE_LINK = "market://details?id=com.moorwake.game";
-    // Chips per row of the chooser, for the arrow keys.
+    // Chips per row of the chooser on a wide and on an upright screen, for the arrow keys.
     int columns = 5;
+    int uprightColumns = 2;
 
     engine::Ref<Init> init;
     engine::Ref<engine::Text> promptText; // a one-line status under the panels (loading)

@@ -87,6 +87,11 @@ TEST(BootChooserScreen, ArrowKeysChooseEnterConfirmsAndTheChoiceIsKept) {
         EXPECT_EQ(c.game.Statics().LanguageHeader(), LanguageCode::th);
         EXPECT_TRUE(c.Get<engine::Toggle>("Language_th").IsOn());
         EXPECT_EQ(c.Get<engine::Text>("LanguageTitle").text, "เลือกภาษาของคุณ"); // the screen follows at once
+        engine::UiInput::Of(c.World()).canvasSize = {1080, 2340};              // upright: two to a row
+        c.Key(engine::UiKey::Up);
+        EXPECT_EQ(c.game.Statics().LanguageHeader(), LanguageCode::ms); // th is the sixth: ms sits above it
+        c.Key(engine::UiKey::Down);
+        engine::UiInput::Of(c.World()).canvasSize = {1920, 1080};
         c.Frames(30);
         EXPECT_EQ(c.World().ActiveSceneName(), "Boot"); // nothing goes on before the confirmation
         c.Key(engine::UiKey::Submit);
