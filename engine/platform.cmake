@@ -7,6 +7,8 @@ if(TARGET SDL2::SDL2 AND TARGET SDL2_ttf::SDL2_ttf)
     ${CMAKE_CURRENT_LIST_DIR}/platform/GlApi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/SdlInput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/TextCache.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform/TextMeasure.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform/UiPainter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/UiRenderer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform/Window.cpp)
   target_include_directories(moorwake_platform PUBLIC ${PROJECT_SOURCE_DIR})

@@ -1,4 +1,4 @@
-// Opening fonts per script, with the CJK collection's face chosen per region.
+// Opening fonts per script and face, with the CJK collection's face chosen per region.
 #include "engine/platform/FontSet.h"
 
 #include <SDL_ttf.h>
@@ -23,11 +23,14 @@ std::string MatchFamily(const char* family) {
     return out;
 }
 
-void ResolveOne(std::string& path, const char* family) {
+bool Exists(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) return;
-    if (std::string found = MatchFamily(family); !found.empty() && std::filesystem::exists(found, ec))
-        path = found;
+    return std::filesystem::exists(path, ec);
+}
+
+void ResolveOne(std::string& path, const char* family) {
+    if (Exists(path)) return;
+    if (std::string found = MatchFamily(family); !found.empty() && Exists(found)) path = found;
 }
 
 // Face order inside the CJK collection file.
@@ -43,12 +46,34 @@ int CjkFace(FontScript script) {
         return 0;
     }
 }
+
+uint32_t NextCodePoint(std::string_view s, size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    size_t len = lead < 0x80           ? 1
+                 : (lead >> 5) == 0x6  ? 2
+                 : (lead >> 4) == 0xE  ? 3
+                 : (lead >> 3) == 0x1E ? 4
+                                       : 1;
+    if (i + len > s.size()) len = 1;
+    uint32_t cp = len == 1 ? lead : lead & (0xFFu >> (len + 1));
+    for (size_t k = 1; k < len; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+    i += len;
+    return cp;
+}
 } // namespace
 
 FontPaths FontPaths::Resolve(FontPaths wanted) {
     ResolveOne(wanted.latin, "Noto Sans");
     ResolveOne(wanted.thai, "Noto Sans Thai");
     ResolveOne(wanted.cjk, "Noto Sans CJK JP");
+    ResolveOne(wanted.latinBold, "Noto Sans:bold");
+    ResolveOne(wanted.thaiBold, "Noto Sans Thai:bold");
+    ResolveOne(wanted.cjkBold, "Noto Sans CJK JP:bold");
+    ResolveOne(wanted.icons, "FontAwesome");
+    if (!Exists(wanted.latinBold)) wanted.latinBold = wanted.latin;
+    if (!Exists(wanted.thaiBold)) wanted.thaiBold = wanted.thai;
+    if (!Exists(wanted.cjkBold)) wanted.cjkBold = wanted.cjk;
     return wanted;
 }
 
@@ -60,14 +85,22 @@ FontSet::~FontSet() {
     }
 }
 
-TTF_Font* FontSet::Get(FontScript script, int pixelSize) {
-    Slot& slot = slots[static_cast<size_t>(script)];
+const std::string& FontSet::FileFor(FontScript script, TextFace face) const {
+    if (face == TextFace::Icon) return paths.icons;
+    const bool bold = face == TextFace::Bold;
+    if (script == FontScript::Latin) return bold ? paths.latinBold : paths.latin;
+    if (script == FontScript::Thai) return bold ? paths.thaiBold : paths.thai;
+    return bold ? paths.cjkBold : paths.cjk;
+}
+
+TTF_Font* FontSet::Get(FontScript script, TextFace face, int pixelSize) {
+    const size_t index =
+        face == TextFace::Icon ? 12 : static_cast<size_t>(script) + (face == TextFace::Bold ? 6 : 0);
+    Slot& slot = slots[index];
     if (slot.failed) return nullptr;
     if (slot.font == nullptr) {
-        const std::string& file = script == FontScript::Latin  ? paths.latin
-                                  : script == FontScript::Thai ? paths.thai
-                                                               : paths.cjk;
-        slot.font = TTF_OpenFontIndex(file.c_str(), pixelSize, CjkFace(script));
+        slot.font = TTF_OpenFontIndex(FileFor(script, face).c_str(), pixelSize,
+                                      face == TextFace::Icon ? 0 : CjkFace(script));
         if (slot.font == nullptr) {
             slot.failed = true;
             return nullptr;
@@ -76,6 +109,24 @@ TTF_Font* FontSet::Get(FontScript script, int pixelSize) {
     }
     if (slot.size != pixelSize && TTF_SetFontSize(slot.font, pixelSize) == 0) slot.size = pixelSize;
     return slot.font;
+}
+
+TTF_Font* FontSet::AnySize(FontScript script, TextFace face) {
+    const size_t index =
+        face == TextFace::Icon ? 12 : static_cast<size_t>(script) + (face == TextFace::Bold ? 6 : 0);
+    if (slots[index].font != nullptr) return slots[index].font;
+    return Get(script, face, 24);
+}
+
+std::u32string FontSet::MissingGlyphs(std::string_view utf8, FontScript script, TextFace face) {
+    std::u32string missing;
+    TTF_Font* font = AnySize(script, face);
+    for (size_t i = 0; i < utf8.size();) {
+        const uint32_t cp = NextCodePoint(utf8, i);
+        if (cp < 0x20) continue;
+        if (font == nullptr || TTF_GlyphIsProvided32(font, cp) == 0) missing.push_back(cp);
+    }
+    return missing;
 }
 
 } // namespace moorwake::engine

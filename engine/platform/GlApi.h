@@ -51,7 +51,9 @@ namespace moorwake::engine {
     X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                                                         \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                                                \
     X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                                      \
-    X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)
+    X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                                         \
+    X(PFNGLSCISSORPROC, Scissor, glScissor)                                                                  \
+    X(PFNGLFLUSHPROC, Flush, glFlush)
 
 // One table per GL context: pointers from one context are not promised to work with another.
 struct GlApi {

@@ -12,13 +12,15 @@
 namespace moorwake::engine {
 
 namespace {
-uint64_t KeyOf(std::string_view text, FontScript script, int pixelSize) {
+uint64_t KeyOf(std::string_view text, const TextStyle& style) {
     uint64_t h = 1469598103934665603ull; // FNV-1a
     for (const char c : text) {
         h ^= static_cast<unsigned char>(c);
         h *= 1099511628211ull;
     }
-    h ^= (static_cast<uint64_t>(script) << 32) | static_cast<uint32_t>(pixelSize);
+    h ^= (static_cast<uint64_t>(style.script) << 40) | (static_cast<uint64_t>(style.face) << 48) |
+         (static_cast<uint64_t>(static_cast<uint8_t>(style.outline)) << 32) |
+         static_cast<uint32_t>(style.pixelSize);
     h *= 1099511628211ull;
     return h;
 }
@@ -31,38 +33,38 @@ TextCache::~TextCache() {
         renderer.DeleteTexture(entry.image.texture);
 }
 
-const TextImage* TextCache::Get(std::string_view text, FontScript script, int pixelSize) {
+const TextImage* TextCache::Get(std::string_view text, const TextStyle& style) {
     if (text.size() > MAX_TEXT_BYTES) text = text.substr(0, MAX_TEXT_BYTES);
-    if (text.empty() || pixelSize <= 0) return nullptr;
-    const uint64_t key = KeyOf(text, script, pixelSize);
+    if (text.empty() || style.pixelSize <= 0) return nullptr;
+    const uint64_t key = KeyOf(text, style);
     auto it = entries.find(key);
     // A different text under the same hash is rendered anew in the same place: rare, and never wrong.
-    if (it == entries.end() || it->second.text != text || it->second.script != script ||
-        it->second.pixelSize != pixelSize) {
-        TextImage image = Render(text, script, pixelSize);
+    if (it == entries.end() || it->second.text != text || !(it->second.style == style)) {
+        TextImage image = Render(text, style);
         if (it == entries.end()) {
             it = entries.emplace(key, Entry{}).first;
         } else {
             renderer.DeleteTexture(it->second.image.texture);
         }
         it->second.text.assign(text);
-        it->second.script = script;
-        it->second.pixelSize = pixelSize;
+        it->second.style = style;
         it->second.image = image;
     }
     it->second.lastUsed = frame;
     return it->second.image.texture != 0 ? &it->second.image : nullptr;
 }
 
-TextImage TextCache::Render(std::string_view text, FontScript script, int pixelSize) {
+TextImage TextCache::Render(std::string_view text, const TextStyle& style) {
     TextImage image;
-    TTF_Font* font = fonts.Get(script, pixelSize);
+    TTF_Font* font = fonts.Get(style.script, style.face, style.pixelSize);
     if (font == nullptr) return image;
     ++renders;
     const std::string zeroTerminated(text);
     const SDL_Color white{255, 255, 255, 255};
-    // Wrapped rendering keeps line breaks in the text; width 0 wraps only at newlines.
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, zeroTerminated.c_str(), white, 0);
+    // The outline setting belongs to the shared font object: set it for this render only.
+    if (style.outline > 0) TTF_SetFontOutline(font, style.outline);
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, zeroTerminated.c_str(), white);
+    if (style.outline > 0) TTF_SetFontOutline(font, 0);
     if (glyphs == nullptr) return image;
     // Byte order R, G, B, A in memory is what GL_RGBA with unsigned bytes reads.
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ABGR8888, 0);

@@ -1,8 +1,9 @@
-// Rendered label images kept as GL textures, keyed by text, script and pixel size; unused ones are evicted.
+// Rendered label images kept as GL textures, keyed by text and style; unused ones are evicted.
 #pragma once
 
 #include "engine/platform/FontScript.h"
 #include "engine/platform/GlApi.h"
+#include "engine/ui/Text.h"
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,16 @@ struct TextImage {
     int height = 0;
 };
 
+// How one line of text is drawn: which font, how large, and the outline ring's thickness (0: the glyphs
+// themselves; an outlined label is drawn as its ring image under its plain image).
+struct TextStyle {
+    FontScript script = FontScript::Latin;
+    TextFace face = TextFace::Regular;
+    int pixelSize = 0;
+    int outline = 0;
+    bool operator==(const TextStyle&) const = default;
+};
+
 class TextCache {
   public:
     // An image not drawn for this many frames is freed (a screen left a few seconds ago).
@@ -32,9 +43,12 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The white image of a text (colour is applied when drawn), or null when there is nothing to draw
+    // The white image of a line (colour is applied when drawn), or null when there is nothing to draw
     // or no font for its script. A hit allocates nothing.
-    const TextImage* Get(std::string_view text, FontScript script, int pixelSize);
+    const TextImage* Get(std::string_view text, const TextStyle& style);
+    const TextImage* Get(std::string_view text, FontScript script, int pixelSize) {
+        return Get(text, TextStyle{script, TextFace::Regular, pixelSize, 0});
+    }
     // Ends a frame: evicts what has gone unused.
     void EndFrame();
     size_t Size() const { return entries.size(); }
@@ -43,12 +57,11 @@ class TextCache {
   private:
     struct Entry {
         std::string text;
-        FontScript script = FontScript::Latin;
-        int pixelSize = 0;
+        TextStyle style;
         TextImage image;
         uint64_t lastUsed = 0;
     };
-    TextImage Render(std::string_view text, FontScript script, int pixelSize);
+    TextImage Render(std::string_view text, const TextStyle& style);
 
     UiRenderer& renderer;
     FontSet& fonts;

@@ -6,11 +6,16 @@
 #include "engine/platform/GlApi.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/TextCache.h"
+#include "engine/platform/UiPainter.h"
 #include "engine/platform/UiRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/SystemLinks.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiStyle.h"
 #include "engine/ui/UiTree.h"
 
 #include <SDL.h>
@@ -29,14 +34,6 @@ std::runtime_error SdlFailure(const char* what) {
     return std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
-PixelRect ToPixels(const UiRect& r, const CanvasSpace& space) {
-    return PixelRect{r.x * space.scale, space.screenHeight - (r.y + r.height) * space.scale,
-                     r.width * space.scale, r.height * space.scale};
-}
-
-Color Dimmed(Color c) {
-    return Color{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a};
-}
 } // namespace
 
 struct Window::Impl {
@@ -46,8 +43,9 @@ struct Window::Impl {
     void Pump();
     void Handle(const SDL_Event& event);
     void Render();
-    void DrawElement(const UiElement& element, const CanvasSpace& space);
-    void DrawLabel(const Text& text, const PixelRect& area, float scale);
+    void HandleKey(const SDL_KeyboardEvent& key);
+    void Pointer(int64_t finger, Uint32 type, float x, float y);
+    void FollowFocus();
     void UpdatePause();
     const UiTree& FreshTree();
     Vec2 PointerPoint(float x, float y) const { return PointerCanvasSpace().ScreenToCanvas(Vec2(x, y)); }
@@ -68,6 +66,8 @@ struct Window::Impl {
     std::unique_ptr<UiRenderer> renderer;
     std::unique_ptr<FontSet> fonts;
     std::unique_ptr<TextCache> texts;
+    std::unique_ptr<UiPainter> painter;
+    InputField* textInputFor = nullptr; // the field SDL's text input was started for
     UiTree tree;
     bool treeFresh = false;
     PointerInput pointer;
@@ -85,8 +85,11 @@ struct Window::Impl {
 Window::Impl::~Impl() {
     inputHook.Reset();
     renderHook.Reset();
+    if (auto* links = world.FindService<SystemLinks>()) links->opener = nullptr;
+    if (SDL_IsTextInputActive() == SDL_TRUE) SDL_StopTextInput();
     if (context != nullptr) SDL_GL_MakeCurrent(window, context);
     // GL objects go while their context lives; fonts before the font library closes.
+    painter.reset();
     texts.reset();
     renderer.reset();
     fonts.reset();
@@ -125,6 +128,14 @@ void Window::Impl::Open() {
             world.Log().warn("font {} is missing: its labels stay blank", *path);
     }
     texts = std::make_unique<TextCache>(*renderer, *fonts);
+    painter = std::make_unique<UiPainter>(*renderer, *texts, *fonts);
+    // SDL starts text input with the video on desktops; it runs only while a text field has the focus,
+    // so a phone's keyboard stays down otherwise.
+    SDL_StopTextInput();
+    UiInput::Of(world);
+    SystemLinks::Of(world).opener = [this](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) world.Log().warn("cannot open {}: {}", url, SDL_GetError());
+    };
     world.Log().info("window {}x{} with {} on {}", options.width, options.height,
                      reinterpret_cast<const char*>(gl.GetString(GL_VERSION)),
                      reinterpret_cast<const char*>(gl.GetString(GL_RENDERER)));
@@ -191,39 +202,45 @@ void Window::Impl::Handle(const SDL_Event& event) {
         }
         break;
     case SDL_KEYDOWN:
-        if (event.key.repeat == 0 &&
-            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-            owner.backPressed.Invoke();
-        }
+        HandleKey(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        if (InputField* field = pointer.Focused()) field->InsertText(event.text.text);
+        break;
+    case SDL_TEXTEDITING:
+        if (InputField* field = pointer.Focused()) field->SetComposition(event.edit.text);
         break;
     // The mouse is one more finger; mouse events that SDL makes up from touches are skipped, since the
     // touches themselves arrive as finger events.
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-            pointer.Down(PointerInput::MOUSE_FINGER,
-                         PointerPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
-                         FreshTree());
-        }
-        break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-            const Vec2 at =
-                PointerPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            if (pointer.Up(PointerInput::MOUSE_FINGER, at, FreshTree())) treeFresh = false;
+            Pointer(PointerInput::MOUSE_FINGER,
+                    event.type == SDL_MOUSEBUTTONDOWN ? SDL_FINGERDOWN : SDL_FINGERUP,
+                    static_cast<float>(event.button.x), static_cast<float>(event.button.y));
         }
         break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK) != 0) {
+            Pointer(PointerInput::MOUSE_FINGER, SDL_FINGERMOTION, static_cast<float>(event.motion.x),
+                    static_cast<float>(event.motion.y));
+        }
+        break;
+    case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        pointer.Wheel(PointerPoint(static_cast<float>(x), static_cast<float>(y)),
+                      static_cast<float>(event.wheel.y), FreshTree());
+        break;
+    }
     case SDL_FINGERDOWN:
-    case SDL_FINGERUP: {
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
         if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break; // the mouse, already handled above
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
-        const Vec2 at =
-            PointerPoint(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
-        if (event.type == SDL_FINGERDOWN) {
-            pointer.Down(event.tfinger.fingerId, at, FreshTree());
-        } else if (pointer.Up(event.tfinger.fingerId, at, FreshTree())) {
-            treeFresh = false;
-        }
+        Pointer(event.tfinger.fingerId, event.type, event.tfinger.x * static_cast<float>(w),
+                event.tfinger.y * static_cast<float>(h));
         break;
     }
     default:
@@ -231,66 +248,119 @@ void Window::Impl::Handle(const SDL_Event& event) {
     }
 }
 
+void Window::Impl::Pointer(int64_t finger, Uint32 type, float x, float y) {
+    const Vec2 at = PointerPoint(x, y);
+    if (type == SDL_FINGERDOWN) {
+        pointer.Down(finger, at, FreshTree());
+    } else if (type == SDL_FINGERMOTION) {
+        pointer.Move(finger, at, FreshTree());
+    } else if (pointer.Up(finger, at, FreshTree())) {
+        treeFresh = false;
+    }
+    FollowFocus();
+}
+
+void Window::Impl::HandleKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat != 0 && key.keysym.sym != SDLK_BACKSPACE) return; // a held key presses once
+    InputField* field = pointer.Focused();
+    const int64_t frame = world.GetTime().frameCount;
+    switch (key.keysym.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        if (field != nullptr) { // the back key first closes the keyboard
+            pointer.Focus(nullptr);
+            break;
+        }
+        UiInput::Of(world).Press(UiKey::Back, frame);
+        owner.backPressed.Invoke();
+        break;
+    case SDLK_BACKSPACE:
+        if (field != nullptr) field->Backspace();
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (field != nullptr) {
+            field->Submit();
+            pointer.Focus(nullptr);
+        } else {
+            UiInput::Of(world).Press(UiKey::Submit, frame);
+        }
+        break;
+    case SDLK_v:
+        if (field != nullptr && (key.keysym.mod & KMOD_CTRL) != 0) {
+            if (char* clip = SDL_GetClipboardText()) {
+                field->InsertText(clip);
+                SDL_free(clip);
+            }
+        }
+        break;
+    case SDLK_UP:
+        if (field == nullptr) UiInput::Of(world).Press(UiKey::Up, frame);
+        break;
+    case SDLK_DOWN:
+        if (field == nullptr) UiInput::Of(world).Press(UiKey::Down, frame);
+        break;
+    case SDLK_LEFT:
+        if (field == nullptr) UiInput::Of(world).Press(UiKey::Left, frame);
+        break;
+    case SDLK_RIGHT:
+        if (field == nullptr) UiInput::Of(world).Press(UiKey::Right, frame);
+        break;
+    default:
+        break;
+    }
+    FollowFocus();
+}
+
+// Starts the system's text input (with its on-screen keyboard and input method) for a focused field, at
+// the field's place on screen so a composition window opens beside it.
+void Window::Impl::FollowFocus() {
+    InputField* field = pointer.Focused();
+    if (field == textInputFor) return;
+    textInputFor = field;
+    if (field == nullptr) {
+        SDL_StopTextInput();
+        return;
+    }
+    if (const UiElement* e = FreshTree().Find(field->gameObject())) {
+        const CanvasSpace space = PointerCanvasSpace();
+        SDL_Rect r{static_cast<int>(e->area.x * space.scale),
+                   static_cast<int>(space.screenHeight - (e->area.y + e->area.height) * space.scale),
+                   static_cast<int>(e->area.width * space.scale),
+                   static_cast<int>(e->area.height * space.scale)};
+        SDL_SetTextInputRect(&r);
+    }
+    SDL_StartTextInput();
+}
+
 void Window::Impl::Render() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     if (w <= 0 || h <= 0 || minimised) return; // nothing to see; keep the GPU idle
     const CanvasSpace space = CanvasSpace::ForScreen(w, h);
+    UiInput::Of(world).canvasSize = space.canvasSize;
     tree.Rebuild(world, space.canvasSize);
     treeFresh = false; // pointers use window points, which may differ from drawable pixels
     renderer->Begin(w, h, options.clearColor);
-    for (const UiElement& element : tree.Elements())
-        DrawElement(element, space);
+    const UiStyle& style = UiStyle::Of(world);
+    FontScript han = options.hanScript;
+    if (style.hanShapes) {
+        static constexpr FontScript BY_SHAPES[] = {FontScript::Japanese, FontScript::Korean,
+                                                   FontScript::SimplifiedChinese,
+                                                   FontScript::TraditionalChinese};
+        han = BY_SHAPES[static_cast<size_t>(*style.hanShapes)];
+    }
+    painter->Paint(tree, space, style, han, options.buttonColor, frames);
     if (captureRequested) {
         capture.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         renderer->ReadPixels(w, h, capture.data());
         captureRequested = false;
         hasCapture = true;
     }
+    renderer->End();
     SDL_GL_SwapWindow(window);
     texts->EndFrame();
     ++frames;
-}
-
-void Window::Impl::DrawElement(const UiElement& element, const CanvasSpace& space) {
-    const PixelRect area = ToPixels(element.area, space);
-    const bool enabled = element.button != nullptr   ? element.button->Interactable()
-                         : element.toggle != nullptr ? element.toggle->interactable
-                                                     : true;
-    if (element.image != nullptr) {
-        PixelRect filled = area;
-        filled.width *= std::clamp(element.image->fillAmount, 0.0f, 1.0f);
-        renderer->FillRect(filled, enabled ? element.image->color : Dimmed(element.image->color));
-    } else if (element.button != nullptr) {
-        renderer->FillRect(area, enabled ? options.buttonColor : options.disabledButtonColor);
-    }
-    if (element.toggle != nullptr) {
-        const float side = std::min(area.height * 0.7f, area.width);
-        const PixelRect box{area.x + area.height * 0.15f, area.y + (area.height - side) * 0.5f, side, side};
-        renderer->FillRect(box, enabled ? Color{0.85f, 0.87f, 0.90f, 1.0f} : options.disabledButtonColor);
-        if (element.toggle->IsOn()) {
-            const float inset = side * 0.2f;
-            renderer->FillRect(PixelRect{box.x + inset, box.y + inset, side - 2 * inset, side - 2 * inset},
-                               options.buttonColor);
-        }
-    }
-    if (element.text != nullptr) DrawLabel(*element.text, area, space.scale);
-}
-
-void Window::Impl::DrawLabel(const Text& label, const PixelRect& area, float scale) {
-    if (label.text.empty() || label.color.a <= 0.0f) return;
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(label.fontSize * scale)), 4, 256);
-    const TextImage* image =
-        texts->Get(label.text, DetectFontScript(label.text, options.hanScript), pixelSize);
-    if (image == nullptr) return;
-    const auto width = static_cast<float>(image->width);
-    const auto height = static_cast<float>(image->height);
-    float x = area.x;
-    if (label.alignment == TextAlignment::Center) x += (area.width - width) * 0.5f;
-    if (label.alignment == TextAlignment::Right) x += area.width - width;
-    // Whole pixels keep the glyph images sharp.
-    const float y = std::floor(area.y + (area.height - height) * 0.5f);
-    renderer->DrawTexture(image->texture, PixelRect{std::floor(x), y, width, height}, label.color);
 }
 
 Window::Window(World& world, WindowOptions options)

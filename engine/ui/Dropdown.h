@@ -1,4 +1,4 @@
-// A list of entries of which one is chosen; each entry's text is readable headless.
+// A list of entries of which one is chosen, and a bar with a handle; both readable headless.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -13,6 +13,9 @@ class Dropdown : public Component {
   public:
     Event<int> onValueChanged;
     std::vector<std::string> options;
+    // The entry list is open under the dropdown (a press on the closed dropdown opens it).
+    bool expanded = false;
+    bool interactable = true;
 
     int Value() const { return value; }
     void SetValue(int v) {
@@ -31,6 +34,7 @@ class Slider : public Component {
     Event<float> onValueChanged;
     float minValue = 0.0f;
     float maxValue = 1.0f;
+    bool interactable = true;
     float Value() const { return value; }
     void SetValue(float v) {
         v = v < minValue ? minValue : (v > maxValue ? maxValue : v);
@@ -39,6 +43,11 @@ class Slider : public Component {
         onValueChanged.Invoke(v);
     }
     void SetValueWithoutNotify(float v) { value = v; }
+    // Where the value sits between the ends, 0 to 1.
+    float NormalizedValue() const {
+        return maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0.0f;
+    }
+    void SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * t); }
 
   private:
     float value = 0.0f;

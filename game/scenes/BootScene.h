@@ -17,4 +17,10 @@ void StartGame(engine::World& world, AppConfig config);
 void BuildBootScene(engine::World& world);
 void BuildLobbyScene(engine::World& world);
 
+class Init;
+// The screens of the two scenes: the boot's chooser and update prompt, and the lobby with its popups
+// (after the lobby's matchmaking objects exist, which it places and dresses).
+void BuildBootScreen(engine::World& world, Init& init);
+void BuildLobbyScreen(engine::World& world);
+
 } // namespace moorwake::game

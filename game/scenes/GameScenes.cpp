@@ -1,21 +1,16 @@
 // The Boot and Lobby scenes as the game builds them, and the World set-up.
 #include "engine/core/World.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/GameServices.h"
 #include "game/boot/Init.h"
 #include "game/boot/SaveManager.h"
-#include "game/scenes/BootChooser.h"
 #include "game/scenes/BootFailureNotice.h"
 #include "game/scenes/BootScene.h"
-#include "game/scenes/LobbyProfileView.h"
 #include "game/scenes/MatchScenes.h"
 #include "game/services/AdMgr.h"
 #include "game/services/AnalyticsMgr.h"
 #include "game/services/SoundMgrClips.h"
-#include "game/ui/text/TextAliases.h"
 
 namespace moorwake::game {
 
@@ -55,31 +50,12 @@ void BuildBootScene(engine::World& world) {
         i.adMgr = ads.SelfRef<AdMgr>();
         failure.Watch(i);
     });
-    auto& prompt = Label(world, "BootPrompt");
-    world.CreateObject("BootChooser").AddComponentWith<BootChooser>([&](BootChooser& c) {
-        c.init = init.SelfRef<Init>();
-        c.promptText = prompt.SelfRef<engine::Text>();
-    });
-    auto& ver = world.CreateObject("VerTxt");
-    ver.AddComponent<engine::Text>();
-    ver.AddComponent<VerTxt>();
+    BuildBootScreen(world, init);
 }
 
 void BuildLobbyScene(engine::World& world) {
-    auto& canvas = world.CreateObject("LobbyCanvas");
-    auto& nick = Label(world, "NicknameTxt", &canvas.transform());
-    auto& level = Label(world, "LevelTxt", &canvas.transform());
-    auto& corn = Label(world, "CornTxt", &canvas.transform());
-    canvas.AddComponentWith<LobbyProfileView>([&](LobbyProfileView& v) {
-        v.nicknameText = nick.SelfRef<engine::Text>();
-        v.levelText = level.SelfRef<engine::Text>();
-        v.cornText = corn.SelfRef<engine::Text>();
-    });
-    auto& ver = world.CreateObject("VerTxt");
-    ver.transform().SetParent(&canvas.transform());
-    ver.AddComponent<engine::Text>();
-    ver.AddComponent<VerTxt>();
     BuildLobbyMatchmaking(world);
+    BuildLobbyScreen(world);
 }
 
 void InstallGame(engine::World& world, AppConfig config) {

@@ -102,6 +102,14 @@ void Toggle_Language::Awake() {
     toggleSub = toggle->onValueChanged.Subscribe([this, &statics](bool on) {
         if (on) statics.SetLanguageHeader(language);
     });
+    auto ref = toggle->SelfRef<engine::Toggle>();
+    followSub = statics.OnChangeLanguageCode.Subscribe([this, ref](LanguageCode now) {
+        if (ref && now == language && !ref->IsOn()) ref->SetIsOn(true);
+    });
+}
+
+void TextMeshUIOutlineColor::Awake() {
+    if (auto* label = gameObject().GetComponent<engine::Text>()) label->outlineColor = color;
 }
 
 void Toggle_Language::OnEnable() {
@@ -125,6 +133,10 @@ void Toggle_Server::Awake() {
         toggle->SetIsOnWithoutNotify(serverCode == statics.ServerCode());
         toggleSub = toggle->onValueChanged.Subscribe([this, &statics](bool on) {
             if (on) statics.SetServerCode(serverCode);
+        });
+        auto ref = toggle->SelfRef<engine::Toggle>();
+        followSub = statics.OnChangeServerCode.Subscribe([this, ref](game::ServerCode now) {
+            if (ref && now == serverCode && !ref->IsOn()) ref->SetIsOn(true);
         });
     }
     languageSub = statics.OnChangeLanguageCode.Subscribe([this](LanguageCode) { SetLabel(); });

@@ -68,16 +68,29 @@ class TextMeshInButton : public engine::Component {
     engine::Subscription sub;
 };
 
+// Sets the outline colour of the label on the same object at creation.
+class TextMeshUIOutlineColor : public engine::Component {
+  public:
+    engine::Color color{0.0f, 0.0f, 0.0f, 1.0f};
+    void Awake() override;
+};
+
+// Its toggle picks the language; it also follows a language chosen elsewhere (another chooser, the keys),
+// so every chooser shows the language in use.
 class Toggle_Language : public engine::Component {
   public:
     LanguageCode language = LanguageCode::eng;
     bool isInit = false;
     void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override { toggleSub.Reset(); }
+    void OnDestroy() override {
+        toggleSub.Reset();
+        followSub.Reset();
+    }
 
   private:
     engine::Subscription toggleSub;
+    engine::Subscription followSub;
 };
 
 class Toggle_Server : public engine::Component {
@@ -89,12 +102,14 @@ class Toggle_Server : public engine::Component {
     void OnDestroy() override {
         toggleSub.Reset();
         languageSub.Reset();
+        followSub.Reset();
     }
 
   private:
     void SetLabel();
     engine::Subscription toggleSub;
     engine::Subscription languageSub;
+    engine::Subscription followSub;
 };
 
 // Shows the build's version label on its first frame.

@@ -93,9 +93,12 @@ TEST(CanvasSpaceMapping, KeepsReferenceAreaAndFlipsY) {
     EXPECT_FLOAT_EQ(wide.scale, 1280.0f / 1920.0f);
     EXPECT_FLOAT_EQ(wide.canvasSize.x, 1920.0f);
     EXPECT_FLOAT_EQ(wide.canvasSize.y, 1080.0f);
-    const CanvasSpace tall = CanvasSpace::ForScreen(1080, 1920); // a phone held upright gets a taller canvas
-    EXPECT_FLOAT_EQ(tall.canvasSize.x, 1920.0f);
-    EXPECT_FLOAT_EQ(tall.canvasSize.y, 1920.0f * 1920.0f / 1080.0f);
+    // A phone held upright turns the reference upright: labels keep their size instead of halving it.
+    const CanvasSpace tall = CanvasSpace::ForScreen(1080, 2340);
+    EXPECT_TRUE(tall.Portrait());
+    EXPECT_FLOAT_EQ(tall.scale, 1.0f);
+    EXPECT_FLOAT_EQ(tall.canvasSize.x, 1080.0f);
+    EXPECT_FLOAT_EQ(tall.canvasSize.y, 2340.0f);
     const Vec2 topLeft = wide.ScreenToCanvas(Vec2(0.0f, 0.0f));
     EXPECT_FLOAT_EQ(topLeft.y, 1080.0f);
     const Vec2 bottomRight = wide.ScreenToCanvas(Vec2(1280.0f, 720.0f));
