@@ -22,7 +22,13 @@ World::World(WorldOptions options)
     logger->set_pattern("[%H:%M:%S.%e] [%n] [%l] %v");
     logger->flush_on(spdlog::level::info);
     lastClock = clock->Now();
-    random.Seed(options.seed != 0 ? options.seed : static_cast<uint32_t>(lastClock * 1e6) ^ 0x5bd1e995u);
+    if (options.seed != 0) {
+        random.Seed(options.seed);
+    } else if (options.seedSource) {
+        random.Seed(options.seedSource->NextSeed());
+    } else {
+        random.Seed(EntropySeedSource().NextSeed());
+    }
 }
 
 World::~World() {

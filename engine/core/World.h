@@ -12,6 +12,7 @@
 #include "engine/core/OperationRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/SeedSource.h"
 #include "engine/core/Time.h"
 
 #include <functional>
@@ -31,8 +32,10 @@ namespace moorwake::engine {
 struct WorldOptions {
     std::string name = "world";
     std::unique_ptr<Clock> clock; // a RealClock when empty
-    uint32_t seed = 0;            // 0 picks one from the clock
-    int systemMemoryMB = 4096;    // what the device reports
+    // The seed of this peer's own generator; 0 asks seedSource (the operating system's entropy when empty).
+    uint32_t seed = 0;
+    std::unique_ptr<SeedSource> seedSource{};
+    int systemMemoryMB = 4096; // what the device reports
     bool logToStdout = false;
 };
 
@@ -50,6 +53,8 @@ class World {
     const Time& GetTime() const { return time; }
     Time& MutableTime() { return time; }
     Clock& GetClock() { return *clock; }
+    // This peer's own generator: notice variants, starting items, turn angles, nicknames, room codes.
+    // Draws every peer of a room must share come from a generator seeded by the room's seed instead.
     Random& Rand() { return random; }
     RoutineScheduler& Routines() { return routines; }
     OperationRegistry& Operations() { return operations; }

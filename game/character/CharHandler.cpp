@@ -6,8 +6,8 @@
 #include "game/boot/DataPool.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
+#include "game/character/CharCalls.h"
 #include "game/match/GameHandler.h"
-#include "game/net/NetArgs.h"
 #include "game/net/NetworkIdentity.h"
 #include "game/net/NetworkService.h"
 #include "game/ui/text/DataText.h"
@@ -15,9 +15,6 @@
 #include <algorithm>
 
 namespace moorwake::game {
-
-using netsvc::RpcCall;
-using netsvc::RpcTarget;
 
 NetworkIdentity& CharHandler::Identity() const {
     return *gameObject().GetComponent<NetworkIdentity>();
@@ -34,8 +31,7 @@ void CharHandler::Awake() {
     RegisterCalls();
     GameHandler* gh = GameHandler::GetInstance(world());
     if (gh == nullptr) return;
-    gh->CharCtrlDic[ownerActor] = SelfRef<CharHandler>();
-    if (!IsHuman()) gh->dinoChar = SelfRef<CharHandler>();
+    gh->RegisterCharacter(*this);
     handlerSubs.push_back(gh->OnDisableJail.Subscribe([this] {
         if (isDeath) return;
         StartHpProcess();
@@ -57,8 +53,7 @@ void CharHandler::Awake() {
         if (IsHuman()) {
             handlerSubs.push_back(gh->OnSetDinoComplete.Subscribe([this](bool) {
                 const int32_t skin = Services(world()).Statics().SkinIdx();
-                if (skin != sendSkinidx)
-                    Identity().Rpc("RPCSetSkin", RpcTarget::AllBufferedViaServer, {skin});
+                if (skin != sendSkinidx) Identity().Send(SetSkinCall{skin});
             }));
         }
     }
@@ -70,72 +65,55 @@ void CharHandler::Start() {
     if (!isMine) return;
     OnMine.Invoke();
     if (IsHuman()) {
-        Identity().Rpc("RPCCharSetting", RpcTarget::AllBufferedViaServer,
-                       {Services(world()).Statics().SkinIdx()});
+        Identity().Send(CharSettingCall{Services(world()).Statics().SkinIdx()});
     } else {
-        Identity().Rpc("RPCActiveJail", RpcTarget::AllViaServer);
+        Identity().Send(ActiveJailCall{});
     }
 }
 
 void CharHandler::OnDestroy() {
     handlerSubs.clear();
-    if (GameHandler* gh = GameHandler::GetInstance(world())) {
-        auto it = gh->CharCtrlDic.find(ownerActor);
-        if (it != gh->CharCtrlDic.end() && (it->second.Get() == this || !it->second))
-            gh->CharCtrlDic.erase(it);
-    }
+    if (GameHandler* gh = GameHandler::GetInstance(world())) gh->UnregisterCharacter(*this);
 }
 
 void CharHandler::RegisterCalls() {
     auto& id = Identity();
-    id.On("RPCDeath", [this](const RpcCall& c) {
-        auto idx = NetArg<uint8_t>(c.args, 0);
-        if (!idx || *idx > static_cast<uint8_t>(DeathType::Be_Hunted)) return;
+    id.On<DeathCall>([this](const DeathCall& c, const CallContext& ctx) {
         // A death is decided by the character's owner (starving) or by the T-Rex's owner (a bite).
         GameHandler* rules = GameHandler::GetInstance(world());
         CharHandler* dino = rules != nullptr ? rules->DinoChar() : nullptr;
-        if (c.senderActor != ownerActor && (dino == nullptr || c.senderActor != dino->ownerActor)) return;
-        ApplyDeath(static_cast<DeathType>(*idx));
+        if (ctx.senderActor != ownerActor && (dino == nullptr || ctx.senderActor != dino->ownerActor)) return;
+        ApplyDeath(static_cast<DeathType>(c.deathType));
     });
-    id.On("RPCKillAct", [this](const RpcCall& c) {
-        auto skin = NetArg<int32_t>(c.args, 0);
-        if (!skin || IsHuman() || c.senderActor != ownerActor) return;
+    id.On<KillActCall>([this](const KillActCall&, const CallContext&) {
+        if (IsHuman()) return;
         SetHp(hp + 40.0f);
         // Counted on every copy, so whichever peer pays the T-Rex's corn sees the same number.
         ++killCnt;
     });
-    id.On("RPCActiveJail", [this](const RpcCall& c) {
-        if (IsHuman() || c.senderActor != ownerActor) return;
+    id.On<ActiveJailCall>([this](const ActiveJailCall&, const CallContext&) {
+        if (IsHuman()) return;
         if (GameHandler* gh = GameHandler::GetInstance(world())) gh->WhenAppearDino();
     });
-    // Both carry the owner's skin; only the sender's own character takes it.
-    auto setSkin = [this](const RpcCall& c) {
-        auto skin = NetArg<int32_t>(c.args, 0);
-        if (!skin || *skin < 0 || *skin >= SKIN_COUNT || !IsHuman() || c.senderActor != ownerActor) return;
-        sendSkinidx = *skin;
-        OnChangeSkin.Invoke(sendSkinidx);
-    };
-    id.On("RPCCharSetting", setSkin);
-    id.On("RPCSetSkin", setSkin);
-    id.On("RPCOnChangeSkill", [this](const RpcCall& c) {
-        auto type = NetArg<int32_t>(c.args, 0);
-        if (!type || *type < 0 || *type > static_cast<int32_t>(ItemType::Bullet_Spear)) return;
-        if (!isMine) nowSkillType = static_cast<ItemType>(*type);
+    id.On<CharSettingCall>([this](const CharSettingCall& c, const CallContext&) { TakeSkin(c.skin); });
+    id.On<SetSkinCall>([this](const SetSkinCall& c, const CallContext&) { TakeSkin(c.skin); });
+    id.On<ChangeSkillCall>([this](const ChangeSkillCall& c, const CallContext&) {
+        if (!isMine) nowSkillType = static_cast<ItemType>(c.itemType);
     });
-    auto removal = [this](const RpcCall& c, bool byZone) {
-        auto key = NetArg<uint8_t>(c.args, 0);
-        auto group = NetArg<int32_t>(c.args, 1);
-        if (!key || !group || (*group != 0 && *group != 1)) return;
-        GameHandler* gh = GameHandler::GetInstance(world());
-        if (gh == nullptr) return;
-        if (byZone) {
-            gh->RemoveItemByZone(*key, static_cast<ItemGroup>(*group));
-        } else {
-            gh->RemoveItem(*key, static_cast<ItemGroup>(*group));
-        }
-    };
-    id.On("RPCRemoveItemByDic", [removal](const RpcCall& c) { removal(c, false); });
-    id.On("RPCRemoveItemBySpawn", [removal](const RpcCall& c) { removal(c, true); });
+    id.On<RemoveItemByDicCall>([this](const RemoveItemByDicCall& c, const CallContext&) {
+        if (GameHandler* gh = GameHandler::GetInstance(world()))
+            gh->RemoveItem(c.key, static_cast<ItemGroup>(c.itemGroup));
+    });
+    id.On<RemoveItemBySpawnCall>([this](const RemoveItemBySpawnCall& c, const CallContext&) {
+        if (GameHandler* gh = GameHandler::GetInstance(world()))
+            gh->RemoveItemByZone(c.zone, static_cast<ItemGroup>(c.itemGroup));
+    });
+}
+
+void CharHandler::TakeSkin(int32_t skin) {
+    if (!IsHuman()) return;
+    sendSkinidx = skin;
+    OnChangeSkin.Invoke(sendSkinidx);
 }
 
 void CharHandler::SetHp(float value) {
@@ -236,8 +214,7 @@ engine::Routine CharHandler::SpeedProcess(int32_t percentage) {
 }
 
 void CharHandler::Death(DeathType deathType) {
-    if (!isDeath)
-        Identity().Rpc("RPCDeath", RpcTarget::AllBufferedViaServer, {static_cast<uint8_t>(deathType)});
+    if (!isDeath) Identity().Send(DeathCall{static_cast<uint8_t>(deathType)});
     isDeath = true;
 }
 
@@ -296,15 +273,14 @@ void CharHandler::KillAct(CharHandler& victim) {
     victim.Death(DeathType::Be_Hunted);
     // Runs here at once: the victim's death call can end the match on this peer before a relayed meal would
     // arrive, and the T-Rex's corn counts this bite.
-    Identity().Rpc("RPCKillAct", RpcTarget::All, {victim.sendSkinidx});
+    Identity().Send(KillActCall{victim.sendSkinidx});
     OnKillPlayer.Invoke(victim, DeathType::Be_Hunted);
 }
 
 void CharHandler::SetSkillType(ItemType type) {
     nowSkillType = type;
     OnChangeSkill.Invoke(type, charType);
-    if (isMine && IsHuman())
-        Identity().Rpc("RPCOnChangeSkill", RpcTarget::AllViaServer, {static_cast<int32_t>(type)});
+    if (isMine && IsHuman()) Identity().Send(ChangeSkillCall{static_cast<int32_t>(type)});
 }
 
 void CharHandler::EatFood(ItemType food, float value) {
@@ -324,11 +300,11 @@ void CharHandler::EatFood(ItemType food, float value) {
 }
 
 void CharHandler::RemoveItemByDic(uint8_t key, ItemGroup group) {
-    Identity().Rpc("RPCRemoveItemByDic", RpcTarget::AllViaServer, {key, static_cast<int32_t>(group)});
+    Identity().Send(RemoveItemByDicCall{key, static_cast<int32_t>(group)});
 }
 
 void CharHandler::RemoveItemBySpawn(uint8_t zone, ItemGroup group) {
-    Identity().Rpc("RPCRemoveItemBySpawn", RpcTarget::AllViaServer, {zone, static_cast<int32_t>(group)});
+    Identity().Send(RemoveItemBySpawnCall{zone, static_cast<int32_t>(group)});
 }
 
 } // namespace moorwake::game

@@ -42,7 +42,7 @@ class CharHandler : public engine::Component {
     std::string nickname;
     ItemType nowSkillType = ItemType::None;
     bool isGhost = false;
-    bool deathApplied = false; // RPCDeath ran on this copy
+    bool deathApplied = false; // the death call ran on this copy
     bool infinityStamina = false;
 
     bool IsHuman() const { return charData.charType == CharType::Human; }
@@ -89,6 +89,7 @@ class CharHandler : public engine::Component {
   private:
     void RegisterCalls();
     void ApplyDeath(DeathType deathType);
+    void TakeSkin(int32_t skin);
     engine::Routine HpProcess();
     engine::Routine StaminaProcess();
     engine::Routine SlowProcess(int32_t percentage);

@@ -8,6 +8,7 @@
 #include "game/character/CharHandler.h"
 #include "game/match/Item.h"
 #include "game/match/MatchRules.h"
+#include "game/match/MatchStateRules.h"
 #include "game/match/ObjectPooler.h"
 #include "game/net/NetworkService.h"
 #include "game/services/AdMgr.h"
@@ -21,11 +22,19 @@ namespace {
 struct GameHandlerInstance {
     engine::Ref<GameHandler> instance;
 };
+constexpr int64_t FOOD_EVERY_MS = 7000;
+constexpr int64_t ACTIVE_ITEM_EVERY_MS = 30000;
 } // namespace
 
 GameHandler* GameHandler::GetInstance(engine::World& world) {
     auto* inst = world.FindService<GameHandlerInstance>();
     return inst != nullptr ? inst->instance.Get() : nullptr;
+}
+
+void GameHandler::Setup(Scene scene) {
+    settings = scene.settings;
+    dinoJailTube = std::move(scene.dinoJailTube);
+    net = scene.net;
 }
 
 void GameHandler::Awake() {
@@ -34,16 +43,15 @@ void GameHandler::Awake() {
         world().Destroy(gameObject());
         return;
     }
+    if (net == nullptr) throw std::logic_error("GameHandler needs its scene handed in");
     inst.instance = SelfRef<GameHandler>();
     const AppConfig& cfg = Services(world()).Config();
-    if (cfg.gameTimeOverride > 0) gameTime = cfg.gameTimeOverride;
-    if (cfg.gameWaitingTimeOverride > 0) gameWaitingTime = cfg.gameWaitingTimeOverride;
-    if (cfg.minPlayerCntOverride > 0) minPlayerCnt = cfg.minPlayerCntOverride;
-    auto& net = Net(world());
-    if (Services(world()).Statics().IsTest() || !net.Room().isVisible) minPlayerCnt = 2;
-    auto clock = [w = &world()] { return static_cast<int64_t>(w->GetClock().Now() * 1000.0); };
-    stopwatch.SetClock(clock);
-    waitingStopwatch.SetClock(clock);
+    if (cfg.gameTimeOverride > 0) settings.gameTime = cfg.gameTimeOverride;
+    if (cfg.gameWaitingTimeOverride > 0) settings.gameWaitingTime = cfg.gameWaitingTimeOverride;
+    if (cfg.minPlayerCntOverride > 0) settings.minPlayerCnt = cfg.minPlayerCntOverride;
+    minPlayerCnt = MinPlayersToStart(settings.minPlayerCnt, Services(world()).Statics().IsTest(),
+                                     !Net().InRoom() || Net().Room().isVisible);
+    state.clocks.waitingLength = settings.gameWaitingTime;
     setDinoSub = OnSetDinoComplete.Subscribe([this](bool isDino) { OnSetDinoAct(isDino); });
     if (AdMgr* ads = AdMgr::Instance(world())) {
         showFailSub = ads->OnShowInterstitialAdFail.Subscribe([this] {
@@ -65,27 +73,48 @@ void GameHandler::OnDestroy() {
     if (inst != nullptr && inst->instance.Get() == this) inst->instance.Reset();
 }
 
-int32_t GameHandler::NowGameTime() const {
-    return SecondsLeft(gameTime, serverMilliSec + stopwatch.ElapsedMilliseconds());
+int64_t GameHandler::NowMs() const {
+    return static_cast<int64_t>(world().GetClock().Now() * 1000.0);
 }
-
+int64_t GameHandler::MatchElapsedMs() const {
+    return game::MatchElapsedMs(state, NowMs());
+}
+int32_t GameHandler::NowGameTime() const {
+    return MatchSecondsLeft(state, settings.gameTime, NowMs());
+}
 int32_t GameHandler::WaitingTime() const {
-    return SecondsLeft(waitingLength, serverMilliSec + waitingStopwatch.ElapsedMilliseconds());
+    return WaitingSecondsLeft(state, NowMs());
 }
 
 CharHandler* GameHandler::DinoChar() const {
-    return dinoChar.Get();
+    for (const auto& [actor, ref] : charCtrlDic) {
+        if (CharHandler* c = ref.Get(); c != nullptr && !c->IsHuman()) return c;
+    }
+    return nullptr;
 }
 CharHandler* GameHandler::MyChar() const {
     return myCharCtrl.Get();
 }
+CharHandler* GameHandler::CharOf(int32_t actor) const {
+    auto it = charCtrlDic.find(actor);
+    return it != charCtrlDic.end() ? it->second.Get() : nullptr;
+}
+
+void GameHandler::RegisterCharacter(CharHandler& character) {
+    charCtrlDic[character.ownerActor] = character.SelfRef<CharHandler>();
+}
+
+void GameHandler::UnregisterCharacter(CharHandler& character) {
+    auto it = charCtrlDic.find(character.ownerActor);
+    if (it != charCtrlDic.end() && (it->second.Get() == &character || !it->second)) charCtrlDic.erase(it);
+}
 
 bool GameHandler::IsPublicRoom() const {
-    return Net(world()).InRoom() && Net(world()).Room().isVisible;
+    return Net().InRoom() && Net().Room().isVisible;
 }
 
 void GameHandler::Disconnect() {
-    Net(world()).Client().Disconnect();
+    Net().Client().Disconnect();
 }
 
 void GameHandler::SetTimerText(const std::string& text) {
@@ -99,38 +128,30 @@ void GameHandler::StopClock() {
 }
 
 void GameHandler::StopTimer() {
-    serverMilliSec = 0;
-    waitingLength = gameWaitingTime;
-    stopwatch.Reset();
-    waitingStopwatch.Reset();
+    StopClocks(state, settings.gameWaitingTime);
     StopClock();
 }
 
 void GameHandler::StartWaitingTimer() {
-    StopTimer();
-    waitingLength = gameWaitingTime;
-    clockRoutine = StartRoutine(WaitingTimerProcess(gameWaitingTime, false));
+    StartWaitingTimer(settings.gameWaitingTime);
 }
 
 void GameHandler::StartWaitingTimer(int32_t timer) {
     StopTimer();
-    waitingLength = timer;
-    clockRoutine = StartRoutine(WaitingTimerProcess(timer, true));
+    StartWaitingClock(state, NowMs(), timer);
+    clockRoutine = StartRoutine(WaitingTimerProcess());
 }
 
-engine::Routine GameHandler::WaitingTimerProcess(int32_t length, bool fixedLength) {
-    waitingStopwatch.Restart();
-    auto left = [&] { return SecondsLeft(length, serverMilliSec + waitingStopwatch.ElapsedMilliseconds()); };
-    int32_t shown = fixedLength ? left() : WaitingTime();
+engine::Routine GameHandler::WaitingTimerProcess() {
+    int32_t shown = WaitingTime();
     while (shown > 0) {
         co_await engine::WaitRealSeconds(0.1);
-        if (!fixedLength) shown = WaitingTime();
+        shown = WaitingTime();
         SetTimerText(ClockText(shown));
-        if (fixedLength) shown = left();
     }
     SetTimerText("");
     co_await engine::WaitRealSeconds(1.0);
-    waitingStopwatch.Reset();
+    state.clocks.waitingStartMs.reset();
     clockRoutine = 0;
     OnWaitingTimerFinish.Invoke();
 }
@@ -141,28 +162,26 @@ void GameHandler::StartDinoTimer() {
 }
 
 engine::Routine GameHandler::DinoTimerProcess() {
-    serverMilliSec = 0;
-    dinoTime = dinoWaitingTime + 1;
+    StartDinoCountdown(state, settings.dinoWaitingTime);
     OnStartDinoTimer.Invoke();
     ShowAliasNotice("TOP_NOTICE_TXT_DINO_SOON", 8.0f);
-    while (dinoTime > 1) {
-        --dinoTime;
-        SetTimerText(std::to_string(dinoTime));
+    while (DinoTime() > 1) {
+        SetTimerText(std::to_string(TickDinoCountdown(state)));
         co_await engine::WaitRealSeconds(1.0);
     }
 }
 
 void GameHandler::StartTimer() {
     StopTimer();
+    StartMatchClock(state, NowMs());
     clockRoutine = StartRoutine(TimerProcess());
 }
 
 engine::Routine GameHandler::TimerProcess() {
-    stopwatch.Restart();
     while (true) {
         if (NowGameTime() <= 0) {
             co_await engine::WaitRealSeconds(1.0);
-            stopwatch.Reset();
+            StopMatchClock(state);
             SetTimerText("0:00");
             clockRoutine = 0;
             OnTimeEvent_End.Invoke();
@@ -173,25 +192,34 @@ engine::Routine GameHandler::TimerProcess() {
     }
 }
 
-engine::Routine GameHandler::TimeEventProcess() {
-    float loopTimer = 0.0f;
-    bool fired60 = false;
-    bool fired40 = false;
-    while (true) {
-        const int32_t now = NowGameTime();
-        if (now <= 0) co_return;
-        if (now == 60 && !fired60) {
-            fired60 = true;
-            OnTimeEvent_60.Invoke();
-        }
-        if (now == 40 && !fired40) {
-            fired40 = true;
-            OnTimeEvent_40.Invoke();
-        }
-        if (std::fmod(loopTimer, 7.0f) < 0.1f) OnCreateItem_ToZone.Invoke(ItemGroup::Food);
-        if (std::fmod(loopTimer, 30.0f) < 0.1f) OnCreateItem_ToZone.Invoke(ItemGroup::Active);
-        loopTimer += 0.1f;
-        co_await engine::WaitRealSeconds(0.1);
+void GameHandler::FixedUpdate() {
+    if (timeEvents.running) StepTimeEvents();
+}
+
+void GameHandler::StepTimeEvents() {
+    const int32_t now = NowGameTime();
+    if (now <= 0) {
+        timeEvents.running = false;
+        return;
+    }
+    if (now == 60 && !timeEvents.fired60) {
+        timeEvents.fired60 = true;
+        OnTimeEvent_60.Invoke();
+    }
+    if (now == 40 && !timeEvents.fired40) {
+        timeEvents.fired40 = true;
+        OnTimeEvent_40.Invoke();
+    }
+    // Spawns follow the fixed step's time, so they come at the same moments whatever the frame rate.
+    const auto elapsed =
+        static_cast<int64_t>(std::llround(world().GetTime().fixedTime * 1000.0)) - timeEvents.startMs;
+    if (elapsed >= timeEvents.nextFoodMs) {
+        timeEvents.nextFoodMs += FOOD_EVERY_MS;
+        OnCreateItem_ToZone.Invoke(ItemGroup::Food);
+    }
+    if (elapsed >= timeEvents.nextActiveMs) {
+        timeEvents.nextActiveMs += ACTIVE_ITEM_EVERY_MS;
+        OnCreateItem_ToZone.Invoke(ItemGroup::Active);
     }
 }
 
@@ -200,43 +228,47 @@ void GameHandler::PermissionRevoke() {
     OnPermissionRevoke.Invoke();
 }
 
-void GameHandler::PermissionRevoke(int64_t timeMilliSec, int64_t messageServerTimeMs) {
+void GameHandler::PermissionRevoke(int64_t timeMilliSec, int64_t transitMs) {
     StartTimer();
-    const int64_t transit = std::llabs(messageServerTimeMs - Net(world()).Client().ServerTimestampMs());
-    serverMilliSec = timeMilliSec - transit;
+    StartMatchClock(state, NowMs(), timeMilliSec - transitMs);
     OnPermissionRevoke.Invoke();
 }
 
 void GameHandler::SetDino() {
     CharHandler* mine = MyChar();
-    DataPool& data = Services(world()).Data();
     bool isDino = true;
     if (mine != nullptr && mine->IsHuman()) {
         isDino = false;
         ShowAliasNotice("TOP_NOTICE_TXT_SET_DINO", 10.0f);
-        static constexpr ItemType ITEMS[] = {ItemType::Active_GPS, ItemType::Active_Potion_Stamina,
-                                             ItemType::Active_Potion_SteamPack};
-        static constexpr const char* KEYS[] = {"ITEM_GPS", "POTION_STAMINA", "ITEM_POTION_STEAMPACK"};
-        const int32_t r = world().Rand().Range(0, 3);
-        std::string& sb = Services(world()).Statics().StringBuilder();
-        sb += data.GetClientAliasData(KEYS[r]);
-        sb += ' ';
-        sb += data.GetClientAliasData("MD_NOTICE_TXT_ITEM_GIVE");
-        ShowMDNotice(sb);
-        mine->SetSkillType(ITEMS[r]);
+        GiveStartingItem(*mine);
     } else if (mine != nullptr) {
         ShowAliasNotice("TOP_NOTICE_TXT_IM_DINO", 10.0f);
         mine->SetSkillType(ItemType::TrexSkill);
     }
     OnSetDinoComplete.Invoke(isDino);
-    StartRoutine(TimeEventProcess());
+    timeEvents = {};
+    timeEvents.running = true;
+    timeEvents.startMs = static_cast<int64_t>(std::llround(world().GetTime().fixedTime * 1000.0));
+    StepTimeEvents();
+}
+
+void GameHandler::GiveStartingItem(CharHandler& mine) {
+    static constexpr ItemType ITEMS[] = {ItemType::Active_GPS, ItemType::Active_Potion_Stamina,
+                                         ItemType::Active_Potion_SteamPack};
+    static constexpr const char* KEYS[] = {"ITEM_GPS", "POTION_STAMINA", "ITEM_POTION_STEAMPACK"};
+    // The peer's own draw: every human gets an item of its own.
+    const int32_t r = world().Rand().Range(0, 3);
+    DataPool& data = Services(world()).Data();
+    std::string& sb = Services(world()).Statics().StringBuilder();
+    sb += data.GetClientAliasData(KEYS[r]);
+    sb += ' ';
+    sb += data.GetClientAliasData("MD_NOTICE_TXT_ITEM_GIVE");
+    ShowMDNotice(sb);
+    mine.SetSkillType(ITEMS[r]);
 }
 
 void GameHandler::OnSetDinoAct(bool) {
-    dinoPlayerAttributeList.clear();
-    for (const auto& p : dinoPlayerList)
-        dinoPlayerAttributeList.push_back({p.nickname, p.userId});
-    startHumanPlayerList = humanPlayerList;
+    KeepRolesForReward(state);
 }
 
 void GameHandler::WhenAppearDino() {
@@ -249,11 +281,11 @@ engine::Routine GameHandler::JailProcess() {
         if (CharHandler* dino = DinoChar())
             jail->transform().SetPosition(dino->transform().Position() - engine::Vec3(0, 1, 0));
     }
-    isJailActive = true;
+    SetJail(state, true);
     co_await engine::WaitRealSeconds(9.0);
     co_await engine::WaitRealSeconds(1.0);
     if (engine::GameObject* jail = dinoJailTube.Get()) jail->SetActive(false);
-    isJailActive = false;
+    SetJail(state, false);
     OnDisableJail.Invoke();
 }
 
@@ -280,24 +312,30 @@ Item* GameHandler::CreateItem(uint8_t itemTypeIdx, const engine::Vec3& position,
     item->transform().SetParent(nullptr);
     item->transform().SetPosition(position);
     item->transform().SetRotation(engine::Quat(glm::radians(eulerAngles)));
-    ++potionIdx; // 255 wraps to 0
-    item->spawnZoneIdx = potionIdx;
-    item_active_Dic[potionIdx] = item->SelfRef<Item>();
+    const uint8_t key = RegisterDroppedItem(state, item->GetItemType());
+    item->spawnZoneIdx = key;
+    droppedItemObjects[key] = item->SelfRef<Item>();
     return item;
 }
 
 void GameHandler::RemoveItem(uint8_t itemDicIdx, ItemGroup itemGroup) {
     if (itemGroup != ItemGroup::Active && itemGroup != ItemGroup::Food) throw std::out_of_range("itemGroup");
     if (itemGroup == ItemGroup::Food) return;
-    auto it = item_active_Dic.find(itemDicIdx);
-    if (it == item_active_Dic.end()) return;
+    if (!UnregisterDroppedItem(state, itemDicIdx)) return;
+    auto it = droppedItemObjects.find(itemDicIdx);
+    if (it == droppedItemObjects.end()) return;
     Item* item = it->second.Get();
-    item_active_Dic.erase(it);
+    droppedItemObjects.erase(it);
     if (item != nullptr && objPooler) objPooler->RemoveItem(*item);
 }
 
 void GameHandler::RemoveItemByZone(uint8_t itemZoneIdx, ItemGroup itemGroup) {
     OnRemoveItem_ByZone.Invoke(itemZoneIdx, itemGroup);
+}
+
+void GameHandler::ClearDroppedItems() {
+    ClearDroppedItemRegistry(state);
+    droppedItemObjects.clear();
 }
 
 } // namespace moorwake::game

@@ -1,14 +1,13 @@
-// The match rules of the match scene: the three clocks, the time events, the player lists, the dropped-item
-// registry, the local role set-up, the T-Rex's cage and the end of a match with its rewards.
+// The match rules of the match scene: owner of the MatchState, the three clocks and the time events, the
+// local role set-up, the T-Rex's cage, the dropped items, the characters present and the end of a match.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "game/boot/Enums.h"
+#include "game/match/MatchState.h"
 #include "game/match/RewardInfo.h"
-#include "game/match/Stopwatch.h"
-#include "netsvc/client/NetTypes.h"
 
 #include <map>
 #include <string>
@@ -18,58 +17,46 @@ namespace moorwake::game {
 
 class CharHandler;
 class Item;
+class NetworkService;
 class ObjectPooler;
-
-using PlayerList = std::vector<netsvc::Player>;
 
 class GameHandler : public engine::Component {
   public:
     static GameHandler* GetInstance(engine::World& world);
 
-    // Scene settings.
-    int32_t minPlayerCnt = 4;
-    int32_t gameTime = 190;
-    int32_t gameWaitingTime = 30;
-    int32_t dinoWaitingTime = 10;
-    engine::Ref<ObjectPooler> objPooler;
-    engine::Ref<engine::GameObject> dinoJailTube;
+    // What the scene hands in before Awake.
+    struct Scene {
+        MatchSettings settings;
+        engine::Ref<engine::GameObject> dinoJailTube;
+        NetworkService* net = nullptr;
+    };
+    void Setup(Scene scene);
+    // The object pool is built after the rules, whose events its items subscribe to.
+    void UsePooler(engine::Ref<ObjectPooler> pooler) { objPooler = std::move(pooler); }
 
-    // Run-time state.
-    int64_t serverMilliSec = 0;
-    Stopwatch stopwatch;
-    Stopwatch waitingStopwatch;
-    int32_t dinoTime = 11;
-    // Length of the waiting countdown that runs: a peer admitted during one counts down what was left, and
-    // answers the next arrival from that, should it become the master.
-    int32_t waitingLength = 30;
-    engine::Ref<CharHandler> myCharCtrl;
-    engine::Ref<CharHandler> dinoChar;
-    uint8_t startedPlayerCnt = 0;
-    PlayerList playUserList;
-    PlayerList dinoPlayerList;
-    PlayerList humanPlayerList;
-    PlayerList deadPlayerList;
-    PlayerList startHumanPlayerList;
-    std::vector<PlayerAttribute> dinoPlayerAttributeList;
-    std::map<int32_t, engine::Ref<CharHandler>> CharCtrlDic; // by owner actor
-    std::map<uint8_t, engine::Ref<Item>> item_active_Dic;
-    uint8_t potionIdx = 0;
-    RewardInfo rewardInfo;
-    bool clickedExitBtn = false;
-    bool clickResultCloseBtn = false;
-    bool queuedRestart = false; // the lobby's random-match request is queued once per scene
-    bool clickResultRewardBtn = false;
-    bool isJailActive = false;
-    std::string timerText; // what the clock label shows
-    GameEndReason lastEndReason = GameEndReason::draw;
+    // The match state; changed only by applying the rule functions of MatchStateRules.h.
+    const MatchState& State() const { return state; }
+    template <typename Rule> decltype(auto) Apply(Rule&& rule) { return rule(state); }
+    const MatchSettings& Settings() const { return settings; }
+    int32_t MinPlayerCnt() const { return minPlayerCnt; }
 
+    // Milliseconds of the World's real clock, the time base of every match clock.
+    int64_t NowMs() const;
+    int64_t MatchElapsedMs() const;
     int32_t NowGameTime() const;
     int32_t WaitingTime() const;
     // Running, not "more than 0 ms": a start check in the countdown's first frame reads 0 ms.
-    bool IsWaitingTimerOn() const { return waitingStopwatch.IsRunning(); }
-    int32_t DinoTime() const { return dinoTime; }
+    bool IsWaitingTimerOn() const { return state.clocks.waitingStartMs.has_value(); }
+    int32_t DinoTime() const { return state.clocks.dinoTime; }
+    const std::string& TimerText() const { return timerText; }
+
+    // Characters present in the scene, by owner actor.
     CharHandler* DinoChar() const;
     CharHandler* MyChar() const;
+    CharHandler* CharOf(int32_t actor) const;
+    const std::map<int32_t, engine::Ref<CharHandler>>& Characters() const { return charCtrlDic; }
+    void RegisterCharacter(CharHandler& character);
+    void UnregisterCharacter(CharHandler& character);
 
     // Clocks, called by the match network manager on every peer.
     void StopTimer();
@@ -78,7 +65,7 @@ class GameHandler : public engine::Component {
     void StartDinoTimer();
     void StartTimer();
     void PermissionRevoke();
-    void PermissionRevoke(int64_t timeMilliSec, int64_t messageServerTimeMs);
+    void PermissionRevoke(int64_t timeMilliSec, int64_t transitMs);
     void SetDino();
     void WhenAppearDino();
     void GameEnd(GameEndReason winReason, bool isWin);
@@ -90,6 +77,7 @@ class GameHandler : public engine::Component {
     Item* CreateItem(uint8_t itemTypeIdx, const engine::Vec3& position, const engine::Vec3& eulerAngles);
     void RemoveItem(uint8_t itemDicIdx, ItemGroup itemGroup);
     void RemoveItemByZone(uint8_t itemZoneIdx, ItemGroup itemGroup);
+    void ClearDroppedItems();
     void ShowMDNotice(const std::string& text) { OnShowMDNotice.Invoke(text); }
     void ShowNotice(const std::string& text, float seconds) { OnShowNotice.Invoke(text, seconds); }
     void ShowAliasNotice(const std::string& key, float seconds) { OnShowAliasNotice.Invoke(key, seconds); }
@@ -124,21 +112,51 @@ class GameHandler : public engine::Component {
     engine::Event<> OnWaitingTimerFinish;
 
     void Awake() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
 
   private:
-    engine::Routine WaitingTimerProcess(int32_t length, bool fixedLength);
+    // The time events of a running match, stepped on the fixed step from the match clock.
+    struct TimeEvents {
+        bool running = false;
+        bool fired60 = false;
+        bool fired40 = false;
+        int64_t nextFoodMs = 0;
+        int64_t nextActiveMs = 0;
+        int64_t startMs = 0;
+    };
+    engine::Routine WaitingTimerProcess();
     engine::Routine DinoTimerProcess();
     engine::Routine TimerProcess();
-    engine::Routine TimeEventProcess();
     engine::Routine JailProcess();
     engine::Routine EndProcess(GameEndReason winReason, bool isWin);
+    void PayAndReset();
+    void StepTimeEvents();
     void StopClock();
     void SetTimerText(const std::string& text);
     void OnSetDinoAct(bool isDino);
+    void GiveStartingItem(CharHandler& mine);
+    void SaveMatchCounts(CharHandler* mine);
     bool IsPublicRoom() const;
     void Disconnect();
 
+    NetworkService& Net() const { return *net; }
+
+    MatchState state;
+    MatchSettings settings;
+    NetworkService* net = nullptr;
+    int32_t minPlayerCnt = 4;
+    engine::Ref<ObjectPooler> objPooler;
+    engine::Ref<engine::GameObject> dinoJailTube;
+    engine::Ref<CharHandler> myCharCtrl;
+    std::map<int32_t, engine::Ref<CharHandler>> charCtrlDic; // by owner actor
+    std::map<uint8_t, engine::Ref<Item>> droppedItemObjects; // the registry's pooled objects
+    TimeEvents timeEvents;
+    std::string timerText; // what the clock label shows
+    bool clickedExitBtn = false;
+    bool clickResultCloseBtn = false;
+    bool queuedRestart = false; // the lobby's random-match request is queued once per scene
+    bool clickResultRewardBtn = false;
     uint64_t clockRoutine = 0;
     engine::Subscription setDinoSub;
     engine::Subscription showFailSub;

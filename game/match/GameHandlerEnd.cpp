@@ -10,6 +10,7 @@
 #include "game/character/CharHandler.h"
 #include "game/match/Item.h"
 #include "game/match/MatchRules.h"
+#include "game/match/MatchStateRules.h"
 #include "game/match/ObjectPooler.h"
 #include "game/net/LobbyNetworkManager.h"
 #include "game/net/NetworkIdentity.h"
@@ -24,18 +25,16 @@ namespace moorwake::game {
 
 void GameHandler::GameEnd(GameEndReason winReason, bool isWin) {
     GameEndReasonFromInt(static_cast<int32_t>(winReason), "winReason");
-    lastEndReason = winReason;
     StopAllRoutines();
     clockRoutine = 0;
-    serverMilliSec = 0;
-    stopwatch.Reset();
+    timeEvents.running = false;
+    StopMatchClock(state);
     StartRoutine(EndProcess(winReason, isWin));
 }
 
 engine::Routine GameHandler::EndProcess(GameEndReason winReason, bool isWin) {
     DataPool& data = Services(world()).Data();
-    auto& statics = Services(world()).Statics();
-    auto& net = Net(world());
+    auto& net = Net();
     CharHandler* mine = MyChar();
     if (winReason != GameEndReason::player_left) {
         const std::string key = EndNoticeKey(winReason);
@@ -50,43 +49,27 @@ engine::Routine GameHandler::EndProcess(GameEndReason winReason, bool isWin) {
     }
     if (mine == nullptr) co_return;
 
-    auto inList = [](const PlayerList& list, int32_t actor) {
-        return std::any_of(list.begin(), list.end(),
-                           [&](const netsvc::Player& p) { return p.actorNumber == actor; });
-    };
-    std::vector<PlayerAttribute> alive;
-    std::vector<PlayerAttribute> notAlive;
-    for (const auto& p : startHumanPlayerList) {
-        (inList(humanPlayerList, p.actorNumber) ? alive : notAlive).push_back({p.nickname, p.userId});
-    }
-    netsvc::Player me;
-    if (const netsvc::Player* local = net.Client().LocalPlayer()) me = *local;
-    const PlayerAttribute L{me.nickname, me.userId};
-    const bool isDino = std::find(dinoPlayerAttributeList.begin(), dinoPlayerAttributeList.end(), L) !=
-                        dinoPlayerAttributeList.end();
-    const bool isDead = std::find(notAlive.begin(), notAlive.end(), L) != notAlive.end();
-    RewardInput in;
+    ResultInput in;
+    if (const netsvc::Player* local = net.Client().LocalPlayer()) in.me = *local;
     in.isWin = isWin;
-    in.isDino = isDino;
-    in.isDead = isDead;
-    in.startedPlayerCnt = startedPlayerCnt;
     in.dinoKillCnt = DinoChar() != nullptr ? DinoChar()->killCnt : -1;
-    in.deadPlayerCnt = deadPlayerList.size();
-    in.aliveHumanCnt = humanPlayerList.size();
-    const RewardOutput reward = ComputeReward(in);
-    rewardInfo = RewardInfo(isWin, !isDino, isDead, me, startedPlayerCnt, dinoPlayerAttributeList, alive,
-                            notAlive, reward.exp, reward.corn);
-    const auto dinoCnt = static_cast<int32_t>(dinoPlayerList.size());
-    const auto humanCnt = static_cast<int32_t>(humanPlayerList.size());
-    const auto deadCnt = static_cast<int32_t>(deadPlayerList.size());
-
-    OnGameEndWithResult.Invoke(rewardInfo);
+    KeepResult(state, ComputeResult(state, in));
+    // Counted before the end handlers clear the deaths.
+    SaveMatchCounts(mine);
+    OnGameEndWithResult.Invoke(state.rewardInfo);
     OnGameEnd.Invoke();
-    dinoChar.Reset();
     SetTimerText("");
+    co_await engine::WaitRealSeconds(3.0);
 
+    if (CharHandler* still = MyChar()) {
+        net.Destroy(still->Identity().viewId);
+        co_await engine::WaitUntil([this] { return MyChar() == nullptr; });
+    }
+    PayAndReset();
+}
+
+void GameHandler::SaveMatchCounts(CharHandler* mine) {
     auto& prefs = Services(world()).Prefs();
-    mine = MyChar();
     if (mine != nullptr && mine->IsHuman()) {
         (void)prefs.SetInt(GameManagerStatics::PLAYER_PREF_PLAY_HUMAN, 1);
     } else {
@@ -94,23 +77,20 @@ engine::Routine GameHandler::EndProcess(GameEndReason winReason, bool isWin) {
     }
     (void)prefs.SetInt(GameManagerStatics::PLAYER_PREF_PLAY_COUNT,
                        prefs.GetInt(GameManagerStatics::PLAYER_PREF_PLAY_COUNT, 0) + 1);
-    if (net.IsMasterClient()) {
-        if (AnalyticsMgr* analytics = AnalyticsMgr::GetInstance(world())) {
-            analytics->SendEventLogs(std::string(ToName(winReason)), {{"start_player", startedPlayerCnt},
-                                                                      {"dino_player", dinoCnt},
-                                                                      {"human_player", humanCnt},
-                                                                      {"dead_player", deadCnt}});
-        }
+    if (!Net().IsMasterClient()) return;
+    if (AnalyticsMgr* analytics = AnalyticsMgr::GetInstance(world())) {
+        analytics->SendEventLogs(std::string(ToName(state.lastEndReason)),
+                                 {{"start_player", state.startedPlayerCnt},
+                                  {"dino_player", static_cast<int32_t>(state.dinoPlayerList.size())},
+                                  {"human_player", static_cast<int32_t>(state.humanPlayerList.size())},
+                                  {"dead_player", static_cast<int32_t>(state.deadPlayerList.size())}});
     }
-    co_await engine::WaitRealSeconds(3.0);
+}
 
-    if (CharHandler* still = MyChar()) {
-        net.Destroy(still->Identity().viewId);
-        co_await engine::WaitUntil([this] { return MyChar() == nullptr; });
-    }
-
-    statics.GetEXP(rewardInfo.rewardExp);
-    statics.GetCorn(rewardInfo.rewardCorn);
+void GameHandler::PayAndReset() {
+    auto& statics = Services(world()).Statics();
+    statics.GetEXP(state.rewardInfo.rewardExp);
+    statics.GetCorn(state.rewardInfo.rewardCorn);
     statics.SaveUserInfoData();
     if (AdMgr* ads = AdMgr::Instance(world())) {
         resultSub = ads->OnFinishInterstitialAd.Subscribe([this](bool) {
@@ -122,9 +102,8 @@ engine::Routine GameHandler::EndProcess(GameEndReason winReason, bool isWin) {
     }
     OnGameReset.Invoke();
     if (engine::GameObject* jail = dinoJailTube.Get()) jail->SetActive(false);
-    isJailActive = false;
-    potionIdx = 0;
-    item_active_Dic.clear();
+    SetJail(state, false);
+    ClearDroppedItems();
 }
 
 void GameHandler::OnClickExitRoomBtn() {
@@ -158,8 +137,8 @@ void GameHandler::OnClickResultRewardBtn() {
         clickResultRewardBtn = false;
         if (success && IsPublicRoom()) {
             auto& statics = Services(world()).Statics();
-            statics.GetEXP(2 * rewardInfo.rewardExp);
-            statics.GetCorn(2 * rewardInfo.rewardCorn);
+            statics.GetEXP(2 * state.rewardInfo.rewardExp);
+            statics.GetCorn(2 * state.rewardInfo.rewardCorn);
             statics.SaveUserInfoData();
             Disconnect();
         }

@@ -1,5 +1,5 @@
-// The match session protocol: game state, admission, starting a match, players entering and leaving,
-// master changes, pause, disconnection and chat.
+// The match session protocol: game state, admission, the start, the T-Rex's choice, characters, item
+// zones, deaths and departures, master changes, pause, disconnection, chat and the start-over.
 #include "game/match/GameNetworkMgr.h"
 
 #include "engine/core/World.h"
@@ -7,37 +7,33 @@
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
 #include "game/character/CharHandler.h"
+#include "game/match/MatchRules.h"
+#include "game/match/MatchStateRules.h"
 #include "game/match/ObjectPooler.h"
-#include "game/net/NetArgs.h"
 #include "game/net/NetworkIdentity.h"
 #include "game/net/NetworkService.h"
 #include "game/services/AdMgr.h"
 #include "game/ui/text/DataText.h"
 
-#include <algorithm>
 #include <chrono>
 
 namespace moorwake::game {
-
-using netsvc::RpcCall;
-using netsvc::RpcTarget;
 
 namespace {
 struct NetMgrInstance {
     engine::Ref<GameNetworkMgr> instance;
 };
 
-void CollectDescendants(engine::Transform& parent, std::vector<engine::Ref<engine::GameObject>>& out) {
-    for (engine::Transform* child : parent.Children()) {
-        out.push_back(child->gameObject().SelfRef());
-        CollectDescendants(*child, out);
-    }
+engine::Quat RandomYaw(engine::Random& random) {
+    const float yaw = glm::radians(static_cast<float>(random.Range(0, 360)));
+    return glm::angleAxis(yaw, engine::Vec3(0, 1, 0));
 }
 
-std::vector<engine::Ref<engine::GameObject>> Points(const engine::Ref<engine::GameObject>& parent) {
-    std::vector<engine::Ref<engine::GameObject>> out;
-    if (engine::GameObject* p = parent.Get()) CollectDescendants(p->transform(), out);
-    return out;
+netsvc::Vec3 Wire(const engine::Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+netsvc::Quat Wire(const engine::Quat& q) {
+    return {q.x, q.y, q.z, q.w};
 }
 } // namespace
 
@@ -46,75 +42,75 @@ GameNetworkMgr* GameNetworkMgr::GetInstance(engine::World& world) {
     return inst != nullptr ? inst->instance.Get() : nullptr;
 }
 
+void GameNetworkMgr::Setup(Scene scene) {
+    gameHandler = std::move(scene.gameHandler);
+    objPooler = std::move(scene.objPooler);
+    spawnZoneParent = std::move(scene.spawnZoneParent);
+    foodZoneParent = std::move(scene.foodZoneParent);
+    potionZoneParent = std::move(scene.potionZoneParent);
+    teleportZoneParent = std::move(scene.teleportZoneParent);
+    net = scene.net;
+}
+
 NetworkIdentity& GameNetworkMgr::Identity() const {
     return *gameObject().GetComponent<NetworkIdentity>();
 }
 
 bool GameNetworkMgr::IsMasterClient() const {
-    return Net(world()).IsMasterClient();
+    return Net().IsMasterClient();
 }
 bool GameNetworkMgr::IsPublicRoom() const {
-    return Net(world()).Room().isVisible;
+    return Net().Room().isVisible;
 }
 uint8_t GameNetworkMgr::PlayerCount() const {
-    return static_cast<uint8_t>(Net(world()).Room().PlayerCount());
+    return static_cast<uint8_t>(Net().Room().PlayerCount());
 }
-
 const netsvc::Player* GameNetworkMgr::FindRoomPlayer(int32_t actor) const {
-    return Net(world()).Client().FindPlayer(actor);
+    return Net().Client().FindPlayer(actor);
 }
-
 std::string GameNetworkMgr::Alias(const std::string& key) const {
     return Services(world()).Data().GetClientAliasData(key);
 }
-
 std::string GameNetworkMgr::AliasValue(const std::string& key, const std::string& value) const {
     return DataText::GetTextValue(Services(world()).Data(), key, {value});
 }
 
 void GameNetworkMgr::Awake() {
+    if (net == nullptr || !gameHandler) throw std::logic_error("GameNetworkMgr needs its scene handed in");
     world().Service<NetMgrInstance>().instance = SelfRef<GameNetworkMgr>();
-    auto& net = Net(world());
-    masterActor = net.Room().masterClientActor;
-    const bool isTest = Services(world()).Statics().IsTest();
-    minPlayerCnt = (isTest || !net.Room().isVisible) ? 2 : (gameHandler ? gameHandler->minPlayerCnt : 2);
-    net.Client().SetSerializationRate(8);
-    net.Client().SetKeepAliveInBackgroundMs(5000);
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    world().Rand().Seed(
-        static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000));
-    net.Client().SetLocalPlayerProperties({});
+    masterActor = Net().Room().masterClientActor;
+    Net().Client().SetLocalPlayerProperties({});
     SetGameState(GameState::None);
-    spawnZoneList = Points(spawnZoneParent);
-    foodZoneList = Points(foodZoneParent);
-    potionZoneList = Points(potionZoneParent);
-    teleportZoneList = Points(teleportZoneParent);
-    isHaveFoodItem.assign(foodZoneList.size(), false);
-    isHavePotionItem.assign(potionZoneList.size(), false);
+    points.Build(spawnZoneParent, teleportZoneParent);
+    zones.Build(foodZoneParent, potionZoneParent);
+    Rules().Apply([&](MatchState& s) { SetZoneCounts(s, zones.FoodZoneLength(), zones.PotionZoneLength()); });
     RegisterCalls();
+    SubscribeRoom();
+}
+
+void GameNetworkMgr::SubscribeRoom() {
     subs.push_back(world().sceneLoaded.Subscribe([this](const std::string& s) { OnSceneLoaded(s); }));
     subs.push_back(
-        net.OnPlayerEnteredRoom.Subscribe([this](const netsvc::Player& p) { OnPlayerEntered(p); }));
-    subs.push_back(net.OnPlayerLeftRoom.Subscribe([this](const netsvc::Player& p) { OnPlayerLeft(p); }));
+        Net().OnPlayerEnteredRoom.Subscribe([this](const netsvc::Player& p) { OnPlayerEntered(p); }));
+    subs.push_back(Net().OnPlayerLeftRoom.Subscribe([this](const netsvc::Player& p) { OnPlayerLeft(p); }));
     subs.push_back(
-        net.OnMasterClientSwitched.Subscribe([this](const netsvc::Player& p) { OnMasterSwitched(p); }));
-    subs.push_back(net.OnDisconnected.Subscribe([this](netsvc::DisconnectCause) {
+        Net().OnMasterClientSwitched.Subscribe([this](const netsvc::Player& p) { OnMasterSwitched(p); }));
+    subs.push_back(Net().OnDisconnected.Subscribe([this](netsvc::DisconnectCause) {
         SendSystemChat(Alias("RESULT_MISSING"), ColorType::Red);
         world().LoadScene(GameManagerStatics::SCENE_NAME_LOBBY);
     }));
 }
 
 void GameNetworkMgr::Start() {
-    GameHandler* gh = gameHandler.Get();
-    if (gh == nullptr) return;
+    GameHandler& gh = Rules();
     subs.push_back(
-        gh->OnRemoveItem_ByZone.Subscribe([this](uint8_t zone, ItemGroup g) { RemoveItemByZone(zone, g); }));
-    subs.push_back(gh->OnTimeEvent_End.Subscribe([this] { EndGame(GameEndReason::time_end); }));
-    subs.push_back(gh->OnDeathPlayer.Subscribe([this](CharHandler& c, DeathType t) { OnDeadPlayer(c, t); }));
-    subs.push_back(gh->OnGameEnd.Subscribe([this] { OnGameEndAct(); }));
-    subs.push_back(gh->OnGameReset.Subscribe([this] { StartRoutine(ResetProcess()); }));
+        gh.OnRemoveItem_ByZone.Subscribe([this](uint8_t zone, ItemGroup g) { RemoveItemByZone(zone, g); }));
+    subs.push_back(gh.OnTimeEvent_End.Subscribe([this] { OnClockEnd(); }));
+    subs.push_back(gh.OnDeathPlayer.Subscribe([this](CharHandler& c, DeathType t) { OnDeadPlayer(c, t); }));
+    subs.push_back(gh.OnGameEnd.Subscribe([this] { OnGameEndAct(); }));
+    subs.push_back(gh.OnGameReset.Subscribe([this] { StartRoutine(ResetProcess()); }));
     if (IsMasterClient()) AddMasterEvent();
-    if (IsPublicRoom()) subs.push_back(gh->OnWaitingTimerFinish.Subscribe([this] { CheckStartGame(); }));
+    if (IsPublicRoom()) subs.push_back(gh.OnWaitingTimerFinish.Subscribe([this] { CheckStartGame(); }));
 }
 
 void GameNetworkMgr::OnDestroy() {
@@ -125,9 +121,9 @@ void GameNetworkMgr::OnDestroy() {
 }
 
 void GameNetworkMgr::AddMasterEvent() {
-    if (addMasterEvent || !gameHandler) return;
+    if (addMasterEvent) return;
     addMasterEvent = true;
-    masterSub = gameHandler->OnCreateItem_ToZone.Subscribe([this](ItemGroup g) {
+    masterSub = Rules().OnCreateItem_ToZone.Subscribe([this](ItemGroup g) {
         if (IsMasterClient()) CreateItemToZone(g);
     });
 }
@@ -141,238 +137,234 @@ GameState GameNetworkMgr::GetOtherGameState(const netsvc::Player& player) const 
 }
 
 void GameNetworkMgr::SetGameState(GameState state) {
-    localState = state;
-    Net(world()).Client().SetLocalPlayerProperties({{GAME_STATE_KEY, static_cast<int32_t>(state)}});
+    Rules().Apply([&](MatchState& s) { game::SetGameState(s, state); });
+    Net().Client().SetLocalPlayerProperties({{GAME_STATE_KEY, static_cast<int32_t>(state)}});
     OnChangeGameState.Invoke(state);
 }
 
 void GameNetworkMgr::SendSystemChat(const std::string& text, ColorType color) {
-    chatLines.push_back({text, color});
+    chat.Add(text, color);
 }
 
 void GameNetworkMgr::SendChat(const std::string& text) {
-    Identity().Rpc("RPCSendChat", RpcTarget::All, {text});
+    Identity().Send(SendChatCall{text});
 }
 
 void GameNetworkMgr::GiveMaster() {
-    auto& net = Net(world());
-    for (const auto& p : net.Room().players) {
-        if (p.actorNumber != net.LocalActor()) {
-            net.Client().SetMasterClient(p.actorNumber);
+    for (const auto& p : Net().Room().players) {
+        if (p.actorNumber != Net().LocalActor()) {
+            Net().Client().SetMasterClient(p.actorNumber);
             break;
         }
     }
-    net.Client().SendOutgoingCommands();
+    Net().Client().SendOutgoingCommands();
 }
 
 void GameNetworkMgr::OnApplicationPause(bool paused) {
     if (paused && IsMasterClient()) GiveMaster();
-    Net(world()).Client().SetAppPaused(paused);
+    Net().Client().SetAppPaused(paused);
 }
 
 void GameNetworkMgr::OnApplicationQuit() {
-    auto& net = Net(world());
-    net.Client().LeaveRoom(true);
-    net.Client().Disconnect();
-}
-
-bool GameNetworkMgr::FromMaster(const RpcCall& call) const {
-    // The server relays in one order, master switches included, so every peer judges a call the same way.
-    return call.senderActor != 0 && call.senderActor == Net(world()).Room().masterClientActor;
+    Net().Client().LeaveRoom(true);
+    Net().Client().Disconnect();
 }
 
 void GameNetworkMgr::RegisterCalls() {
     auto& id = Identity();
-    id.On("RPCSceneLoadComplete", [this](const RpcCall& c) {
-        if (!IsMasterClient() || c.senderActor == 0) return;
-        auto& id2 = Identity();
-        const GameState s = localState;
-        GameHandler& gh = Lists();
-        if (s == GameState::None || s == GameState::Spectator || s == GameState::Ready) {
-            id2.RpcToPlayer("RPCPermissionGrant", c.senderActor, {randSeed});
-        } else if (s == GameState::WaitingTimer) {
-            id2.RpcToPlayer("RPCPermissionGrantInWaitTimer", c.senderActor, {randSeed, gh.WaitingTime()});
-        } else if (s == GameState::DinoTimer && IsPublicRoom()) {
-            id2.RpcToPlayer("RPCPermissionGrantInWaitTimer", c.senderActor, {randSeed, gh.DinoTime()});
-        } else {
-            // The reading includes this peer's own offset, so a master that joined late answers right too.
-            const int64_t elapsed = gh.serverMilliSec + gh.stopwatch.ElapsedMilliseconds();
-            id2.RpcToPlayer("RPCPermissionRevoke", c.senderActor, {static_cast<int32_t>(s), elapsed});
-        }
-    });
-    id.On("RPCPermissionGrant", [this](const RpcCall& c) {
-        if (!FromMaster(c)) return;
-        if (auto seed = NetArg<int32_t>(c.args, 0)) PermissionGrant(*seed);
-    });
-    id.On("RPCPermissionGrantInWaitTimer", [this](const RpcCall& c) {
-        if (!FromMaster(c)) return;
-        auto seed = NetArg<int32_t>(c.args, 0);
-        auto time = NetArg<int32_t>(c.args, 1);
-        if (seed && time) PermissionGrantInWaitTimer(*seed, *time);
-    });
-    id.On("RPCPermissionRevoke", [this](const RpcCall& c) {
-        if (!FromMaster(c)) return;
-        auto state = NetArg<int32_t>(c.args, 0);
-        auto ms = NetArg<int64_t>(c.args, 1);
-        if (!state || !ms || localState != GameState::None) return;
-        FindCharObj();
-        if (*state == static_cast<int32_t>(GameState::InGame)) Lists().PermissionRevoke(*ms, c.serverTimeMs);
-    });
-    id.On("RPCSetWaitingTimer", [this](const RpcCall& c) {
-        if (!FromMaster(c)) return;
-        auto start = NetArg<bool>(c.args, 0);
-        if (!start) return;
-        GameHandler& gh = Lists();
-        if (*start) {
-            gh.StartWaitingTimer();
-            if (localState == GameState::Ready) SetGameState(GameState::WaitingTimer);
-            return;
-        }
-        if (localState == GameState::DinoTimer) {
-            if (setDinoProcessCrt != 0) StopRoutine(setDinoProcessCrt);
-            setDinoProcessCrt = 0;
-            gh.StopTimer();
-        }
-        gh.StopTimer();
-        SetGameState(GameState::Ready);
-    });
-    id.On("RPCStartGame", [this](const RpcCall& c) {
-        if (!FromMaster(c)) return;
-        if (localState == GameState::None) return;
-        if (IsPublicRoom() && localState != GameState::WaitingTimer) return;
-        if (!IsPublicRoom() && localState != GameState::Ready) return;
-        auto& net = Net(world());
-        if (IsPublicRoom() && IsMasterClient()) net.Client().SetRoomOpen(false);
-        SetGameState(GameState::DinoTimer);
-        GameHandler& gh = Lists();
-        gh.startedPlayerCnt = static_cast<uint8_t>(gh.playUserList.size());
-        ArrangePlayerList(gh.playUserList);
+    id.On<SceneLoadCompleteCall>([this](const auto&, const CallContext& ctx) { OnSceneLoadComplete(ctx); });
+    id.On<PermissionGrantCall>([this](const auto& c, const auto&) { PermissionGrant(c.randSeed); });
+    id.On<PermissionGrantInWaitTimerCall>(
+        [this](const auto& c, const auto&) { PermissionGrantInWaitTimer(c.randSeed, c.time); });
+    id.On<PermissionRevokeCall>([this](const auto& c, const auto& ctx) { OnPermissionRevokeCall(c, ctx); });
+    id.On<SetWaitingTimerCall>([this](const auto& c, const auto&) { OnSetWaitingTimer(c); });
+    id.On<StartGameCall>([this](const auto&, const auto&) { OnStartGame(); });
+    id.On<CreatePlayerCall>([this](const auto&, const CallContext& ctx) { OnCreatePlayer(ctx); });
+    id.On<DinoTimerCompleteCall>([this](const auto& c, const auto&) { DinoTimerComplete(c.actorNumber); });
+    id.On<DinoTimerCancelCall>([this](const auto& c, const auto&) { OnDinoTimerCancel(c); });
+    id.On<CreateItemToZoneCall>([this](const auto& c, const auto&) { GenerateItemToZone(c); });
+    id.On<GameEndCall>([this](const auto&, const auto&) { OnGameEndCall(); });
+    id.On<ResetCompleteCall>([this](const auto& c, const auto&) { OnResetComplete(c); });
+    id.On<SendChatCall>([this](const auto& c, const CallContext& ctx) { OnChat(c, ctx); });
+}
+
+void GameNetworkMgr::OnSceneLoadComplete(const CallContext& ctx) {
+    if (!IsMasterClient() || ctx.senderActor == 0) return;
+    const MatchState& s = Rules().State();
+    switch (AnswerArrival(s.gameState, IsPublicRoom())) {
+    case AdmissionAnswer::Grant:
+        Identity().SendTo(ctx.senderActor, PermissionGrantCall{s.randSeed});
+        break;
+    case AdmissionAnswer::GrantInWaitTimer: {
+        const bool waiting = s.gameState == GameState::WaitingTimer;
+        Identity().SendTo(
+            ctx.senderActor,
+            PermissionGrantInWaitTimerCall{s.randSeed, waiting ? Rules().WaitingTime() : Rules().DinoTime()});
+        break;
+    }
+    case AdmissionAnswer::Revoke:
+        // The reading includes this peer's own offset, so a master that joined late answers right too.
+        Identity().SendTo(ctx.senderActor,
+                          PermissionRevokeCall{static_cast<int32_t>(s.gameState), Rules().MatchElapsedMs()});
+        break;
+    }
+}
+
+void GameNetworkMgr::OnPermissionRevokeCall(const PermissionRevokeCall& call, const CallContext& ctx) {
+    if (GetGameState() != GameState::None) return;
+    FindCharObj();
+    if (call.masterGameState == static_cast<int32_t>(GameState::InGame)) {
+        const int64_t transit = std::llabs(ctx.serverTimeMs - Net().Client().ServerTimestampMs());
+        Rules().PermissionRevoke(call.timeMilliSec, transit);
+    }
+}
+
+void GameNetworkMgr::OnSetWaitingTimer(const SetWaitingTimerCall& call) {
+    GameHandler& gh = Rules();
+    gh.Apply([&](MatchState& s) { AnnounceWaitingTimer(s, call.start); });
+    if (call.start) {
+        gh.StartWaitingTimer();
+        if (GetGameState() == GameState::Ready) SetGameState(GameState::WaitingTimer);
+        return;
+    }
+    if (GetGameState() == GameState::DinoTimer) {
         if (setDinoProcessCrt != 0) StopRoutine(setDinoProcessCrt);
+        setDinoProcessCrt = 0;
+    }
+    gh.StopTimer();
+    SetGameState(GameState::Ready);
+}
+
+void GameNetworkMgr::OnStartGame() {
+    const GameState local = GetGameState();
+    if (local == GameState::Spectator) {
+        // Admitted, with its character still on the way: it counts the players as everyone does now, and
+        // takes the countdown once its character exists.
+        Rules().Apply([](MatchState& s) {
+            AnnounceStart(s);
+            StartRoster(s);
+        });
+        return;
+    }
+    if (local == GameState::None) return;
+    if (IsPublicRoom() && local != GameState::WaitingTimer) return;
+    if (!IsPublicRoom() && local != GameState::Ready) return;
+    Rules().Apply([](MatchState& s) { AnnounceStart(s); });
+    if (IsPublicRoom() && IsMasterClient()) Net().Client().SetRoomOpen(false);
+    SetGameState(GameState::DinoTimer);
+    Rules().Apply([](MatchState& s) { StartRoster(s); });
+    if (setDinoProcessCrt != 0) StopRoutine(setDinoProcessCrt);
+    setDinoProcessCrt = StartRoutine(SetDinosaurProcess());
+}
+
+void GameNetworkMgr::OnCreatePlayer(const CallContext& ctx) {
+    // A character announced after the T-Rex's choice is late on every peer alike: its player watches.
+    if (Rules().State().announcedPhase == GameState::InGame || ctx.senderActor == 0) return;
+    const bool isLocal = ctx.senderActor == Net().LocalActor();
+    if (isLocal && Rules().MyChar() != nullptr) return;
+    const netsvc::Player* sender = FindRoomPlayer(ctx.senderActor);
+    if (sender == nullptr) return;
+    Rules().Apply([&](MatchState& s) { AddToMatch(s, *sender); });
+    profileIcons[ctx.senderActor] = SpriteType::Icon_Profile_Human;
+    if (isLocal) CreateMyHuman();
+    RunStartChecks();
+}
+
+void GameNetworkMgr::CreateMyHuman() {
+    const auto& players = Net().Room().players;
+    size_t i = 0;
+    while (i < players.size() && players[i].actorNumber != Net().LocalActor())
+        ++i;
+    const engine::Vec3 pos = points.SpawnPosition(Rules().State().randSeed, i);
+    const engine::Quat rot = RandomYaw(world().Rand());
+    engine::GameObject* obj = Net().Instantiate(CharHandler::PREFAB_HUMAN, Wire(pos), Wire(rot));
+    Rules().SetMyCharCtrl(obj != nullptr ? obj->GetComponent<CharHandler>() : nullptr);
+    GameState masterState = GameState::None;
+    if (const netsvc::Player* master = FindRoomPlayer(Net().Room().masterClientActor))
+        masterState = master->isLocal ? GetGameState() : GetOtherGameState(*master);
+    const GameState next = StateAfterOwnCharacter(Rules().State().announcedPhase, masterState);
+    SetGameState(next);
+    if (next == GameState::DinoTimer && setDinoProcessCrt == 0)
         setDinoProcessCrt = StartRoutine(SetDinosaurProcess());
-        net.Client().SetKeepAliveInBackgroundMs(5000);
-    });
-    id.On("RPCCreatePlayer", [this](const RpcCall& c) {
-        if (localState == GameState::InGame || c.senderActor == 0) return;
-        auto& net = Net(world());
-        const bool isLocal = c.senderActor == net.LocalActor();
-        if (isLocal && myCharCtrl) return;
-        GameHandler& gh = Lists();
-        const netsvc::Player* sender = FindRoomPlayer(c.senderActor);
-        if (sender == nullptr) return;
-        const bool listed =
-            std::any_of(gh.playUserList.begin(), gh.playUserList.end(),
-                        [&](const netsvc::Player& p) { return p.actorNumber == c.senderActor; });
-        if (!listed) gh.playUserList.push_back(*sender);
-        profileIcons[c.senderActor] = SpriteType::Icon_Profile_Human;
-        if (isLocal) {
-            const auto& players = net.Room().players;
-            size_t i = 0;
-            while (i < players.size() && players[i].actorNumber != net.LocalActor())
-                ++i;
-            engine::Vec3 pos(0.0f);
-            if (!spawnZoneRandList.empty()) {
-                if (engine::GameObject* pt = spawnZoneRandList[i % spawnZoneRandList.size()].Get()) {
-                    pos = pt->transform().Position();
-                }
-            }
-            const float yaw = glm::radians(static_cast<float>(world().Rand().Range(0, 360)));
-            const engine::Quat rot = glm::angleAxis(yaw, engine::Vec3(0, 1, 0));
-            engine::GameObject* obj = net.Instantiate(CharHandler::PREFAB_HUMAN, {pos.x, pos.y, pos.z},
-                                                      {rot.x, rot.y, rot.z, rot.w});
-            CharHandler* ch = obj != nullptr ? obj->GetComponent<CharHandler>() : nullptr;
-            myCharCtrl = ch != nullptr ? ch->SelfRef<CharHandler>() : engine::Ref<CharHandler>();
-            gh.SetMyCharCtrl(ch);
-            GameState masterState = GameState::None;
-            if (const netsvc::Player* master = FindRoomPlayer(net.Room().masterClientActor)) {
-                masterState = master->isLocal ? localState : GetOtherGameState(*master);
-            }
-            if (masterState == GameState::WaitingTimer || masterState == GameState::DinoTimer) {
-                SetGameState(masterState);
-            } else {
-                SetGameState(GameState::Ready);
-            }
-        }
-        RunStartChecks();
-    });
-    id.On("RPCDinoTimerComplete", [this](const RpcCall& c) {
-        if (!FromMaster(c)) return;
-        if (auto actor = NetArg<int32_t>(c.args, 0)) DinoTimerComplete(*actor);
-    });
-    id.On("RPCDinoTimerCancel", [this](const RpcCall& c) {
-        if (!FromMaster(c)) return;
-        auto seed = NetArg<int32_t>(c.args, 0);
-        if (!seed) return;
-        Lists().OnSetDinoCancel.Invoke();
-        if (IsPublicRoom() && IsMasterClient()) Net(world()).Client().SetRoomOpen(true);
-        if (!myCharCtrl) PermissionGrant(*seed);
-    });
-    id.On("RPCCreateItemToZone", [this](const RpcCall& c) {
-        if (!FromMaster(c)) return;
-        auto zone = NetArg<uint8_t>(c.args, 0);
-        auto group = NetArg<uint8_t>(c.args, 1);
-        auto type = NetArg<uint8_t>(c.args, 2);
-        if (zone && group && type) GenerateItemToZone(*zone, *group, *type);
-    });
-    id.On("RPCGameEnd", [this](const RpcCall& c) {
-        if (!FromMaster(c)) return;
-        SetGameState(GameState::GameEnd);
-        Identity().RemoveBufferedCalls();
-    });
-    id.On("RPCResetComplete", [this](const RpcCall& c) {
-        if (!FromMaster(c)) return;
-        auto seed = NetArg<int32_t>(c.args, 0);
-        if (!seed) return;
-        SetGameState(GameState::None);
-        Lists().playUserList.clear();
-        ClearItemsOfLastMatch();
-        PermissionGrant(*seed);
-        if (AdMgr* ads = AdMgr::Instance(world())) ads->ShowInterstitialAds();
-    });
-    id.On("RPCSendChat", [this](const RpcCall& c) {
-        auto msg = NetArg<std::string>(c.args, 0);
-        if (!msg) return;
-        const netsvc::Player* sender = c.senderActor != 0 ? FindRoomPlayer(c.senderActor) : nullptr;
-        chatLines.push_back({sender != nullptr ? sender->nickname + " : " + *msg : *msg, ColorType::White});
-    });
+}
+
+void GameNetworkMgr::OnDinoTimerCancel(const DinoTimerCancelCall& call) {
+    Rules().Apply([](MatchState& s) { AnnounceCancel(s); });
+    Rules().OnSetDinoCancel.Invoke();
+    if (IsPublicRoom() && IsMasterClient()) Net().Client().SetRoomOpen(true);
+    if (Rules().MyChar() == nullptr) PermissionGrant(call.randSeed);
+}
+
+void GameNetworkMgr::OnGameEndCall() {
+    // Deaths and departures reach every peer before the master's end, so a match still running here was
+    // ended by the master's clock: end it the same way, whatever this peer's own clock shows.
+    if (!Rules().State().matchEnded && Rules().MyChar() != nullptr) EndGame(GameEndReason::time_end);
+    SetGameState(GameState::GameEnd);
+}
+
+void GameNetworkMgr::OnResetComplete(const ResetCompleteCall& call) {
+    SetGameState(GameState::None);
+    ClearItemsOfLastMatch();
+    Rules().Apply([](MatchState& s) { StartOver(s); });
+    PermissionGrant(call.randSeed);
+    if (AdMgr* ads = AdMgr::Instance(world())) ads->ShowInterstitialAds();
+}
+
+void GameNetworkMgr::OnChat(const SendChatCall& call, const CallContext& ctx) {
+    const netsvc::Player* sender = ctx.senderActor != 0 ? FindRoomPlayer(ctx.senderActor) : nullptr;
+    chat.Add(sender != nullptr ? sender->nickname + " : " + call.msg : call.msg, ColorType::White);
 }
 
 void GameNetworkMgr::OnSceneLoaded(const std::string& scene) {
     if (scene != GameManagerStatics::SCENE_NAME_GAME) return;
-    auto& net = Net(world());
-    std::string line = net.Room().isVisible ? "" : Alias("CHAT_PRIVATE") + " ";
-    line += AliasValue("CHAT_JOIN_ROOM", net.Room().name);
+    std::string line = Net().Room().isVisible ? "" : Alias("CHAT_PRIVATE") + " ";
+    line += AliasValue("CHAT_JOIN_ROOM", Net().Room().name);
     SendSystemChat(line, ColorType::Green);
-    for (const auto& p : net.Room().players)
+    for (const auto& p : Net().Room().players)
         SendSystemChat(AliasValue("CHAT_JOIN_PLAYER", p.nickname), ColorType::Yellow);
-    if (net.IsMasterClient()) {
+    if (Net().IsMasterClient()) {
+        // The millisecond part of the app's UTC clock.
         const auto now = Services(world()).Config().utcNow().time_since_epoch();
-        randSeed =
-            static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000);
-        PermissionGrant(randSeed);
+        PermissionGrant(
+            static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000));
     } else {
-        Identity().Rpc("RPCSceneLoadComplete", RpcTarget::MasterClient);
+        Identity().Send(SceneLoadCompleteCall{});
     }
 }
 
 void GameNetworkMgr::PermissionGrant(int32_t seed) {
-    if (myCharCtrl) return;
-    if (localState != GameState::None && localState != GameState::Ready) return;
-    Lists().StopTimer();
+    if (!MayBeGranted(GetGameState(), Rules().MyChar() != nullptr, false)) return;
+    Rules().StopTimer();
+    Rules().Apply([&](MatchState& s) { Admit(s, seed); });
     SetGameState(GameState::Spectator);
-    randSeed = seed;
     CreatePlayer();
 }
 
 void GameNetworkMgr::PermissionGrantInWaitTimer(int32_t seed, int32_t time) {
-    if (myCharCtrl) return;
-    if (localState != GameState::None && localState != GameState::Ready &&
-        localState != GameState::WaitingTimer)
-        return;
-    Lists().StopTimer();
+    if (!MayBeGranted(GetGameState(), Rules().MyChar() != nullptr, true)) return;
+    Rules().StopTimer();
+    Rules().Apply([&](MatchState& s) { Admit(s, seed); });
     SetGameState(GameState::Spectator);
-    randSeed = seed;
     CreatePlayer();
-    Lists().StartWaitingTimer(time);
+    Rules().StartWaitingTimer(time);
+}
+
+void GameNetworkMgr::CreatePlayer() {
+    if (GetGameState() != GameState::Spectator) return;
+    Identity().Send(CreatePlayerCall{});
+}
+
+void GameNetworkMgr::FindCharObj() {
+    std::vector<CharacterSeen> seen;
+    for (const auto& p : Net().Room().players) {
+        const CharHandler* ch = Rules().CharOf(p.actorNumber);
+        if (ch == nullptr) continue;
+        seen.push_back({p, ch->IsHuman(), ch->isDeath});
+        profileIcons[p.actorNumber] = ch->isDeath     ? SpriteType::Icon_Profile_RIP
+                                      : ch->IsHuman() ? SpriteType::Icon_Profile_Human
+                                                      : SpriteType::Icon_Profile_Dino;
+    }
+    Rules().Apply([&](MatchState& s) { RebuildRoster(s, seen); });
 }
 
 void GameNetworkMgr::RunStartChecks() {
@@ -385,8 +377,8 @@ void GameNetworkMgr::RunStartChecks() {
 
 bool GameNetworkMgr::CheckStartBtn() {
     if (!IsMasterClient()) return false;
-    if (localState == GameState::DinoTimer || localState == GameState::InGame ||
-        localState == GameState::GameEnd) {
+    const GameState s = GetGameState();
+    if (s == GameState::DinoTimer || s == GameState::InGame || s == GameState::GameEnd) {
         startBtnActive = false;
         OnSetActiveStartGameBtn.Invoke(false);
         return false;
@@ -400,20 +392,20 @@ bool GameNetworkMgr::CheckStartBtn() {
 
 void GameNetworkMgr::OnClickStartBtn() {
     if (!CheckStartBtn()) return;
-    Lists().StopTimer();
-    Identity().Rpc("RPCStartGame", RpcTarget::AllViaServer);
+    Rules().StopTimer();
+    Identity().Send(StartGameCall{});
 }
 
 void GameNetworkMgr::CheckStartGame() {
     if (!IsMasterClient()) return;
     const bool enough = IsSatisfyPlayerCnt();
-    if (localState == GameState::Ready) {
-        if (enough) Identity().Rpc("RPCSetWaitingTimer", RpcTarget::AllViaServer, {true});
-    } else if (localState == GameState::WaitingTimer) {
+    if (GetGameState() == GameState::Ready) {
+        if (enough) Identity().Send(SetWaitingTimerCall{true});
+    } else if (GetGameState() == GameState::WaitingTimer) {
         if (!enough) {
-            Identity().Rpc("RPCSetWaitingTimer", RpcTarget::AllViaServer, {false});
-        } else if (!Lists().IsWaitingTimerOn()) {
-            Identity().Rpc("RPCStartGame", RpcTarget::AllViaServer);
+            Identity().Send(SetWaitingTimerCall{false});
+        } else if (!Rules().IsWaitingTimerOn()) {
+            Identity().Send(StartGameCall{});
         }
     }
 }
@@ -431,41 +423,194 @@ void GameNetworkMgr::OnPlayerLeft(const netsvc::Player& player) {
 }
 
 void GameNetworkMgr::OnMasterSwitched(const netsvc::Player& newMaster) {
-    const GameState noted = localState;
+    const GameState noted = GetGameState();
     if (FindRoomPlayer(masterActor) == nullptr) OnRemovePlayerInList(masterActor);
     masterActor = newMaster.actorNumber;
     if (!newMaster.isLocal) return;
     AddMasterEvent();
     if ((noted == GameState::None || noted == GameState::Spectator || noted == GameState::Ready ||
          noted == GameState::WaitingTimer) &&
-        !myCharCtrl) {
+        Rules().MyChar() == nullptr) {
         PermissionGrant(world().Rand().Range(0, 10000));
     }
     if (noted == GameState::DinoTimer && setDinoProcessCrt == 0) OnDinoTimerFinish();
+    // The old master's clock would have ended the match: this one's does if it has run out already.
+    if (noted == GameState::InGame && Rules().NowGameTime() <= 0) EndGame(GameEndReason::time_end);
     RunStartChecks();
 }
 
 engine::Routine GameNetworkMgr::SetDinosaurProcess() {
-    GameHandler& gh = Lists();
-    gh.StopTimer();
-    gh.StartDinoTimer();
-    co_await engine::WaitRealSeconds(static_cast<double>(gh.dinoWaitingTime));
+    Rules().StopTimer();
+    Rules().StartDinoTimer();
+    co_await engine::WaitRealSeconds(static_cast<double>(Rules().Settings().dinoWaitingTime));
     setDinoProcessCrt = 0;
     if (IsMasterClient()) OnDinoTimerFinish();
 }
 
 void GameNetworkMgr::OnDinoTimerFinish() {
-    GameHandler& gh = Lists();
+    const PlayerList& players = Rules().State().playUserList;
     // An empty list with enough watchers in the room would have no one to choose: call it off too.
-    if (IsSatisfyPlayerCnt() && !gh.playUserList.empty()) {
-        if (localState != GameState::DinoTimer) return;
-        const int32_t k = world().Rand().Range(0, static_cast<int32_t>(gh.playUserList.size()));
-        Identity().Rpc("RPCDinoTimerComplete", RpcTarget::AllViaServer,
-                       {gh.playUserList[static_cast<size_t>(k)].actorNumber});
+    if (IsSatisfyPlayerCnt() && !players.empty()) {
+        if (GetGameState() != GameState::DinoTimer) return;
+        const int32_t k = world().Rand().Range(0, static_cast<int32_t>(players.size()));
+        Identity().Send(DinoTimerCompleteCall{players[static_cast<size_t>(k)].actorNumber});
         return;
     }
-    Identity().Rpc("RPCSetWaitingTimer", RpcTarget::AllViaServer, {false});
-    Identity().Rpc("RPCDinoTimerCancel", RpcTarget::AllViaServer, {randSeed});
+    Identity().Send(SetWaitingTimerCall{false});
+    Identity().Send(DinoTimerCancelCall{Rules().State().randSeed});
+}
+
+void GameNetworkMgr::DinoTimerComplete(int32_t actorNumber) {
+    const GameState local = GetGameState();
+    if (local == GameState::None || local == GameState::Spectator || local == GameState::Ready) {
+        // Not in this match: it watches, and a character it still announces is refused everywhere.
+        Rules().Apply([](MatchState& s) { AnnounceChoice(s); });
+        if (local == GameState::Spectator && Rules().MyChar() == nullptr) SetGameState(GameState::None);
+        Rules().PermissionRevoke();
+        return;
+    }
+    SetGameState(GameState::InGame);
+    if (Rules().MyChar() == nullptr) OnRemovePlayerInList(Net().LocalActor());
+    const std::optional<GameEndReason> end =
+        Rules().Apply([&](MatchState& s) { return ChooseRoles(s, actorNumber); });
+    profileIcons[actorNumber] = SpriteType::Icon_Profile_Dino;
+    OnDinoChosen.Invoke(actorNumber);
+    if (end) {
+        EndGame(*end);
+        return;
+    }
+    PlaceMyCharacter(actorNumber);
+    if (Net().IsMasterClient()) {
+        const size_t humans = Rules().State().humanPlayerList.size();
+        for (size_t i = 0; i < humans + 3; ++i)
+            CreateItemToZone(ItemGroup::Food);
+        for (size_t i = 0; i < humans; ++i)
+            CreateItemToZone(ItemGroup::Active);
+    }
+    if (Rules().MyChar() != nullptr) Rules().SetDino();
+    Rules().StartTimer();
+}
+
+void GameNetworkMgr::PlaceMyCharacter(int32_t dinoActor) {
+    if (dinoActor == Net().LocalActor()) {
+        if (CharHandler* human = Rules().MyChar()) Net().Destroy(human->Identity().viewId);
+        const engine::Vec3 pos = points.TeleportPosition(0);
+        engine::GameObject* obj =
+            Net().Instantiate(CharHandler::PREFAB_T_REX, Wire(pos), Wire(RandomYaw(world().Rand())));
+        Rules().SetMyCharCtrl(obj != nullptr ? obj->GetComponent<CharHandler>() : nullptr);
+    } else if (CharHandler* mine = Rules().MyChar()) {
+        const PlayerList& humans = Rules().State().humanPlayerList;
+        size_t k = 0;
+        while (k < humans.size() && humans[k].actorNumber != Net().LocalActor())
+            ++k;
+        if (points.HasTeleportPoint(k + 1)) mine->transform().SetPosition(points.TeleportPosition(k + 1));
+    }
+}
+
+void GameNetworkMgr::CreateItemToZone(ItemGroup group) {
+    if (auto call = zones.Draw(group, Services(world()).Data(), world().Rand())) Identity().Send(*call);
+}
+
+void GameNetworkMgr::GenerateItemToZone(const CreateItemToZoneCall& call) {
+    if (auto zone = zones.Place(Rules(), objPooler.Get(), call)) {
+        OnItemPlaced.Invoke(*zone, static_cast<ItemGroup>(call.itemGroupIdx),
+                            static_cast<ItemType>(call.itemTypeIdx));
+    }
+}
+
+void GameNetworkMgr::RemoveItemByZone(uint8_t zone, ItemGroup group) {
+    zones.Release(Rules(), objPooler.Get(), zone, group);
+}
+
+void GameNetworkMgr::ClearItemsOfLastMatch() {
+    // A watcher has no end routine, so its items never cleared themselves at the reset; clear what is left,
+    // or its zone flags would differ from everyone else's and the next spawns would land elsewhere.
+    std::vector<Item*> left;
+    for (engine::GameObject* obj : world().Objects()) {
+        if (auto* item = obj->GetComponent<Item>(); item != nullptr && obj->ActiveInHierarchy())
+            left.push_back(item);
+    }
+    for (Item* item : left)
+        item->RemoveItem();
+    Rules().Apply([](MatchState& s) { ClearItems(s); });
+    Rules().ClearDroppedItems();
+}
+
+void GameNetworkMgr::OnDeadPlayer(CharHandler& character, DeathType deathType) {
+    if (!character.IsHuman()) {
+        EndGame(GameEndReason::human_win);
+        return;
+    }
+    const int32_t actor = character.ownerActor;
+    const PlayerList& players = Rules().State().playUserList;
+    auto it = std::find_if(players.begin(), players.end(),
+                           [&](const netsvc::Player& p) { return p.actorNumber == actor; });
+    netsvc::Player player;
+    if (it != players.end()) {
+        player = *it;
+    } else if (const netsvc::Player* p = FindRoomPlayer(actor)) {
+        player = *p;
+    } else {
+        player.actorNumber = actor;
+    }
+    profileIcons[actor] = SpriteType::Icon_Profile_RIP;
+    if (auto end = Rules().Apply([&](MatchState& s) { return RecordHumanDeath(s, player); })) {
+        EndGame(*end);
+        return;
+    }
+    ShowDeathNotice(player, character, deathType);
+}
+
+void GameNetworkMgr::ShowDeathNotice(const netsvc::Player& player, const CharHandler& character,
+                                     DeathType deathType) {
+    // The notice's variant is this peer's own draw.
+    const char* key =
+        deathType == DeathType::Be_Hunted
+            ? (world().Rand().Range(0, 2) == 0 ? "TOP_NOTICE_TXT_DEAD_DINO1" : "TOP_NOTICE_TXT_DEAD_DINO2")
+            : "TOP_NOTICE_TXT_DEAD_HUNGRY";
+    const std::string nick = player.nickname.empty() ? character.nickname : player.nickname;
+    Rules().ShowNotice(DataText::GetTextValue(Services(world()).Data(), key, {nick}), 4.0f);
+}
+
+void GameNetworkMgr::OnRemovePlayerInList(int32_t actor) {
+    if (auto end = Rules().Apply([&](MatchState& s) { return RemoveFromMatch(s, actor); })) EndGame(*end);
+}
+
+void GameNetworkMgr::OnClockEnd() {
+    // The master's clock ends the match for everyone who plays (its end call follows); a watcher has no
+    // one to tell it and ends by its own.
+    if (IsMasterClient() || Rules().MyChar() == nullptr) EndGame(GameEndReason::time_end);
+}
+
+void GameNetworkMgr::EndGame(GameEndReason reason) {
+    if (!Rules().Apply([&](MatchState& s) { return BeginEnd(s, reason); })) return;
+    CharHandler* mine = Rules().MyChar();
+    Rules().GameEnd(reason, EndIsWin(reason, mine != nullptr, mine != nullptr && mine->IsHuman()));
+}
+
+void GameNetworkMgr::OnGameEndAct() {
+    Rules().Apply([](MatchState& s) { ClearDeaths(s); });
+    SetGameState(GameState::GameEnd);
+    if (!IsMasterClient()) return;
+    for (const auto& p : Rules().State().playUserList) {
+        if (p.actorNumber != Net().LocalActor() && FindRoomPlayer(p.actorNumber) != nullptr)
+            Identity().SendTo(p.actorNumber, GameEndCall{});
+    }
+    Identity().RemoveBufferedCalls();
+}
+
+engine::Routine GameNetworkMgr::ResetProcess() {
+    if (IsPublicRoom()) {
+        co_await engine::WaitRealSeconds(15.0);
+        if (AdMgr* ads = AdMgr::Instance(world())) ads->ShowInterstitialAds();
+        co_return;
+    }
+    co_await engine::WaitRealSeconds(4.5);
+    Rules().Apply([](MatchState& s) { ClearRoles(s); });
+    if (GetGameState() != GameState::GameEnd) co_return;
+    Rules().SetMyCharCtrl(nullptr);
+    SetGameState(GameState::None);
+    if (IsMasterClient()) Identity().Send(ResetCompleteCall{world().Rand().Range(0, 10000)});
 }
 
 } // namespace moorwake::game

@@ -1,13 +1,18 @@
-// The match scene's network side: publishes the local GameState, admits arriving peers, starts matches,
-// chooses the T-Rex, places characters and items, follows deaths and departures to the end and starts a
-// private room over. Every call of it goes through its scene network identity.
+// The match scene's network side, protocol only: it publishes the local GameState, and for each remote call
+// of the match checks who sent it, applies the match state's rule and raises the event. Admission, the
+// start, the T-Rex's choice, item zones, deaths and departures, and the private room's start-over all run
+// through it; the state they change is the GameHandler's.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "game/boot/Enums.h"
+#include "game/match/ChatLog.h"
 #include "game/match/GameHandler.h"
+#include "game/match/ItemZones.h"
+#include "game/match/MatchCalls.h"
+#include "game/match/SpawnPoints.h"
 #include "netsvc/client/NetTypes.h"
 
 #include <map>
@@ -18,12 +23,8 @@ namespace moorwake::game {
 
 class CharHandler;
 class NetworkIdentity;
+class NetworkService;
 class ObjectPooler;
-
-struct ChatLine {
-    std::string text;
-    ColorType color = ColorType::White;
-};
 
 class GameNetworkMgr : public engine::Component {
   public:
@@ -32,47 +33,35 @@ class GameNetworkMgr : public engine::Component {
 
     static GameNetworkMgr* GetInstance(engine::World& world);
 
-    // Set in the scene.
-    engine::Ref<GameHandler> gameHandler;
-    engine::Ref<ObjectPooler> objPooler;
-    engine::Ref<engine::GameObject> spawnZoneParent;
-    engine::Ref<engine::GameObject> foodZoneParent;
-    engine::Ref<engine::GameObject> potionZoneParent;
-    engine::Ref<engine::GameObject> teleportZoneParent;
-
-    // Run-time state.
-    int32_t minPlayerCnt = 2;
-    int32_t randSeed = 0;
-    int32_t masterActor = 0;
-    engine::Ref<CharHandler> myCharCtrl;
-    uint64_t setDinoProcessCrt = 0;
-    bool addMasterEvent = false;
-    bool matchEnded = false; // one end per match, whatever reports it
-    std::vector<engine::Ref<engine::GameObject>> spawnZoneList;
-    std::vector<engine::Ref<engine::GameObject>> spawnZoneRandList;
-    std::vector<engine::Ref<engine::GameObject>> foodZoneList;
-    std::vector<engine::Ref<engine::GameObject>> potionZoneList;
-    std::vector<engine::Ref<engine::GameObject>> teleportZoneList;
-    std::vector<bool> isHaveFoodItem;
-    std::vector<bool> isHavePotionItem;
-    std::vector<ChatLine> chatLines;            // what the chat panel shows
-    std::map<int32_t, SpriteType> profileIcons; // the player list's icon of each actor
-    bool startBtnActive = false;
-    bool startBtnEnabled = false;
+    // What the scene hands in before Awake.
+    struct Scene {
+        engine::Ref<GameHandler> gameHandler;
+        engine::Ref<ObjectPooler> objPooler;
+        engine::Ref<engine::GameObject> spawnZoneParent;
+        engine::Ref<engine::GameObject> foodZoneParent;
+        engine::Ref<engine::GameObject> potionZoneParent;
+        engine::Ref<engine::GameObject> teleportZoneParent;
+        NetworkService* net = nullptr;
+    };
+    void Setup(Scene scene);
 
     bool IsMasterClient() const;
     bool IsPublicRoom() const;
     uint8_t PlayerCount() const;
-    bool IsSatisfyPlayerCnt() const { return PlayerCount() >= minPlayerCnt; }
-    uint8_t PlayerCnt() const { return static_cast<uint8_t>(Lists().playUserList.size()); }
-    uint8_t SurviveHumanCnt() const { return static_cast<uint8_t>(Lists().humanPlayerList.size()); }
-    size_t FoodZoneLength() const { return foodZoneList.size(); }
-    size_t PotionZoneLength() const { return potionZoneList.size(); }
-    std::vector<bool>& GetHaveItems(ItemGroup group) {
-        return group == ItemGroup::Food ? isHaveFoodItem : isHavePotionItem;
-    }
+    bool IsSatisfyPlayerCnt() const { return PlayerCount() >= Rules().MinPlayerCnt(); }
+    uint8_t PlayerCnt() const { return static_cast<uint8_t>(Rules().State().playUserList.size()); }
+    uint8_t SurviveHumanCnt() const { return static_cast<uint8_t>(Rules().State().humanPlayerList.size()); }
+    const SpawnPoints& Points() const { return points; }
+    const ItemZones& Zones() const { return zones; }
+    size_t FoodZoneLength() const { return zones.FoodZoneLength(); }
+    size_t PotionZoneLength() const { return zones.PotionZoneLength(); }
+    const ChatLog& Chat() const { return chat; }
+    const std::map<int32_t, SpriteType>& ProfileIcons() const { return profileIcons; }
+    bool StartBtnActive() const { return startBtnActive; }
+    bool StartBtnEnabled() const { return startBtnEnabled; }
+    bool HasMasterEvent() const { return addMasterEvent; }
 
-    GameState GetGameState() const { return localState; }
+    GameState GetGameState() const { return Rules().State().gameState; }
     GameState GetOtherGameState(const netsvc::Player& player) const;
     void SetGameState(GameState state);
 
@@ -82,16 +71,11 @@ class GameNetworkMgr : public engine::Component {
     void SendChat(const std::string& text);
     void SendSystemChat(const std::string& text, ColorType color);
     void GiveMaster();
-
-    void CreatePlayer();
-    void ShuffleSpawnZone();
-    void FindCharObj();
-    static void ArrangePlayerList(PlayerList& list);
     void CreateItemToZone(ItemGroup group);
-    void GenerateItemToZone(uint8_t spawnIdx, int32_t itemGroupIdx, int32_t itemTypeIdx);
-    void RemoveItemByZone(uint8_t zone, ItemGroup group);
+    void GenerateItemToZone(const CreateItemToZoneCall& call);
     void OnDeadPlayer(CharHandler& character, DeathType deathType);
     void EndGame(GameEndReason reason);
+    void OnClockEnd();
     void OnRemovePlayerInList(int32_t actor);
 
     engine::Event<bool> OnSetActiveStartGameBtn;
@@ -110,14 +94,29 @@ class GameNetworkMgr : public engine::Component {
     void OnApplicationQuit() override;
 
   private:
-    GameHandler& Lists() const { return *gameHandler.Get(); }
+    GameHandler& Rules() const { return *gameHandler.Get(); }
+    NetworkService& Net() const { return *net; }
     NetworkIdentity& Identity() const;
     void RegisterCalls();
-    // Calls only the master client may make are dropped from anyone else.
-    bool FromMaster(const netsvc::RpcCall& call) const;
+    void SubscribeRoom();
+
+    // One handler per call of MatchCalls.h.
+    void OnSceneLoadComplete(const CallContext& ctx);
+    void OnPermissionRevokeCall(const PermissionRevokeCall& call, const CallContext& ctx);
+    void OnSetWaitingTimer(const SetWaitingTimerCall& call);
+    void OnStartGame();
+    void OnCreatePlayer(const CallContext& ctx);
+    void OnDinoTimerCancel(const DinoTimerCancelCall& call);
+    void OnGameEndCall();
+    void OnResetComplete(const ResetCompleteCall& call);
+    void OnChat(const SendChatCall& call, const CallContext& ctx);
+
     void OnSceneLoaded(const std::string& scene);
     void PermissionGrant(int32_t seed);
     void PermissionGrantInWaitTimer(int32_t seed, int32_t time);
+    void CreatePlayer();
+    void CreateMyHuman();
+    void FindCharObj();
     void RunStartChecks();
     void AddMasterEvent();
     void OnPlayerEntered(const netsvc::Player& player);
@@ -125,15 +124,34 @@ class GameNetworkMgr : public engine::Component {
     void OnMasterSwitched(const netsvc::Player& newMaster);
     void OnDinoTimerFinish();
     void DinoTimerComplete(int32_t actorNumber);
+    void PlaceMyCharacter(int32_t dinoActor);
     void OnGameEndAct();
+    void RemoveItemByZone(uint8_t zone, ItemGroup group);
     void ClearItemsOfLastMatch();
+    void ShowDeathNotice(const netsvc::Player& player, const CharHandler& character, DeathType deathType);
     std::string Alias(const std::string& key) const;
     std::string AliasValue(const std::string& key, const std::string& value) const;
     const netsvc::Player* FindRoomPlayer(int32_t actor) const;
     engine::Routine SetDinosaurProcess();
     engine::Routine ResetProcess();
 
-    GameState localState = GameState::None;
+    engine::Ref<GameHandler> gameHandler;
+    engine::Ref<ObjectPooler> objPooler;
+    engine::Ref<engine::GameObject> spawnZoneParent;
+    engine::Ref<engine::GameObject> foodZoneParent;
+    engine::Ref<engine::GameObject> potionZoneParent;
+    engine::Ref<engine::GameObject> teleportZoneParent;
+    NetworkService* net = nullptr;
+
+    SpawnPoints points;
+    ItemZones zones;
+    ChatLog chat;
+    std::map<int32_t, SpriteType> profileIcons; // the player list's icon of each actor
+    int32_t masterActor = 0;
+    uint64_t setDinoProcessCrt = 0;
+    bool addMasterEvent = false;
+    bool startBtnActive = false;
+    bool startBtnEnabled = false;
     std::vector<engine::Subscription> subs;
     engine::Subscription masterSub;
 };

@@ -17,10 +17,15 @@ void MatchEventLog::Write(const std::string& line) {
 }
 
 void MatchEventLog::Start() {
+    Write("room " + Net(world()).Room().name + " actor " + std::to_string(Net(world()).LocalActor()));
+}
+
+void MatchEventLog::Awake() {
+    // Subscribed at creation, before the scene-loaded admission and before the match manager's own
+    // handlers, so the first master's admission is logged and a death comes before the end it causes.
     GameNetworkMgr* mgr = GameNetworkMgr::GetInstance(world());
     GameHandler* gh = GameHandler::GetInstance(world());
     if (mgr == nullptr || gh == nullptr) return;
-    Write("room " + Net(world()).Room().name + " actor " + std::to_string(Net(world()).LocalActor()));
     subs.push_back(
         mgr->OnChangeGameState.Subscribe([this](GameState s) { Write("state " + std::string(ToName(s))); }));
     subs.push_back(
@@ -32,8 +37,8 @@ void MatchEventLog::Start() {
         Write("reward win " + std::to_string(r.isWin ? 1 : 0) + " exp " + std::to_string(r.rewardExp) +
               " corn " + std::to_string(r.rewardCorn));
     }));
-    subs.push_back(
-        gh->OnGameEnd.Subscribe([this, gh] { Write("end " + std::string(ToName(gh->lastEndReason))); }));
+    subs.push_back(gh->OnGameEnd.Subscribe(
+        [this, gh] { Write("end " + std::string(ToName(gh->State().lastEndReason))); }));
     subs.push_back(gh->OnGameReset.Subscribe([this] { Write("reset"); }));
 }
 

@@ -14,6 +14,7 @@ class MatchEventLog : public engine::Component {
   public:
     std::vector<std::string> lines; // every line written, in order
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override { subs.clear(); }
 

@@ -1,34 +1,50 @@
-// Network identity: registers its view with the client and dispatches arriving calls to its handlers.
+// Network identity: registers its view with the client, checks arriving calls and dispatches them.
 #include "game/net/NetworkIdentity.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/net/NetworkService.h"
 
-#include <spdlog/logger.h>
-
 namespace moorwake::game {
 
+NetworkService& NetworkIdentity::Net() const {
+    return game::Net(world());
+}
+
 bool NetworkIdentity::IsMine() const {
-    auto& net = Net(world());
+    auto& net = Net();
     if (ownerActor == 0) return net.IsMasterClient();
     return ownerActor == net.LocalActor();
 }
 
-void NetworkIdentity::On(const std::string& operation, CallHandler handler) {
-    handlers[operation] = std::move(handler);
+bool NetworkIdentity::SenderAllowed(CallSender sender, int32_t actor) const {
+    // The server relays in one order, master switches included, so every peer judges a call the same way.
+    const int32_t master = Net().Room().masterClientActor;
+    switch (sender) {
+    case CallSender::Master:
+        return actor != 0 && actor == master;
+    case CallSender::Owner:
+        return actor != 0 && actor == (ownerActor == 0 ? master : ownerActor);
+    case CallSender::Anyone:
+        return true;
+    }
+    return false;
 }
 
-bool NetworkIdentity::Rpc(const std::string& operation, netsvc::RpcTarget target, netsvc::ValueList args) {
-    return Net(world()).Client().Rpc(viewId, operation, target, std::move(args));
+void NetworkIdentity::ReportDropped(const netsvc::RpcCall& call) const {
+    Net().ReportDroppedCall(call.senderActor, call.operation);
 }
 
-bool NetworkIdentity::RpcToPlayer(const std::string& operation, int32_t actor, netsvc::ValueList args) {
-    return Net(world()).Client().RpcToPlayer(viewId, operation, actor, std::move(args));
+bool NetworkIdentity::SendRaw(const char* operation, netsvc::RpcTarget target, int32_t actor,
+                              netsvc::ValueList args) {
+    auto& client = Net().Client();
+    if (target == netsvc::RpcTarget::Player)
+        return client.RpcToPlayer(viewId, operation, actor, std::move(args));
+    return client.Rpc(viewId, operation, target, std::move(args));
 }
 
 bool NetworkIdentity::RemoveBufferedCalls() {
-    return Net(world()).Client().RemoveBufferedCalls(viewId);
+    return Net().Client().RemoveBufferedCalls(viewId);
 }
 
 void NetworkIdentity::Awake() {
@@ -36,13 +52,13 @@ void NetworkIdentity::Awake() {
     netsvc::ViewHandler view;
     auto token = std::weak_ptr<const bool>(Token());
     view.onCall = [this, token](const netsvc::RpcCall& call) { return !token.expired() && Dispatch(call); };
-    Net(world()).Client().RegisterView(viewId, std::move(view));
+    Net().Client().RegisterView(viewId, std::move(view));
     registered = true;
 }
 
 void NetworkIdentity::OnDestroy() {
     if (!registered) return;
-    Net(world()).Client().UnregisterView(viewId);
+    Net().Client().UnregisterView(viewId);
     registered = false;
 }
 
@@ -50,7 +66,7 @@ bool NetworkIdentity::Dispatch(const netsvc::RpcCall& call) {
     auto it = handlers.find(call.operation);
     if (it == handlers.end()) return false;
     // A handler may replace the table (an object set up anew); keep this one alive for the call.
-    CallHandler handler = it->second;
+    RawHandler handler = it->second;
     handler(call);
     return true;
 }

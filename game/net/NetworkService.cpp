@@ -86,6 +86,13 @@ engine::GameObject* NetworkService::FindObject(int32_t viewId) const {
     return obj != nullptr && !obj->IsDestroyed() ? obj : nullptr;
 }
 
+void NetworkService::ReportDroppedCall(int32_t senderActor, const std::string& operation) {
+    if (!reportedSenders.insert(senderActor).second) return;
+    world.Log().warn("net: dropped {} from actor {}: its arguments are out of range or of the wrong type "
+                     "(later ones from that actor are dropped silently)",
+                     operation, senderActor);
+}
+
 void NetworkService::HandleInstantiated(const netsvc::NetObjectInfo& info) {
     auto it = prefabs.find(info.prefab);
     if (it == prefabs.end()) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace moorwake::engine {
@@ -43,6 +44,8 @@ class NetworkService final {
     // Destroys an own networked object over the network and its local copy.
     void Destroy(int32_t viewId);
     engine::GameObject* FindObject(int32_t viewId) const;
+    // A call whose arguments did not read was dropped; the first one of each sender is logged.
+    void ReportDroppedCall(int32_t senderActor, const std::string& operation);
 
     // Player and room helpers.
     bool InRoom() const { return client->InRoom(); }
@@ -106,6 +109,7 @@ class NetworkService final {
     std::unique_ptr<netsvc::NetClient> client;
     std::map<std::string, PrefabBuilder> prefabs;
     std::map<int32_t, engine::Ref<engine::GameObject>> objectsByView;
+    std::set<int32_t> reportedSenders;
     engine::Subscription pollSub;
     engine::Subscription sceneSub;
 };

@@ -119,9 +119,12 @@ void BuildGameScene(engine::World& world) {
     auto& pools = world.CreateObject("ObjectPooler");
     auto& jail = world.CreateObject("DinoJailTube");
     jail.SetActive(false);
-    auto& gh = rules.AddComponentWith<GameHandler>([&](GameHandler& g) { g.dinoJailTube = jail.SelfRef(); });
+    auto& gh = rules.AddComponentWith<GameHandler>([&](GameHandler& g) {
+        g.Setup({MatchSettings{}, jail.SelfRef(), &Net(world)});
+    });
+    // The pool's items listen to the match rules from their creation, so the pool comes second.
     auto& pooler = pools.AddComponent<ObjectPooler>();
-    gh.objPooler = pooler.SelfRef<ObjectPooler>();
+    gh.UsePooler(pooler.SelfRef<ObjectPooler>());
     auto& spawns = PointParent(world, "SpawnZone", map.at("spawnPoints"));
     auto& foods = PointParent(world, "FoodZone", map.at("foodZones"));
     auto& potions = PointParent(world, "PotionZone", map.at("activeItemZones"));
@@ -129,12 +132,8 @@ void BuildGameScene(engine::World& world) {
     auto& mgr = world.CreateObject("GameNetworkMgr");
     mgr.AddComponentWith<NetworkIdentity>([](NetworkIdentity& id) { id.viewId = GameNetworkMgr::VIEW_ID; });
     mgr.AddComponentWith<GameNetworkMgr>([&](GameNetworkMgr& m) {
-        m.gameHandler = gh.SelfRef<GameHandler>();
-        m.objPooler = pooler.SelfRef<ObjectPooler>();
-        m.spawnZoneParent = spawns.SelfRef();
-        m.foodZoneParent = foods.SelfRef();
-        m.potionZoneParent = potions.SelfRef();
-        m.teleportZoneParent = teleports.SelfRef();
+        m.Setup({gh.SelfRef<GameHandler>(), pooler.SelfRef<ObjectPooler>(), spawns.SelfRef(), foods.SelfRef(),
+                 potions.SelfRef(), teleports.SelfRef(), &Net(world)});
     });
     world.CreateObject("MatchEventLog").AddComponent<MatchEventLog>();
     BuildMatchButtons(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>());

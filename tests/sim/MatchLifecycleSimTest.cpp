@@ -83,7 +83,7 @@ TEST_P(Departure, LeavingEndsTheMatchForTheRest) {
     SimHarness h(o);
     auto peers = JoinRandom(h, 2);
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 20.0));
-    const int32_t dino = peers[0]->Rules()->dinoPlayerList.at(0).actorNumber;
+    const int32_t dino = peers[0]->Rules()->State().dinoPlayerList.at(0).actorNumber;
     SimPeer* leaver = nullptr;
     for (SimPeer* p : peers) {
         if ((p->Actor() == dino) == c.dinoLeaves) leaver = p;
@@ -127,7 +127,7 @@ TEST_P(Lifecycle, TheChosenTRexGoneBeforeTheChoiceArrivesEndsWithPlayerLeft) {
     ASSERT_TRUE(h.RunUntil(
         [&] {
             return std::all_of(peers.begin(), peers.end(), [&](SimPeer* p) {
-                auto list = Actors(p->Rules()->playUserList);
+                auto list = Actors(p->Rules()->State().playUserList);
                 return std::find(list.begin(), list.end(), goneActor) == list.end();
             });
         },
@@ -136,7 +136,7 @@ TEST_P(Lifecycle, TheChosenTRexGoneBeforeTheChoiceArrivesEndsWithPlayerLeft) {
         .FindComponent<game::GameNetworkMgr>()
         ->gameObject()
         .GetComponent<game::NetworkIdentity>()
-        ->Rpc("RPCDinoTimerComplete", netsvc::RpcTarget::AllViaServer, {goneActor});
+        ->Send(game::DinoTimerCompleteCall{goneActor});
     ASSERT_TRUE(RunUntilEnded(h, peers, 3.0));
     for (SimPeer* p : peers) {
         EXPECT_EQ(p->record.ends, std::vector<GameEndReason>{GameEndReason::player_left}) << p->tag;
@@ -157,7 +157,7 @@ TEST_P(Lifecycle, TheTRexDiesAndEveryHumanWins) {
     SimHarness h(o);
     auto peers = JoinRandom(h, 3);
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 20.0));
-    const int32_t dino = peers[0]->Rules()->dinoPlayerList.at(0).actorNumber;
+    const int32_t dino = peers[0]->Rules()->State().dinoPlayerList.at(0).actorNumber;
     SimPeer* dinoPeer = PeerOf(peers, dino);
     ASSERT_NE(dinoPeer, nullptr);
     ASSERT_TRUE(h.RunUntil(
@@ -182,7 +182,7 @@ TEST_P(Lifecycle, TheTRexDiesAndEveryHumanWins) {
         5.0));
     h.RunFor(1.0);
     for (SimPeer* p : peers)
-        EXPECT_TRUE(p->Rules()->CharCtrlDic.empty()) << p->tag << " " << p->Rules()->CharCtrlDic.size();
+        EXPECT_TRUE(p->Rules()->Characters().empty()) << p->tag << " " << p->Rules()->Characters().size();
 }
 
 TEST_P(Lifecycle, UnfedHumansStarveIntoGhostsAndTheTRexWins) {
@@ -192,14 +192,14 @@ TEST_P(Lifecycle, UnfedHumansStarveIntoGhostsAndTheTRexWins) {
     auto peers = JoinRandom(h, 3);
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 20.0));
     const double chosenAt = h.Now();
-    const int32_t dino = peers[0]->Rules()->dinoPlayerList.at(0).actorNumber;
+    const int32_t dino = peers[0]->Rules()->State().dinoPlayerList.at(0).actorNumber;
     // The cage holds for 10 s on every peer; then hunger starts.
     h.RunFor(1.0);
     for (SimPeer* p : peers)
-        EXPECT_TRUE(p->Rules()->isJailActive) << p->tag;
+        EXPECT_TRUE(p->Rules()->State().isJailActive) << p->tag;
     h.RunFor(10.0);
     for (SimPeer* p : peers)
-        EXPECT_FALSE(p->Rules()->isJailActive) << p->tag;
+        EXPECT_FALSE(p->Rules()->State().isJailActive) << p->tag;
     // A human's 100 HP last 100 s from the cage's opening; then both starve, the last death ending the match.
     ASSERT_TRUE(RunUntilEnded(h, peers, 110.0));
     EXPECT_GT(h.Now() - chosenAt, 105.0);
@@ -226,7 +226,7 @@ TEST_P(Lifecycle, UnfedHumansStarveIntoGhostsAndTheTRexWins) {
     h.RunFor(2.0);
     for (SimPeer* p : peers) {
         int ghosts = 0;
-        for (auto& [actor, ref] : p->Rules()->CharCtrlDic) {
+        for (auto& [actor, ref] : p->Rules()->Characters()) {
             if (auto* c = ref.Get(); c != nullptr && c->IsHuman()) ghosts += c->isDeath && c->isGhost ? 1 : 0;
         }
         EXPECT_EQ(ghosts, 2) << p->tag;
@@ -245,9 +245,9 @@ TEST_P(Lifecycle, ATestBuildReportsNoMatchToAnalytics) {
         ASSERT_TRUE(h.RunUntil([&] { return p.InMatchScene() && p.State() != GameState::Spectator; }, 10.0));
         peers.push_back(&p);
     }
-    EXPECT_EQ(peers[0]->Mgr()->minPlayerCnt, 2);
+    EXPECT_EQ(peers[0]->Rules()->MinPlayerCnt(), 2);
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 20.0));
-    SimPeer* dinoPeer = PeerOf(peers, peers[0]->Rules()->dinoPlayerList.at(0).actorNumber);
+    SimPeer* dinoPeer = PeerOf(peers, peers[0]->Rules()->State().dinoPlayerList.at(0).actorNumber);
     ASSERT_TRUE(h.RunUntil(
         [&] { return dinoPeer->Rules()->MyChar() != nullptr && !dinoPeer->Rules()->MyChar()->IsHuman(); },
         2.0));

@@ -37,7 +37,7 @@ void PlayOneMatch(SimHarness& h, SimPeer& master, const std::vector<SimPeer*>& p
     ASSERT_TRUE(master.Press("StartGameBtn"));
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 12.0));
     EXPECT_AGREE(peers);
-    const int32_t dino = master.Rules()->dinoPlayerList.at(0).actorNumber;
+    const int32_t dino = master.Rules()->State().dinoPlayerList.at(0).actorNumber;
     SimPeer* dinoPeer = PeerOf(peers, dino);
     ASSERT_TRUE(h.RunUntil(
         [&] { return dinoPeer->Rules()->MyChar() != nullptr && !dinoPeer->Rules()->MyChar()->IsHuman(); },
@@ -62,8 +62,8 @@ TEST_P(PrivateRoom, CodeJoinStartButtonAndAFullRoom) {
 
     SimPeer& second = JoinByCode(h, code);
     EXPECT_EQ(second.Net().Room().name, code);
-    EXPECT_EQ(master.Mgr()->minPlayerCnt, 2);
-    ASSERT_TRUE(h.RunUntil([&] { return master.Mgr()->startBtnEnabled; }, 2.0));
+    EXPECT_EQ(master.Rules()->MinPlayerCnt(), 2);
+    ASSERT_TRUE(h.RunUntil([&] { return master.Mgr()->StartBtnEnabled(); }, 2.0));
     EXPECT_FALSE(StartButtonShown(second));
     EXPECT_FALSE(second.Press("StartGameBtn"));
 
@@ -72,7 +72,7 @@ TEST_P(PrivateRoom, CodeJoinStartButtonAndAFullRoom) {
         .FindComponent<game::GameNetworkMgr>()
         ->gameObject()
         .GetComponent<game::NetworkIdentity>()
-        ->Rpc("RPCStartGame", netsvc::RpcTarget::AllViaServer);
+        ->Send(game::StartGameCall{});
     h.RunFor(1.0);
     EXPECT_EQ(master.State(), GameState::Ready);
     EXPECT_EQ(second.State(), GameState::Ready);
@@ -81,7 +81,7 @@ TEST_P(PrivateRoom, CodeJoinStartButtonAndAFullRoom) {
     second.Mgr()->SendChat("hello");
     h.RunFor(1.0);
     for (SimPeer* p : {&master, &second}) {
-        const auto& lines = p->Mgr()->chatLines;
+        const auto& lines = p->Mgr()->Chat().Lines();
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [](const game::ChatLine& l) {
                                     return l.text == "P2 : hello" && l.color == game::ColorType::White;
@@ -90,7 +90,7 @@ TEST_P(PrivateRoom, CodeJoinStartButtonAndAFullRoom) {
             << p->tag;
     }
     // The joiner's system lines: the private room's name, then every player in the room.
-    const auto& joined = second.Mgr()->chatLines;
+    const auto& joined = second.Mgr()->Chat().Lines();
     ASSERT_GE(joined.size(), 3u);
     EXPECT_EQ(joined[0].color, game::ColorType::Green);
     EXPECT_NE(joined[0].text.find(code), std::string::npos);
@@ -142,16 +142,16 @@ TEST_P(PrivateRoom, AWatcherJoinsMidMatchAndFourMatchesFollowInARow) {
     h.RunFor(0.5);
     EXPECT_EQ(watcher.State(), GameState::None);
     EXPECT_EQ(watcher.Rules()->MyChar(), nullptr);
-    const int64_t masterMs = master.Rules()->stopwatch.ElapsedMilliseconds() + master.Rules()->serverMilliSec;
-    const int64_t watcherMs =
-        watcher.Rules()->stopwatch.ElapsedMilliseconds() + watcher.Rules()->serverMilliSec;
+    const int64_t masterMs = master.Rules()->MatchElapsedMs();
+    const int64_t watcherMs = watcher.Rules()->MatchElapsedMs();
     EXPECT_LE(std::llabs(masterMs - watcherMs), h.TransitBoundMs()) << masterMs << " vs " << watcherMs;
     EXPECT_GT(watcherMs, 19000);
     // It learnt the match from the characters present.
-    EXPECT_EQ(Actors(watcher.Rules()->playUserList), Actors(master.Rules()->playUserList));
-    EXPECT_EQ(Actors(watcher.Rules()->dinoPlayerList), Actors(master.Rules()->dinoPlayerList));
+    EXPECT_EQ(Actors(watcher.Rules()->State().playUserList), Actors(master.Rules()->State().playUserList));
+    EXPECT_EQ(Actors(watcher.Rules()->State().dinoPlayerList),
+              Actors(master.Rules()->State().dinoPlayerList));
 
-    const int32_t firstDino = master.Rules()->dinoPlayerList.at(0).actorNumber;
+    const int32_t firstDino = master.Rules()->State().dinoPlayerList.at(0).actorNumber;
     SimPeer* dinoPeer = PeerOf(players, firstDino);
     dinoPeer->Rules()->MyChar()->Death(game::DeathType::Starve);
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::GameEnd); }, 3.0));
@@ -171,7 +171,7 @@ TEST_P(PrivateRoom, AWatcherJoinsMidMatchAndFourMatchesFollowInARow) {
             EXPECT_EQ(p->record.rewards.back().startedPlayerCnt, 3);
             p->record = {};
         }
-        EXPECT_EQ(master.Rules()->startedPlayerCnt, 3);
+        EXPECT_EQ(master.Rules()->State().startedPlayerCnt, 3);
     }
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(all, GameState::Ready); }, 10.0));
     EXPECT_TRUE(StartButtonShown(master));
@@ -184,7 +184,7 @@ TEST_P(PrivateRoom, AnArrivalDuringTheTRexCountdownWatchesWithoutSettingARole) {
     SimPeer& master = CreatePrivate(h);
     SimPeer& second = JoinByCode(h, master.Net().Room().name);
     std::vector<SimPeer*> players{&master, &second};
-    ASSERT_TRUE(h.RunUntil([&] { return master.Mgr()->startBtnEnabled; }, 2.0));
+    ASSERT_TRUE(h.RunUntil([&] { return master.Mgr()->StartBtnEnabled(); }, 2.0));
     ASSERT_TRUE(master.Press("StartGameBtn"));
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::DinoTimer); }, 3.0));
     SimPeer& late = JoinByCode(h, master.Net().Room().name);
@@ -192,7 +192,7 @@ TEST_P(PrivateRoom, AnArrivalDuringTheTRexCountdownWatchesWithoutSettingARole) {
         [&] { return late.InMatchScene() && late.Mgr()->GetGameState() == GameState::None; }, 3.0));
     h.RunFor(0.5);
     EXPECT_EQ(late.Rules()->MyChar(), nullptr);
-    EXPECT_EQ(Actors(late.Rules()->playUserList), Actors(master.Rules()->playUserList));
+    EXPECT_EQ(Actors(late.Rules()->State().playUserList), Actors(master.Rules()->State().playUserList));
     // At the choice it is switched to watching: the clock runs, no role is set up.
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::InGame); }, 12.0));
     ASSERT_TRUE(h.RunUntil([&] { return late.record.permissionRevoke == 1; }, 2.0));
@@ -213,10 +213,10 @@ TEST_P(PrivateRoom, AWatcherArrivingAfterADeathFollowsTheMatchWithoutEndingIt) {
     SimPeer& third = JoinByCode(h, code);
     std::vector<SimPeer*> players{&master, &second, &third};
     ASSERT_TRUE(
-        h.RunUntil([&] { return AllIn(players, GameState::Ready) && master.Mgr()->startBtnEnabled; }, 5.0));
+        h.RunUntil([&] { return AllIn(players, GameState::Ready) && master.Mgr()->StartBtnEnabled(); }, 5.0));
     ASSERT_TRUE(master.Press("StartGameBtn"));
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::InGame); }, 12.0));
-    const int32_t dino = master.Rules()->dinoPlayerList.at(0).actorNumber;
+    const int32_t dino = master.Rules()->State().dinoPlayerList.at(0).actorNumber;
     SimPeer* victim = nullptr;
     for (SimPeer* p : players) {
         if (p->Actor() != dino) victim = p;
@@ -226,7 +226,7 @@ TEST_P(PrivateRoom, AWatcherArrivingAfterADeathFollowsTheMatchWithoutEndingIt) {
     ASSERT_TRUE(h.RunUntil(
         [&] {
             return std::all_of(players.begin(), players.end(),
-                               [](SimPeer* p) { return p->Rules()->deadPlayerList.size() == 1; });
+                               [](SimPeer* p) { return p->Rules()->State().deadPlayerList.size() == 1; });
         },
         3.0));
 
@@ -238,8 +238,10 @@ TEST_P(PrivateRoom, AWatcherArrivingAfterADeathFollowsTheMatchWithoutEndingIt) {
     h.RunFor(0.5);
     EXPECT_TRUE(watcher.record.ends.empty());
     EXPECT_EQ(watcher.State(), GameState::None);
-    EXPECT_EQ(Actors(watcher.Rules()->humanPlayerList), Actors(master.Rules()->humanPlayerList));
-    EXPECT_EQ(Actors(watcher.Rules()->dinoPlayerList), Actors(master.Rules()->dinoPlayerList));
+    EXPECT_EQ(Actors(watcher.Rules()->State().humanPlayerList),
+              Actors(master.Rules()->State().humanPlayerList));
+    EXPECT_EQ(Actors(watcher.Rules()->State().dinoPlayerList),
+              Actors(master.Rules()->State().dinoPlayerList));
     EXPECT_NEAR(watcher.Rules()->NowGameTime(), master.Rules()->NowGameTime(), 1);
     game::CharHandler* ghost = CharOf(watcher, victim->Actor());
     ASSERT_NE(ghost, nullptr);
@@ -264,9 +266,9 @@ TEST_P(PrivateRoom, AWatcherArrivingAfterADeathFollowsTheMatchWithoutEndingIt) {
         ASSERT_EQ(p->record.ends.size(), 1u) << p->tag;
         EXPECT_EQ(p->record.ends[0], GameEndReason::dino_win) << p->tag;
     }
-    ASSERT_TRUE(h.RunUntil([&] { return watcher.Rules()->humanPlayerList.empty(); }, 1.0));
-    EXPECT_EQ(watcher.Rules()->lastEndReason, GameEndReason::dino_win);
-    EXPECT_EQ(watcher.Rules()->stopwatch.ElapsedMilliseconds(), 0);
+    ASSERT_TRUE(h.RunUntil([&] { return watcher.Rules()->State().humanPlayerList.empty(); }, 1.0));
+    EXPECT_EQ(watcher.Rules()->State().lastEndReason, GameEndReason::dino_win);
+    EXPECT_EQ(watcher.Rules()->MatchElapsedMs(), 0);
     EXPECT_TRUE(watcher.record.rewards.empty());
     EXPECT_EQ(watcher.State(), GameState::None);
 }
@@ -302,14 +304,14 @@ TEST_P(PrivateRoom, ASecondMatchEndingAtTheChoiceRewardsWithoutTheLastMatchsRole
     ASSERT_TRUE(h.RunUntil(
         [&] {
             return std::all_of(left.begin(), left.end(),
-                               [](SimPeer* p) { return p->Rules()->playUserList.size() == 2; });
+                               [](SimPeer* p) { return p->Rules()->State().playUserList.size() == 2; });
         },
         3.0));
     master.World()
         .FindComponent<game::GameNetworkMgr>()
         ->gameObject()
         .GetComponent<game::NetworkIdentity>()
-        ->Rpc("RPCDinoTimerComplete", netsvc::RpcTarget::AllViaServer, {goneActor});
+        ->Send(game::DinoTimerCompleteCall{goneActor});
     ASSERT_TRUE(RunUntilEnded(h, left, 3.0));
     for (SimPeer* p : left) {
         EXPECT_EQ(p->record.ends, std::vector<GameEndReason>{GameEndReason::player_left}) << p->tag;
@@ -327,11 +329,11 @@ TEST_P(PrivateRoom, PausingTheMasterHandsTheRoleToTheNextPlayer) {
     SimHarness h(Options());
     SimPeer& master = CreatePrivate(h);
     SimPeer& second = JoinByCode(h, master.Net().Room().name);
-    ASSERT_TRUE(h.RunUntil([&] { return master.Mgr()->startBtnEnabled; }, 2.0));
+    ASSERT_TRUE(h.RunUntil([&] { return master.Mgr()->StartBtnEnabled(); }, 2.0));
     master.World().SetPaused(true);
     ASSERT_TRUE(h.RunUntil([&] { return second.Net().IsMasterClient(); }, 2.0));
     // The new master's start checks ran: the button is now its own.
-    ASSERT_TRUE(h.RunUntil([&] { return StartButtonShown(second) && second.Mgr()->startBtnEnabled; }, 2.0));
+    ASSERT_TRUE(h.RunUntil([&] { return StartButtonShown(second) && second.Mgr()->StartBtnEnabled(); }, 2.0));
     master.World().SetPaused(false);
     h.RunFor(0.5);
     EXPECT_FALSE(master.Net().IsMasterClient());
@@ -369,7 +371,7 @@ TEST_P(MasterLeaves, TheNextPlayerTakesOverAndTheMatchGoesOn) {
     peers.erase(peers.begin());
     ASSERT_TRUE(h.RunUntil([&] { return peers[0]->Net().IsMasterClient(); }, 3.0));
     SimPeer& next = *peers[0];
-    EXPECT_TRUE(next.Mgr()->addMasterEvent);
+    EXPECT_TRUE(next.Mgr()->HasMasterEvent());
     if (c.leaveIn == GameState::Ready) {
         // Too few for a listed match still: a fourth arrival now starts the countdown, decided by the new
         // master.
@@ -391,7 +393,7 @@ TEST_P(MasterLeaves, TheNextPlayerTakesOverAndTheMatchGoesOn) {
     ASSERT_TRUE(h.RunUntil(
         [&] {
             return AllIn(peers, GameState::InGame) && std::all_of(peers.begin(), peers.end(), [](SimPeer* p) {
-                       return p->Rules()->playUserList.size() == 2;
+                       return p->Rules()->State().playUserList.size() == 2;
                    });
         },
         30.0));
@@ -401,7 +403,7 @@ TEST_P(MasterLeaves, TheNextPlayerTakesOverAndTheMatchGoesOn) {
     EXPECT_GT(next.record.itemsPlaced.size(), before);
     EXPECT_AGREE(peers);
     // Counted when the T-Rex countdown started.
-    EXPECT_EQ(next.Rules()->startedPlayerCnt, c.leaveIn == GameState::WaitingTimer ? 2 : 3);
+    EXPECT_EQ(next.Rules()->State().startedPlayerCnt, c.leaveIn == GameState::WaitingTimer ? 2 : 3);
 }
 
 class MasterPauses : public ::testing::TestWithParam<std::tuple<LinkCase, MasterLeaveCase>> {};
@@ -422,7 +424,7 @@ TEST_P(MasterPauses, TheFirstOtherPlayerTakesOverAndOnlyItSpawns) {
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 30.0));
     h.RunFor(1.0);
     EXPECT_AGREE(peers);
-    EXPECT_TRUE(peers[1]->Mgr()->addMasterEvent);
+    EXPECT_TRUE(peers[1]->Mgr()->HasMasterEvent());
     EXPECT_FALSE(master.Net().IsMasterClient());
     // Spawns keep coming about every 7 s, from one master only.
     const size_t before = peers[2]->record.itemsPlaced.size();

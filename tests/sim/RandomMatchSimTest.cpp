@@ -51,10 +51,10 @@ TEST_P(RandomMatch, TwoPlayersFromAnEmptyServerPlayTheWholeClock) {
 
     // One T-Rex at teleport point 0, the human at point 1.
     game::GameHandler& rules = *first.Rules();
-    ASSERT_EQ(rules.dinoPlayerList.size(), 1u);
-    ASSERT_EQ(rules.humanPlayerList.size(), 1u);
-    EXPECT_EQ(rules.startedPlayerCnt, 2);
-    const int32_t dino = rules.dinoPlayerList[0].actorNumber;
+    ASSERT_EQ(rules.State().dinoPlayerList.size(), 1u);
+    ASSERT_EQ(rules.State().humanPlayerList.size(), 1u);
+    EXPECT_EQ(rules.State().startedPlayerCnt, 2);
+    const int32_t dino = rules.State().dinoPlayerList[0].actorNumber;
     SimPeer& dinoPeer = first.Actor() == dino ? first : second;
     SimPeer& humanPeer = first.Actor() == dino ? second : first;
     ASSERT_TRUE(h.RunUntil(
@@ -66,9 +66,10 @@ TEST_P(RandomMatch, TwoPlayersFromAnEmptyServerPlayTheWholeClock) {
     auto* dinoChar = dinoPeer.Rules()->MyChar();
     auto* humanChar = humanPeer.Rules()->MyChar();
     ASSERT_NE(humanChar, nullptr);
-    EXPECT_EQ(dinoChar->transform().Position(), dinoPeer.Mgr()->teleportZoneList[0]->transform().Position());
+    EXPECT_EQ(dinoChar->transform().Position(),
+              dinoPeer.Mgr()->Points().teleportZoneList[0]->transform().Position());
     EXPECT_EQ(humanChar->transform().Position(),
-              humanPeer.Mgr()->teleportZoneList[1]->transform().Position());
+              humanPeer.Mgr()->Points().teleportZoneList[1]->transform().Position());
     EXPECT_EQ(dinoPeer.record.setDinoComplete, std::vector<bool>{true});
     EXPECT_EQ(humanPeer.record.setDinoComplete, std::vector<bool>{false});
     EXPECT_NE(humanChar->SkillType(), game::ItemType::None);
@@ -89,7 +90,7 @@ TEST_P(RandomMatch, TwoPlayersFromAnEmptyServerPlayTheWholeClock) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "3:10"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "3:09"), texts.end());
     h.RunFor(12.0);
-    EXPECT_FALSE(dinoPeer.Rules()->isJailActive);
+    EXPECT_FALSE(dinoPeer.Rules()->State().isJailActive);
     EXPECT_LT(humanChar->Hp(), humanChar->MaxHp());
     EXPECT_AGREE(peers);
 
@@ -147,13 +148,13 @@ TEST_P(RandomMatch, FivePlayersGetSevenFoodAndFourActiveItemsAndTheLastHumanDeat
     h.RunFor(0.5);
     EXPECT_AGREE(peers);
     game::GameHandler& rules = *peers[0]->Rules();
-    ASSERT_EQ(rules.humanPlayerList.size(), 4u);
+    ASSERT_EQ(rules.State().humanPlayerList.size(), 4u);
     for (SimPeer* p : peers) {
         EXPECT_EQ(Count(p->record.itemsPlaced, game::ItemGroup::Food, 0, 0.5), 8) << p->tag;
         EXPECT_EQ(Count(p->record.itemsPlaced, game::ItemGroup::Active, 0, 0.5), 5) << p->tag;
     }
     // Humans take distinct teleport points 1.. in ascending actor order.
-    auto humans = Actors(rules.humanPlayerList);
+    auto humans = Actors(rules.State().humanPlayerList);
     EXPECT_TRUE(std::is_sorted(humans.begin(), humans.end()));
     for (SimPeer* p : peers) {
         auto* c = p->Rules()->MyChar();
@@ -161,11 +162,11 @@ TEST_P(RandomMatch, FivePlayersGetSevenFoodAndFourActiveItemsAndTheLastHumanDeat
         if (!c->IsHuman()) continue;
         const auto k = std::find(humans.begin(), humans.end(), p->Actor()) - humans.begin();
         EXPECT_EQ(c->transform().Position(),
-                  p->Mgr()->teleportZoneList[static_cast<size_t>(k) + 1]->transform().Position());
+                  p->Mgr()->Points().teleportZoneList[static_cast<size_t>(k) + 1]->transform().Position());
     }
 
     // The T-Rex eats three humans; the fourth starves: dino_win on every peer.
-    const int32_t dino = rules.dinoPlayerList[0].actorNumber;
+    const int32_t dino = rules.State().dinoPlayerList[0].actorNumber;
     SimPeer* dinoPeer =
         *std::find_if(peers.begin(), peers.end(), [&](SimPeer* p) { return p->Actor() == dino; });
     h.RunFor(11.0); // the cage opens
@@ -177,7 +178,7 @@ TEST_P(RandomMatch, FivePlayersGetSevenFoodAndFourActiveItemsAndTheLastHumanDeat
         ASSERT_TRUE(h.RunUntil(
             [&] {
                 return std::all_of(peers.begin(), peers.end(), [&](SimPeer* p) {
-                    return p->Rules()->deadPlayerList.size() == static_cast<size_t>(i + 1);
+                    return p->Rules()->State().deadPlayerList.size() == static_cast<size_t>(i + 1);
                 });
             },
             3.0));
@@ -230,8 +231,8 @@ TEST_P(RandomMatch, ATRexThatEatsAllFourHumansIsPaidForEveryBite) {
     SimHarness h(FivePlayerRoom(Options()));
     auto peers = JoinRandom(h, 5);
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 30.0));
-    const int32_t dino = peers[0]->Rules()->dinoPlayerList.at(0).actorNumber;
-    const auto humans = Actors(peers[0]->Rules()->humanPlayerList);
+    const int32_t dino = peers[0]->Rules()->State().dinoPlayerList.at(0).actorNumber;
+    const auto humans = Actors(peers[0]->Rules()->State().humanPlayerList);
     SimPeer* dinoPeer =
         *std::find_if(peers.begin(), peers.end(), [&](SimPeer* p) { return p->Actor() == dino; });
     h.RunFor(11.0); // the cage opens
@@ -267,7 +268,7 @@ TEST_P(RandomMatch, SixPlayersAgreeThroughTheWholeClock) {
     SimHarness h(o);
     auto peers = JoinRandom(h, 6);
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 45.0));
-    const int32_t dino = peers[0]->Rules()->dinoPlayerList.at(0).actorNumber;
+    const int32_t dino = peers[0]->Rules()->State().dinoPlayerList.at(0).actorNumber;
     while (!RunUntilEnded(h, peers, 5.0)) {
         // Everyone stays fed; the clock decides.
         for (SimPeer* p : peers) {
@@ -293,7 +294,7 @@ TEST_P(RandomMatch, ResultButtonsBonusPaysTwiceMoreAndRestartJoinsARandomRoomAga
     SimHarness h(o);
     auto peers = JoinRandom(h, 2);
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::InGame); }, 20.0));
-    const int32_t dino = peers[0]->Rules()->dinoPlayerList.at(0).actorNumber;
+    const int32_t dino = peers[0]->Rules()->State().dinoPlayerList.at(0).actorNumber;
     SimPeer* dinoPeer = PeerOf(peers, dino);
     SimPeer* humanPeer = dinoPeer == peers[0] ? peers[1] : peers[0];
     ASSERT_TRUE(h.RunUntil(

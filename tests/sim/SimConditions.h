@@ -76,7 +76,7 @@ inline int Count(const std::vector<std::pair<double, game::ItemGroup>>& placed, 
 }
 
 inline game::CharHandler* CharOf(SimPeer& peer, int32_t actor) {
-    auto& dic = peer.Rules()->CharCtrlDic;
+    auto& dic = peer.Rules()->Characters();
     auto it = dic.find(actor);
     return it == dic.end() ? nullptr : it->second.Get();
 }

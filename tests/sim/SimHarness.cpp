@@ -94,7 +94,7 @@ void SimPeer::Hook(const std::string& scene) {
     matchSubs.push_back(gh->OnGameReset.Subscribe([this] { ++record.gameResets; }));
     auto ghRef = gh->SelfRef<game::GameHandler>();
     matchSubs.push_back(gh->OnGameEnd.Subscribe([this, ghRef] {
-        if (ghRef) record.ends.push_back(ghRef->lastEndReason);
+        if (ghRef) record.ends.push_back(ghRef->State().lastEndReason);
     }));
     matchSubs.push_back(mgr->OnDinoChosen.Subscribe([this](int32_t actor) {
         record.dino = actor;
@@ -204,32 +204,31 @@ std::string CompareMatchViews(const std::vector<SimPeer*>& peers, int64_t clockT
     if (peers.empty()) return "";
     SimPeer& first = *peers.front();
     game::GameHandler* a = first.Rules();
-    game::GameNetworkMgr* am = first.Mgr();
-    if (a == nullptr || am == nullptr) return first.tag + " is not in the match scene";
+    if (a == nullptr || first.Mgr() == nullptr) return first.tag + " is not in the match scene";
     for (size_t i = 1; i < peers.size(); ++i) {
         SimPeer& other = *peers[i];
         game::GameHandler* b = other.Rules();
-        game::GameNetworkMgr* bm = other.Mgr();
-        if (b == nullptr || bm == nullptr) return other.tag + " is not in the match scene";
+        if (b == nullptr || other.Mgr() == nullptr) return other.tag + " is not in the match scene";
         const std::string who = first.tag + " vs " + other.tag + ": ";
         auto lists = [&](const char* name, const game::PlayerList& x,
                          const game::PlayerList& y) -> std::string {
             if (Actors(x) == Actors(y)) return "";
             return who + name + " " + Describe(Actors(x)) + " vs " + Describe(Actors(y));
         };
-        for (const std::string& diff : {lists("playUserList", a->playUserList, b->playUserList),
-                                        lists("dinoPlayerList", a->dinoPlayerList, b->dinoPlayerList),
-                                        lists("humanPlayerList", a->humanPlayerList, b->humanPlayerList),
-                                        lists("deadPlayerList", a->deadPlayerList, b->deadPlayerList)}) {
+        for (const std::string& diff :
+             {lists("playUserList", a->State().playUserList, b->State().playUserList),
+              lists("dinoPlayerList", a->State().dinoPlayerList, b->State().dinoPlayerList),
+              lists("humanPlayerList", a->State().humanPlayerList, b->State().humanPlayerList),
+              lists("deadPlayerList", a->State().deadPlayerList, b->State().deadPlayerList)}) {
             if (!diff.empty()) return diff;
         }
-        if (am->isHaveFoodItem != bm->isHaveFoodItem) return who + "food zone flags";
-        if (am->isHavePotionItem != bm->isHavePotionItem) return who + "active-item zone flags";
+        if (a->State().isHaveFoodItem != b->State().isHaveFoodItem) return who + "food zone flags";
+        if (a->State().isHavePotionItem != b->State().isHavePotionItem) return who + "active-item zone flags";
         std::vector<uint8_t> ka;
         std::vector<uint8_t> kb;
-        for (const auto& [k, v] : a->item_active_Dic)
+        for (const auto& [k, v] : a->State().droppedItems)
             ka.push_back(k);
-        for (const auto& [k, v] : b->item_active_Dic)
+        for (const auto& [k, v] : b->State().droppedItems)
             kb.push_back(k);
         if (ka != kb) return who + "dropped-item keys";
         if (first.record.dino != other.record.dino) return who + "T-Rex";
@@ -239,8 +238,8 @@ std::string CompareMatchViews(const std::vector<SimPeer*>& peers, int64_t clockT
                    std::string(game::ToName(other.State()));
         }
         if (first.State() == game::GameState::InGame) {
-            const int64_t ma = a->serverMilliSec + a->stopwatch.ElapsedMilliseconds();
-            const int64_t mb = b->serverMilliSec + b->stopwatch.ElapsedMilliseconds();
+            const int64_t ma = a->MatchElapsedMs();
+            const int64_t mb = b->MatchElapsedMs();
             if (std::llabs(ma - mb) > clockToleranceMs) {
                 return who + "match clock " + std::to_string(ma) + " vs " + std::to_string(mb) + " ms";
             }

@@ -4,6 +4,7 @@
 #include "game/match/GameHandler.h"
 #include "game/match/GameNetworkMgr.h"
 #include "game/match/Item.h"
+#include "game/match/MatchStateRules.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,8 @@ struct MatchScene : ::testing::Test {
 TEST_F(MatchScene, TheMapHasItsPointsAndZones) {
     ASSERT_NE(rules, nullptr);
     ASSERT_NE(mgr, nullptr);
-    EXPECT_GE(mgr->spawnZoneList.size(), 6u);
-    EXPECT_GE(mgr->teleportZoneList.size(), 6u);
+    EXPECT_GE(mgr->Points().spawnZoneList.size(), 6u);
+    EXPECT_GE(mgr->Points().teleportZoneList.size(), 6u);
     EXPECT_EQ(mgr->FoodZoneLength(), 12u);
     EXPECT_EQ(mgr->PotionZoneLength(), 6u);
     EXPECT_EQ(mgr->GetGameState(), GameState::None);
@@ -49,14 +50,18 @@ TEST_F(MatchScene, DroppedItemKeysStartAtOneAndWrapAfter255) {
     EXPECT_EQ(first->spawnZoneIdx, 1);
     EXPECT_FALSE(first->isZoneItem);
     EXPECT_EQ(first->transform().Position(), engine::Vec3(1.0f, 0.0f, 2.0f));
-    rules->potionIdx = 255;
+    // The registry hands out keys 1 to 255, then 0.
+    for (int i = 1; i < 255; ++i)
+        rules->Apply(
+            [](MatchState& st) { UnregisterDroppedItem(st, RegisterDroppedItem(st, ItemType::Active_GPS)); });
+    ASSERT_EQ(rules->State().potionIdx, 255);
     Item* wrapped = Drop(ItemType::Bullet_Grenade);
     ASSERT_NE(wrapped, nullptr);
     EXPECT_EQ(wrapped->spawnZoneIdx, 0);
-    EXPECT_EQ(rules->item_active_Dic.count(0), 1u);
+    EXPECT_EQ(rules->State().droppedItems.count(0), 1u);
     // A type the pools do not hold gives nothing and registers nothing.
     EXPECT_EQ(Drop(ItemType::TrexSkill), nullptr);
-    EXPECT_EQ(rules->item_active_Dic.size(), 2u);
+    EXPECT_EQ(rules->State().droppedItems.size(), 2u);
 }
 
 TEST_F(MatchScene, RemovalByKeyOnlyForActiveItems) {
@@ -64,46 +69,50 @@ TEST_F(MatchScene, RemovalByKeyOnlyForActiveItems) {
     ASSERT_NE(item, nullptr);
     const uint8_t key = item->spawnZoneIdx;
     rules->RemoveItem(key, ItemGroup::Food);
-    EXPECT_EQ(rules->item_active_Dic.count(key), 1u);
+    EXPECT_EQ(rules->State().droppedItems.count(key), 1u);
     EXPECT_TRUE(item->gameObject().ActiveSelf());
     rules->RemoveItem(key, ItemGroup::Active);
-    EXPECT_EQ(rules->item_active_Dic.count(key), 0u);
+    EXPECT_EQ(rules->State().droppedItems.count(key), 0u);
     EXPECT_FALSE(item->gameObject().ActiveSelf());
     rules->RemoveItem(77, ItemGroup::Active); // unknown: ignored
     EXPECT_THROW(rules->RemoveItem(key, static_cast<ItemGroup>(5)), std::out_of_range);
 }
 
 TEST_F(MatchScene, AnOccupiedZoneSendsTheItemToTheLowestFreeOneAndFullZonesTakeNothing) {
-    mgr->isHaveFoodItem[1] = true;
-    mgr->isHaveFoodItem[3] = true;
-    mgr->GenerateItemToZone(3, static_cast<int32_t>(ItemGroup::Food),
-                            static_cast<int32_t>(ItemType::Food_Meat));
-    EXPECT_TRUE(mgr->isHaveFoodItem[0]);
-    Item* placed = mgr->foodZoneList[0]->GetComponentInChildren<Item>();
+    rules->Apply([](MatchState& st) {
+        PlaceInZone(st, ItemGroup::Food, 1);
+        PlaceInZone(st, ItemGroup::Food, 3);
+    });
+    mgr->GenerateItemToZone(
+        {3, static_cast<uint8_t>(ItemGroup::Food), static_cast<uint8_t>(ItemType::Food_Meat)});
+    EXPECT_TRUE(rules->State().isHaveFoodItem[0]);
+    Item* placed = mgr->Zones().foodZoneList[0]->GetComponentInChildren<Item>();
     ASSERT_NE(placed, nullptr);
     EXPECT_TRUE(placed->isZoneItem);
     EXPECT_EQ(placed->spawnZoneIdx, 0);
     EXPECT_EQ(placed->GetItemType(), ItemType::Food_Meat);
     // Taking it frees the zone; a second removal of a free zone is ignored.
     rules->RemoveItemByZone(0, ItemGroup::Food);
-    EXPECT_FALSE(mgr->isHaveFoodItem[0]);
+    EXPECT_FALSE(rules->State().isHaveFoodItem[0]);
     EXPECT_FALSE(placed->gameObject().ActiveSelf());
     rules->RemoveItemByZone(0, ItemGroup::Food);
-    std::fill(mgr->isHavePotionItem.begin(), mgr->isHavePotionItem.end(), true);
-    mgr->GenerateItemToZone(2, static_cast<int32_t>(ItemGroup::Active),
-                            static_cast<int32_t>(ItemType::Active_GPS));
-    for (const auto& zone : mgr->potionZoneList)
+    rules->Apply([&](MatchState& st) {
+        for (size_t z = 0; z < mgr->PotionZoneLength(); ++z)
+            PlaceInZone(st, ItemGroup::Active, static_cast<uint8_t>(z));
+    });
+    mgr->GenerateItemToZone(
+        {2, static_cast<uint8_t>(ItemGroup::Active), static_cast<uint8_t>(ItemType::Active_GPS)});
+    for (const auto& zone : mgr->Zones().potionZoneList)
         EXPECT_EQ(zone->GetComponentInChildren<Item>(), nullptr);
 }
 
 // The master's start check can run in the very frame the countdown starts (a creation arriving with it):
 // the countdown must count as running then, or the match would start without it.
 TEST_F(MatchScene, TheWaitingCountdownRunsFromItsFirstFrameUntilItsFinish) {
-    rules->gameWaitingTime = 2;
     std::vector<bool> onAtFinish;
     auto sub =
         rules->OnWaitingTimerFinish.Subscribe([&] { onAtFinish.push_back(rules->IsWaitingTimerOn()); });
-    rules->StartWaitingTimer();
+    rules->StartWaitingTimer(2);
     EXPECT_TRUE(rules->IsWaitingTimerOn());
     for (int i = 0; i < 200 && onAtFinish.empty(); ++i) {
         g.world->Step(0.02);

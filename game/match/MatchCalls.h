@@ -1,0 +1,133 @@
+// The remote calls of the match network manager, each declared once: wire name, target, sender and
+// argument ranges.
+#pragma once
+
+#include "game/boot/Enums.h"
+#include "game/net/NetArgs.h"
+
+#include <limits>
+
+namespace moorwake::game {
+
+inline constexpr int32_t ANY_SEED_MIN = std::numeric_limits<int32_t>::min();
+inline constexpr int32_t ANY_SEED_MAX = std::numeric_limits<int32_t>::max();
+// Countdowns and clock readings a peer can hand out: a day either way is more than any match.
+inline constexpr int32_t COUNTDOWN_LIMIT_S = 86400;
+inline constexpr int64_t CLOCK_LIMIT_MS = 86400LL * 1000;
+
+// A peer that is not the master loaded the match scene and asks to be let in.
+struct SceneLoadCompleteCall : NoArgs {
+    static constexpr CallSpec SPEC{"RPCSceneLoadComplete", netsvc::RpcTarget::MasterClient,
+                                   CallSender::Anyone};
+};
+
+// Admitted: the asking peer creates its character, ordering the spawn points by the seed.
+struct PermissionGrantCall {
+    static constexpr CallSpec SPEC{"RPCPermissionGrant", netsvc::RpcTarget::Player, CallSender::Master};
+    int32_t randSeed = 0;
+    static constexpr auto Fields() {
+        return std::tuple(Field(&PermissionGrantCall::randSeed, ANY_SEED_MIN, ANY_SEED_MAX));
+    }
+};
+
+// Admitted during a countdown of `time` seconds.
+struct PermissionGrantInWaitTimerCall {
+    static constexpr CallSpec SPEC{"RPCPermissionGrantInWaitTimer", netsvc::RpcTarget::Player,
+                                   CallSender::Master};
+    int32_t randSeed = 0;
+    int32_t time = 0;
+    static constexpr auto Fields() {
+        return std::tuple(
+            Field(&PermissionGrantInWaitTimerCall::randSeed, ANY_SEED_MIN, ANY_SEED_MAX),
+            Field(&PermissionGrantInWaitTimerCall::time, -COUNTDOWN_LIMIT_S, COUNTDOWN_LIMIT_S));
+    }
+};
+
+// Not admitted: the asking peer watches, following the master's state and match clock.
+struct PermissionRevokeCall {
+    static constexpr CallSpec SPEC{"RPCPermissionRevoke", netsvc::RpcTarget::Player, CallSender::Master};
+    int32_t masterGameState = 0;
+    int64_t timeMilliSec = 0;
+    static constexpr auto Fields() {
+        return std::tuple(
+            Field(&PermissionRevokeCall::masterGameState, 0, static_cast<int32_t>(GameState::GameEnd)),
+            Field(&PermissionRevokeCall::timeMilliSec, -CLOCK_LIMIT_MS, CLOCK_LIMIT_MS));
+    }
+};
+
+// Starts (true) or calls off (false) the waiting countdown.
+struct SetWaitingTimerCall {
+    static constexpr CallSpec SPEC{"RPCSetWaitingTimer", netsvc::RpcTarget::AllViaServer, CallSender::Master};
+    bool start = false;
+    static constexpr auto Fields() { return std::tuple(Field(&SetWaitingTimerCall::start)); }
+};
+
+// The match starts: the T-Rex countdown.
+struct StartGameCall : NoArgs {
+    static constexpr CallSpec SPEC{"RPCStartGame", netsvc::RpcTarget::AllViaServer, CallSender::Master};
+};
+
+// The sender joins the coming match; its own peer creates its human.
+struct CreatePlayerCall : NoArgs {
+    static constexpr CallSpec SPEC{"RPCCreatePlayer", netsvc::RpcTarget::AllBufferedViaServer,
+                                   CallSender::Anyone};
+};
+
+// The T-Rex is chosen.
+struct DinoTimerCompleteCall {
+    static constexpr CallSpec SPEC{"RPCDinoTimerComplete", netsvc::RpcTarget::AllViaServer,
+                                   CallSender::Master};
+    int32_t actorNumber = 0;
+    static constexpr auto Fields() {
+        return std::tuple(Field(&DinoTimerCompleteCall::actorNumber, 1, std::numeric_limits<int32_t>::max()));
+    }
+};
+
+// The T-Rex choice is called off; a peer without a character is admitted with the seed.
+struct DinoTimerCancelCall {
+    static constexpr CallSpec SPEC{"RPCDinoTimerCancel", netsvc::RpcTarget::AllViaServer, CallSender::Master};
+    int32_t randSeed = 0;
+    static constexpr auto Fields() {
+        return std::tuple(Field(&DinoTimerCancelCall::randSeed, ANY_SEED_MIN, ANY_SEED_MAX));
+    }
+};
+
+// An item is placed in a zone (the lowest free one when that zone is taken).
+struct CreateItemToZoneCall {
+    static constexpr CallSpec SPEC{"RPCCreateItemToZone", netsvc::RpcTarget::AllViaServer,
+                                   CallSender::Master};
+    uint8_t spawnIdx = 0;
+    uint8_t itemGroupIdx = 0;
+    uint8_t itemTypeIdx = 0;
+    static constexpr auto Fields() {
+        return std::tuple(Field(&CreateItemToZoneCall::spawnIdx, uint8_t{0}, uint8_t{255}),
+                          Field(&CreateItemToZoneCall::itemGroupIdx, uint8_t{0}, uint8_t{1}),
+                          Field(&CreateItemToZoneCall::itemTypeIdx,
+                                static_cast<uint8_t>(ItemType::Food_Apple),
+                                static_cast<uint8_t>(ItemType::Bullet_Spear)));
+    }
+};
+
+// The receiver's match is over.
+struct GameEndCall : NoArgs {
+    static constexpr CallSpec SPEC{"RPCGameEnd", netsvc::RpcTarget::Player, CallSender::Master};
+};
+
+// A private room starts over; everyone is admitted again with the seed.
+struct ResetCompleteCall {
+    static constexpr CallSpec SPEC{"RPCResetComplete", netsvc::RpcTarget::AllViaServer, CallSender::Master};
+    int32_t randSeed = 0;
+    static constexpr auto Fields() {
+        return std::tuple(Field(&ResetCompleteCall::randSeed, ANY_SEED_MIN, ANY_SEED_MAX));
+    }
+};
+
+// A chat line; the sender shows it at once.
+struct SendChatCall {
+    static constexpr CallSpec SPEC{"RPCSendChat", netsvc::RpcTarget::All, CallSender::Anyone};
+    static constexpr size_t MAX_BYTES = 512;
+    std::string msg;
+    static constexpr auto Fields() { return std::tuple(Field(&SendChatCall::msg, MAX_BYTES)); }
+};
+
+} // namespace moorwake::game
