@@ -60,10 +60,15 @@ void CharCombat::StopMoving() {
 }
 
 void CharCombat::SetStun(float time, DebuffType type) {
-    if (game::SetStun(state, time)) {
-        StopMoving();
-        onDebuff.Invoke(charType, type);
-    }
+    const bool wasStunned = state.isStun;
+    game::SetStun(state, time);
+    AnnounceStun(wasStunned, type);
+}
+
+void CharCombat::AnnounceStun(bool wasStunned, DebuffType type) {
+    if (wasStunned || !state.isStun) return;
+    StopMoving();
+    onDebuff.Invoke(charType, type);
 }
 
 void CharCombat::AddStatic(float time) {
@@ -80,15 +85,19 @@ void CharCombat::SetSkillType(ItemType item) {
 
 void CharCombat::ReceiveTakeDamage(float damage, float stunTime) {
     if (!Finite(damage) || !Finite(stunTime)) return;
-    switch (TakeDamage(state, damage, stunTime, isMine)) {
+    const bool wasStunned = state.isStun;
+    const DamageOutcome outcome = TakeDamage(state, damage, stunTime, isMine);
+    AnnounceStun(wasStunned, DebuffType::Take_Damage);
+    switch (outcome) {
     case DamageOutcome::Ignored:
     case DamageOutcome::AwaitsDeath:
         return;
     case DamageOutcome::Hurt:
-        // The stun rule has already run; announce it as the hit's debuff.
         onTakeDamage.Invoke();
         return;
     case DamageOutcome::Dies:
+        // Dead at once on the deciding copy, so a second hit before the death call sends nothing more.
+        state.isDeath = true;
         if (sends.death) {
             sends.death(DeathType::Be_Hunted);
         } else {
@@ -109,7 +118,7 @@ void CharCombat::ReceiveCollisionByDino(engine::Vec3 dinoPos) {
     if (!Finite(dinoPos) || state.isDeath) return;
     const bool wasStunned = state.isStun;
     StartPush(CollideWithDino(state, Position(), dinoPos));
-    if (!wasStunned && state.isStun) onDebuff.Invoke(charType, DebuffType::Stun_Collision);
+    AnnounceStun(wasStunned, DebuffType::Stun_Collision);
 }
 
 void CharCombat::ReceiveTakeDmgByHuman(engine::Vec3 attackerPos, ItemType item) {
@@ -117,7 +126,7 @@ void CharCombat::ReceiveTakeDmgByHuman(engine::Vec3 attackerPos, ItemType item) 
     if (item != ItemType::None) onDropItem.Invoke(item, Position(), attackerPos);
     const bool wasStunned = state.isStun;
     StartPush(StartKnockBack(state, Position(), attackerPos, HUMAN_HIT_FORCE, HUMAN_HIT_STUN));
-    if (!wasStunned && state.isStun) onDebuff.Invoke(charType, DebuffType::Stun_Collision);
+    AnnounceStun(wasStunned, DebuffType::Stun_Collision);
     if (isMine) SetSkillType(ItemType::None);
 }
 
@@ -140,6 +149,7 @@ void CharCombat::OnBiteContact(engine::GameObject& other) {
     CharCombat* victim = other.GetComponentInParent<CharCombat>();
     if (victim == nullptr || victim == this || victim->state.isDeath) return;
     if (!BiteContact(state, isMine, charType, victim->charType)) return;
+    victim->state.isDeath = true;
     if (victim->sends.death) {
         victim->sends.death(DeathType::Be_Hunted);
     } else {

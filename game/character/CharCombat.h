@@ -77,6 +77,7 @@ class CharCombat : public engine::Component {
   private:
     void StartPush(std::optional<KnockBack> k);
     void StopMoving();
+    void AnnounceStun(bool wasStunned, DebuffType type);
     void OnBodyHit(engine::GameObject& other);
 
     CharMovement* movement = nullptr;
