@@ -8,6 +8,8 @@
 #include "game/character/CameraRig.h"
 #include "game/map/MapColliders.h"
 
+#include <cmath>
+
 namespace moorwake::game {
 
 CharBodyShape BodyShapeFor(CharType type) {
@@ -30,7 +32,8 @@ void CharMovement::Awake() {
     d.onHit = engine::ControllerHitCallsOn(gameObject().SelfRef());
     body = physics->AddController(d);
     state.position = d.footPosition;
-    state.heading = WrapDegrees(glm::degrees(glm::yaw(transform().Rotation())));
+    const engine::Vec3 facing = transform().Forward();
+    state.heading = WrapDegrees(glm::degrees(std::atan2(facing.x, facing.z)));
     input.speed = charData.speed;
     input.turnSpeed = charData.turnSpeed;
     input.isHuman = charData.charType == CharType::Human;
