@@ -34,6 +34,8 @@ class CharMovement : public engine::Component, public engine::ContactReceiver {
 
     const CharMotionState& State() const { return state; }
     engine::BodyId Body() const { return body; }
+    // The stamina rules drain the run (and give it back above 30 stamina).
+    void SetDrained(bool drained) { state.isDrained = drained; }
     // Places the character (a throw starts where its thrower stood on every peer).
     void Teleport(engine::Vec3 feet);
     void SetHeading(float degrees);

@@ -281,5 +281,26 @@ TEST(CombatTest, TheTRexRunningIntoAHumanPushesItOnceThenProtectsItForThreeSecon
     EXPECT_GT(human.combat->Position().z, 3.0f + 1.0f) << "pushed away, north";
 }
 
+TEST(CombatTest, AHumanRunningIntoTheTRexIsPushedBackFromIt) {
+    auto world = test::ManualWorld();
+    test::AddFloor(*world);
+    Character dino = test::AddCharacter(*world, CharType::T_Rex, {0.0f, 0.0f, 3.0f});
+    Character human = test::AddCharacter(*world, CharType::Human, {0.0f, 0.0f, 0.0f});
+    int pushes = 0;
+    auto sub = human.combat->onDebuff.Subscribe([&](CharType, DebuffType) { ++pushes; });
+    float closest = 100.0f;
+    for (int i = 0; i < 50 && pushes == 0; ++i) {
+        human.movement->command.move = {0.0f, 1.0f};
+        world->Step(static_cast<double>(Dt(*world)));
+        closest = std::min(closest, 3.0f - human.combat->Position().z);
+    }
+    ASSERT_EQ(pushes, 1);
+    test::StepFor(*world, 1.0f);
+    EXPECT_GT(3.0f - human.combat->Position().z, closest + 1.0f) << "pushed south, away from the T-Rex";
+    EXPECT_NEAR(human.combat->Position().x, 0.0f, 1e-3f);
+    EXPECT_TRUE(human.combat->state.isCollisionDelay);
+    EXPECT_FALSE(dino.combat->state.isStun) << "the T-Rex is not pushed";
+}
+
 } // namespace
 } // namespace moorwake::game
