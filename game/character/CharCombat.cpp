@@ -162,19 +162,22 @@ void CharCombat::OnBiteContact(engine::GameObject& other) {
 void CharCombat::ReceiveThrow(ItemType item, engine::Vec3 charPos, engine::Vec3 targetPos,
                               engine::Vec3 direct) {
     if (state.isDeath) return;
-    if (movement != nullptr) {
-        movement->Teleport(charPos);
-        if (direct.x != 0.0f || direct.z != 0.0f) {
-            movement->SetHeading(glm::degrees(std::atan2(direct.x, direct.z)));
-        }
-    }
+    // A throw still turning goes now: the server's order is the order of the throws on every peer.
+    if (pendingThrow) LaunchPending();
+    if (movement != nullptr) movement->Teleport(charPos);
     AddStatic(THROW_LOCK_TIME);
     onAttack.Invoke();
-    Projectile* p = sends.takeProjectile ? sends.takeProjectile(item) : nullptr;
+    pendingThrow = PendingThrow{item, targetPos, direct, THROW_TURN_TIME};
+}
+
+void CharCombat::LaunchPending() {
+    const PendingThrow t = *pendingThrow;
+    pendingThrow.reset();
+    Projectile* p = sends.takeProjectile ? sends.takeProjectile(t.item) : nullptr;
     if (p == nullptr) return;
     p->thrower = SelfRef<CharCombat>();
     const engine::Vec3 anchor = transform().TransformPoint(throwAnchorLocal);
-    p->Launch(anchor, direct, ThrowForce(anchor, targetPos, sight, p->data.throwPower));
+    p->Launch(anchor, t.direct, ThrowForce(anchor, t.target, sight, p->data.throwPower));
 }
 
 void CharCombat::ApplyDeath() {
@@ -185,6 +188,7 @@ void CharCombat::ApplyDeath() {
     state.stunTime = 0.0f;
     state.isStatic = false;
     knockBack.reset();
+    pendingThrow.reset();
     SetSkillType(ItemType::None);
 }
 
@@ -211,6 +215,14 @@ void CharCombat::FixedUpdate() {
             staticLeft = 0.0f;
             state.isStatic = false;
         }
+    }
+    if (pendingThrow) {
+        if (movement != nullptr && (pendingThrow->direct.x != 0.0f || pendingThrow->direct.z != 0.0f)) {
+            const float toward = glm::degrees(std::atan2(pendingThrow->direct.x, pendingThrow->direct.z));
+            movement->SetHeading(TurnToward(movement->State().heading, toward, dt * THROW_TURN_RATE));
+        }
+        pendingThrow->turnLeft -= dt;
+        if (pendingThrow->turnLeft <= 0.0f) LaunchPending();
     }
     if (knockBack && movement != nullptr) {
         bool done = false;

@@ -48,6 +48,7 @@ class CharCombat : public engine::Component {
 
     engine::Vec3 Position() const;
     bool IsPushed() const { return knockBack.has_value(); }
+    bool IsThrowing() const { return pendingThrow.has_value(); }
 
     // Sends through `sends`, or applies at once on this copy when nothing is set.
     void SendTakeDamage(float damage, float stunTime);
@@ -60,7 +61,8 @@ class CharCombat : public engine::Component {
     // RPCCommand from the sender's character; throws std::out_of_range for an unknown command.
     void ReceiveCommand(uint8_t commandIdx, const CharCombat* sender);
     void ReceiveBite();
-    // A throw as every copy starts it: from where the thrower stood, at the aim point.
+    // A throw as every copy starts it: from where the thrower stood, at the aim point; the weapon leaves
+    // after the thrower's short turn toward `direct`.
     void ReceiveThrow(ItemType item, engine::Vec3 charPos, engine::Vec3 targetPos, engine::Vec3 direct);
 
     void SetStun(float time, DebuffType type);
@@ -79,6 +81,16 @@ class CharCombat : public engine::Component {
     void StopMoving();
     void AnnounceStun(bool wasStunned, DebuffType type);
     void OnBodyHit(engine::GameObject& other);
+    void LaunchPending();
+
+    // A throw turning toward its direction; the weapon leaves the hand when the turn is over.
+    struct PendingThrow {
+        ItemType item = ItemType::None;
+        engine::Vec3 target{0.0f};
+        engine::Vec3 direct{0.0f};
+        float turnLeft = 0.0f;
+    };
+    std::optional<PendingThrow> pendingThrow;
 
     CharMovement* movement = nullptr;
     std::optional<KnockBack> knockBack;

@@ -16,8 +16,11 @@ namespace moorwake::game {
 
 // Seconds a T-Rex bite keeps its jaws open for a victim.
 inline constexpr float ATTACK_DELAY = 1.2f;
-// A human's throw locks its movement this long.
+// A human's throw locks its movement this long, and turns it toward the throw (at this rate, for this
+// long) before the weapon leaves its hand.
 inline constexpr float THROW_LOCK_TIME = 0.65f;
+inline constexpr float THROW_TURN_RATE = 11.0f;
+inline constexpr float THROW_TURN_TIME = 0.35f;
 // A collision between the T-Rex and a human pushes the human this hard and stuns it this long, and the
 // human cannot be pushed again for the protection time.
 inline constexpr float DINO_COLLISION_FORCE = 5.0f;

@@ -101,8 +101,13 @@ TEST(ProjectileTest, ASpearStopsHarmlesslyInTheGroundOrAHuman) {
     test::AddFloor(*world);
     Thrower t = AddThrower(*world, ItemType::Bullet_Spear);
     Character bystander = test::AddCharacter(*world, CharType::Human, {0.0f, 0.0f, 4.0f});
+    t.human.movement->SetHeading(90.0f); // facing east, throwing north
     test::StepFor(*world, 0.1f);
     Throw(t, {0.0f, 1.2f, 4.0f});
+    EXPECT_FALSE(t.projectile->gameObject().ActiveSelf()) << "the thrower turns first";
+    test::StepFor(*world, THROW_TURN_TIME);
+    EXPECT_TRUE(t.projectile->gameObject().ActiveSelf());
+    EXPECT_LT(std::abs(t.human.movement->State().heading), 3.0f) << "turned toward the throw";
     test::StepFor(*world, 0.5f);
     EXPECT_TRUE(t.projectile->Stopped());
     EXPECT_EQ(t.projectile->StuckTo(), nullptr);
@@ -114,7 +119,7 @@ TEST(ProjectileTest, ASpearStopsHarmlesslyInTheGroundOrAHuman) {
     bystander.movement->Teleport({30.0f, 0.0f, 0.0f});
     test::StepFor(*world, 0.1f);
     Throw(t, {0.0f, 0.0f, 3.0f});
-    test::StepFor(*world, 0.5f);
+    test::StepFor(*world, 1.0f);
     EXPECT_TRUE(t.projectile->Stopped());
     EXPECT_NEAR(t.projectile->transform().Position().y, 0.0f, 0.2f) << "in the ground";
     EXPECT_LT(t.projectile->transform().Position().z, 3.5f);
@@ -198,6 +203,8 @@ TEST(ProjectileTest, AGrenadeFromThePoolArmsAfreshEveryThrow) {
     s.thrower.human.movement->Teleport({0.0f, 0.0f, 2.3f});
     test::StepFor(*s.world, 2.5f); // the first blast's stun is over
     Throw(s.thrower, {0.0f, 1.3f, 3.0f});
+    ASSERT_TRUE(s.world->RunUntil([&] { return s.thrower.projectile->gameObject().ActiveSelf(); }, 60,
+                                  static_cast<double>(s.world->GetTime().fixedDeltaTime)));
     EXPECT_FALSE(s.thrower.projectile->Armed());
     test::StepFor(*s.world, 0.06f);
     EXPECT_EQ(s.explosions, 1) << "no blast before it is armed";
