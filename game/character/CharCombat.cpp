@@ -4,6 +4,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/character/CharAttackArea.h"
 #include "game/character/CharMovement.h"
 #include "game/character/Projectile.h"
 
@@ -204,9 +205,20 @@ void CharCombat::OnBodyHit(engine::GameObject& other) {
     }
 }
 
+void CharCombat::TurnToTarget(float dt) {
+    const CharAttackArea* area = gameObject().GetComponent<CharAttackArea>();
+    const engine::GameObject* target = area != nullptr ? area->NowTarget() : nullptr;
+    if (target == nullptr || movement == nullptr) return;
+    const engine::Vec3 to = target->transform().Position() - Position();
+    if (to.x == 0.0f && to.z == 0.0f) return;
+    const float toward = glm::degrees(std::atan2(to.x, to.z));
+    movement->SetHeading(TurnToward(movement->State().heading, toward, dt * BITE_TURN_RATE));
+}
+
 void CharCombat::FixedUpdate() {
     const float dt = world().GetTime().fixedDeltaTime;
     if (TickStun(state, dt)) onStandUp.Invoke();
+    if (state.isAttack) TurnToTarget(dt);
     TickBite(state, dt);
     TickCollisionProtection(state, dt);
     if (state.isStatic) {

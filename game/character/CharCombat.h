@@ -82,6 +82,7 @@ class CharCombat : public engine::Component {
     void AnnounceStun(bool wasStunned, DebuffType type);
     void OnBodyHit(engine::GameObject& other);
     void LaunchPending();
+    void TurnToTarget(float dt);
 
     // A throw turning toward its direction; the weapon leaves the hand when the turn is over.
     struct PendingThrow {

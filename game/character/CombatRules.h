@@ -14,8 +14,9 @@
 
 namespace moorwake::game {
 
-// Seconds a T-Rex bite keeps its jaws open for a victim.
+// Seconds a T-Rex bite keeps its jaws open for a victim; meanwhile it turns toward its target at this rate.
 inline constexpr float ATTACK_DELAY = 1.2f;
+inline constexpr float BITE_TURN_RATE = 7.0f;
 // A human's throw locks its movement this long, and turns it toward the throw (at this rate, for this
 // long) before the weapon leaves its hand.
 inline constexpr float THROW_LOCK_TIME = 0.65f;

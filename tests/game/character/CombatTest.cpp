@@ -124,6 +124,19 @@ TEST(CombatTest, ABiteKillsOneHumanOutrightAndEndsAfterItsTime) {
     EXPECT_FALSE(s.dino.combat->state.isAttack);
 }
 
+TEST(CombatTest, ABitingTRexTurnsTowardItsTarget) {
+    auto world = test::ManualWorld();
+    test::AddFloor(*world);
+    Character dino = test::AddCharacter(*world, CharType::T_Rex, {0.0f, 0.0f, 0.0f});
+    dino.object->AddComponentWith<CharAttackArea>([](CharAttackArea& a) { a.angle = 180.0f; });
+    test::AddCharacter(*world, CharType::Human, {4.0f, 0.0f, 4.0f}); // north-east
+    test::StepFor(*world, 0.3f);
+    EXPECT_NEAR(dino.movement->State().heading, 0.0f, 1e-3f) << "no turn without a bite";
+    dino.combat->ReceiveBite();
+    test::StepFor(*world, 1.0f);
+    EXPECT_NEAR(dino.movement->State().heading, 45.0f, 1.0f);
+}
+
 TEST(CombatTest, AStunEndsTheBiteAndOnlyTheOwnersCopyBites) {
     BiteScene s;
     s.dino.combat->ReceiveBite();
