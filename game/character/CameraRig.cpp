@@ -1,0 +1,91 @@
+// The camera rig's rules: presets, sight turns within the pitch limits, pinch, following, free camera.
+#include "game/character/CameraRig.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace moorwake::game {
+
+CameraPreset CameraPresetFor(CharType type) {
+    // The T-Rex stands taller and is seen from farther back.
+    if (type == CharType::T_Rex) return {{0.0f, 5.0f, -11.0f}, -6.0f};
+    return {{0.0f, 2.1f, -6.0f}, -5.0f};
+}
+
+float WrapDegrees(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    return d >= 360.0f ? 0.0f : d;
+}
+
+float ClampPitch(float pitch, float topLimit, float bottomLimit) {
+    float p = WrapDegrees(pitch);
+    if (p > topLimit && p < 180.0f) p = topLimit;
+    if (p > topLimit && p < 360.0f - bottomLimit) p = 360.0f - bottomLimit;
+    return p;
+}
+
+CameraRigState RigFor(const CameraPreset& preset, engine::Vec3 characterPosition, float characterHeading,
+                      float wideOffset) {
+    CameraRigState rig;
+    rig.position = characterPosition;
+    rig.yaw = WrapDegrees(characterHeading);
+    rig.pitch = 0.0f;
+    rig.cameraLocal = preset.initCamPos + engine::Vec3(0.0f, 0.0f, wideOffset);
+    rig.mode = CameraMode::ThirdPerson;
+    return rig;
+}
+
+CameraRigState TurnSight(const CameraRigState& rig, float yawDegrees, float pitchDegrees, float topLimit,
+                         float bottomLimit) {
+    CameraRigState next = rig;
+    next.pitch = ClampPitch(rig.pitch + pitchDegrees, topLimit, bottomLimit);
+    next.yaw = WrapDegrees(rig.yaw + yawDegrees);
+    return next;
+}
+
+PinchResult Pinch(float cameraZ, float pinch, float initCamZ) {
+    const float z = std::clamp(cameraZ + 3.0f * pinch, initCamZ - PINCH_RANGE, initCamZ + PINCH_RANGE);
+    return {z, z - initCamZ};
+}
+
+CameraRigState FollowTarget(const CameraRigState& rig, engine::Vec3 target, float dt) {
+    if (rig.mode != CameraMode::ThirdPerson) return rig;
+    CameraRigState next = rig;
+    next.position = glm::mix(rig.position, target, std::clamp(dt * RIG_FOLLOW_RATE, 0.0f, 1.0f));
+    return next;
+}
+
+engine::Quat RotationOf(float pitchDegrees, float yawDegrees) {
+    // Pitch about the rig's own right axis, then yaw about the world's vertical.
+    return glm::angleAxis(glm::radians(yawDegrees), engine::Vec3(0.0f, 1.0f, 0.0f)) *
+           glm::angleAxis(glm::radians(pitchDegrees), engine::Vec3(1.0f, 0.0f, 0.0f));
+}
+
+FreeCamera MoveFreeCamera(const FreeCamera& camera, engine::Vec2 move, float speed, float dt) {
+    if (move.x == 0.0f && move.y == 0.0f) return camera;
+    const engine::Vec2 dir = glm::normalize(move);
+    FreeCamera next = camera;
+    next.position +=
+        RotationOf(camera.pitch, camera.yaw) * engine::Vec3(dir.x * speed * dt, 0.0f, dir.y * speed * dt);
+    return next;
+}
+
+FreeCamera TurnFreeCamera(const FreeCamera& camera, engine::Vec2 sight) {
+    if (sight.x == 0.0f && sight.y == 0.0f) return camera;
+    const engine::Vec2 dir = glm::normalize(sight);
+    FreeCamera next = camera;
+    float pitch = WrapDegrees(camera.pitch - dir.y);
+    if (pitch > FREE_CAMERA_PITCH_LIMIT && pitch < 180.0f) {
+        pitch = FREE_CAMERA_PITCH_LIMIT;
+    } else if (pitch > FREE_CAMERA_PITCH_LIMIT && pitch < 360.0f - FREE_CAMERA_PITCH_LIMIT) {
+        pitch = 360.0f - FREE_CAMERA_PITCH_LIMIT;
+    }
+    next.pitch = pitch;
+    next.yaw = WrapDegrees(camera.yaw + dir.x);
+    return next;
+}
+
+} // namespace moorwake::game
