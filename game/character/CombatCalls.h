@@ -58,7 +58,7 @@ struct ThrowArgs {
 
 // The attack button: the T-Rex bites (item None), a human throws a spear.
 struct AttackCall : ThrowArgs {
-    static constexpr CallSpec SPEC{"RPCAttack", netsvc::RpcTarget::AllViaServer, CallSender::Owner};
+    static constexpr CallDeclaration DECL{"RPCAttack", netsvc::RpcTarget::AllViaServer, CallSender::Owner};
     static constexpr auto Fields() {
         return std::tuple(Field<AttackCall, int32_t>(&AttackCall::skillTypeIdx, 0,
                                                      static_cast<int32_t>(ItemType::Bullet_Spear)),
@@ -70,7 +70,8 @@ struct AttackCall : ThrowArgs {
 
 // A held grenade or spear thrown from the skill button.
 struct FireBulletCall : ThrowArgs {
-    static constexpr CallSpec SPEC{"RPCFireBullet", netsvc::RpcTarget::AllViaServer, CallSender::Owner};
+    static constexpr CallDeclaration DECL{"RPCFireBullet", netsvc::RpcTarget::AllViaServer,
+                                          CallSender::Owner};
     static constexpr auto Fields() {
         return std::tuple(Field<FireBulletCall, int32_t>(&FireBulletCall::skillTypeIdx,
                                                          static_cast<int32_t>(ItemType::Bullet_Grenade),
@@ -83,7 +84,8 @@ struct FireBulletCall : ThrowArgs {
 
 // Any other held item used, or the T-Rex's roar.
 struct ActiveSkillCall {
-    static constexpr CallSpec SPEC{"RPCActiveSkill", netsvc::RpcTarget::AllViaServer, CallSender::Owner};
+    static constexpr CallDeclaration DECL{"RPCActiveSkill", netsvc::RpcTarget::AllViaServer,
+                                          CallSender::Owner};
     int32_t skillTypeIdx = 0;
     static constexpr auto Fields() {
         return std::tuple(
@@ -93,7 +95,8 @@ struct ActiveSkillCall {
 
 // A projectile hit this character, as its owner's peer saw it.
 struct TakeDamageCall {
-    static constexpr CallSpec SPEC{"RPCTakeDamage", netsvc::RpcTarget::AllViaServer, CallSender::Owner};
+    static constexpr CallDeclaration DECL{"RPCTakeDamage", netsvc::RpcTarget::AllViaServer,
+                                          CallSender::Owner};
     float damage = 0.0f;
     float stunTime = 0.0f;
     static constexpr auto Fields() {
@@ -104,7 +107,7 @@ struct TakeDamageCall {
 
 // A command a peer asks of this character (an RPCCmd value; others are refused on arrival).
 struct CommandCall {
-    static constexpr CallSpec SPEC{"RPCCommand", netsvc::RpcTarget::AllViaServer, CallSender::Anyone};
+    static constexpr CallDeclaration DECL{"RPCCommand", netsvc::RpcTarget::AllViaServer, CallSender::Anyone};
     uint8_t commandIdx = 0;
     static constexpr auto Fields() {
         return std::tuple(Field(&CommandCall::commandIdx, uint8_t{0}, uint8_t{255}));
@@ -113,7 +116,8 @@ struct CommandCall {
 
 // The answer to a hit by a human: drop the held item and reel back from the attacker.
 struct TakeDMGByHumanCall {
-    static constexpr CallSpec SPEC{"RPCTakeDMGByHuman", netsvc::RpcTarget::AllViaServer, CallSender::Anyone};
+    static constexpr CallDeclaration DECL{"RPCTakeDMGByHuman", netsvc::RpcTarget::AllViaServer,
+                                          CallSender::Anyone};
     float attackerPosX = 0.0f, attackerPosY = 0.0f, attackerPosZ = 0.0f;
     uint8_t skillTypeIdx = 0;
     engine::Vec3 AttackerPos() const { return {attackerPosX, attackerPosY, attackerPosZ}; }
@@ -127,7 +131,7 @@ struct TakeDMGByHumanCall {
 // The T-Rex and a human ran into each other: the human is pushed away from the T-Rex's position. The human
 // runs it at once and tells the others; the T-Rex sends it on the human's object.
 struct CollisionByDinoCall {
-    static constexpr CallSpec SPEC{"RPCOnCollisionByDino", netsvc::RpcTarget::All, CallSender::Anyone};
+    static constexpr CallDeclaration DECL{"RPCOnCollisionByDino", netsvc::RpcTarget::All, CallSender::Anyone};
     float attackerPosX = 0.0f, attackerPosY = 0.0f, attackerPosZ = 0.0f;
     engine::Vec3 AttackerPos() const { return {attackerPosX, attackerPosY, attackerPosZ}; }
     static constexpr auto Fields() {

@@ -83,7 +83,8 @@ std::string StripControlCharacters(const std::string& text);
 template <typename Call, typename T>
 bool ReadField(const netsvc::Value& v, const NumberField<Call, T>& f, Call& out) {
     const std::optional<T> value = ReadValue<T>(v);
-    if (!value || *value < f.min || *value > f.max) return false;
+    // Written as "inside" rather than "not outside", so a NaN (unordered with everything) is refused too.
+    if (!value || !(*value >= f.min && *value <= f.max)) return false;
     out.*f.member = *value;
     return true;
 }

@@ -66,7 +66,8 @@ TEST(SilentFailure, AnAssetFolderWithoutTablesCannotStart) {
     const std::string err = run.Err();
     EXPECT_TRUE(err.starts_with("moorwake: cannot start: ")) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("data_skin.csv"), std::string::npos) << err;
+    // Names the first table it could not open, whichever screen asked for it first.
+    EXPECT_NE(err.find(".csv: cannot open "), std::string::npos) << err;
     EXPECT_NE(run.Out().find("data table error"), std::string::npos);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace moorwake::game {
 namespace {
 
@@ -37,6 +39,8 @@ TEST(CombatCallsTest, OutOfRangeArgumentsAreDroppedOnArrival) {
         << "no healing hits";
     EXPECT_FALSE(ReadCall<TakeDamageCall>(WriteCall(TakeDamageCall{15.0f, 100.0f})).has_value());
     EXPECT_FALSE(ReadCall<TakeDamageCall>({15.0f}).has_value());
+    // A NaN compares false with every bound, so a range written as "not below, not above" would let it in.
+    EXPECT_FALSE(ReadCall<TakeDamageCall>({std::numeric_limits<float>::quiet_NaN(), 3.0f}).has_value());
 
     TakeDMGByHumanCall hit{1.0f, 0.0f, 1.0f, static_cast<uint8_t>(ItemType::Bullet_Spear) + 1};
     EXPECT_FALSE(ReadCall<TakeDMGByHumanCall>(WriteCall(hit)).has_value());
