@@ -168,6 +168,26 @@ TEST(LobbyAI, TheTRexCatchesAHumanBotThatDiesAndLeavesItsBody) {
     EXPECT_EQ(humanAnim.TriggerCount("Death"), 1);
 }
 
+TEST(LobbyAI, AFleeingHumanBotIsRunDownOnceItTires) {
+    BotWorld w;
+    LobbyAI& human = w.Bot(false, w.Zone({MEADOW}), 12);
+    LobbyAI& dino = w.Bot(true, w.Zone({Ground(-16.0f, -60.0f)}), 6, [](LobbyAI& ai) { ai.angle = 360.0f; });
+    auto humanRef = human.SelfRef<LobbyAI>();
+    bool fled = false, tired = false;
+    const bool caught = w.RunUntil(
+        [&] {
+            if (!humanRef || humanRef->IsDead()) return true;
+            fled = fled || (humanRef->isFindTarget && humanRef->isRun);
+            tired = tired || (humanRef->isFindTarget && humanRef->stamina <= 0.0f);
+            return false;
+        },
+        60.0);
+    EXPECT_TRUE(caught);
+    EXPECT_TRUE(fled) << "it ran while it could";
+    EXPECT_TRUE(tired) << "and was caught walking";
+    EXPECT_FALSE(dino.IsDead());
+}
+
 TEST(LobbyAI, ATRexTouchingAHumanThatIsNoBotLeavesItAlone) {
     BotWorld w;
     LobbyAI& dino = w.Bot(true, w.Zone({MEADOW}), 2);
