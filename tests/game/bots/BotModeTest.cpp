@@ -19,6 +19,7 @@ struct ModeWorld {
         : dir(testkit::FreshDir("bots")), game(dir, [&] {
               AppConfig cfg;
               cfg.isAI = botMode;
+              cfg.autoConfirmLanguage = "eng"; // the first run's language choice
               return cfg;
           }()) {}
     ~ModeWorld() {
@@ -29,6 +30,17 @@ struct ModeWorld {
     std::filesystem::path dir;
     testkit::GameWorld game;
 };
+
+TEST(BotMode, TheBuildsFlagReachesTheGameManagerThroughTheBoot) {
+    for (const bool botMode : {true, false}) {
+        ModeWorld m(botMode);
+        ASSERT_TRUE(m.game.BootToLobby());
+        ASSERT_NE(GameManager::GetInstance(m.World()), nullptr);
+        EXPECT_EQ(GameManager::GetInstance(m.World())->_isAI, botMode) << "the boot scene's setting";
+        EXPECT_EQ(m.game.Statics().IsAIMode(), botMode);
+        EXPECT_EQ(IsAIMode(m.World()), botMode);
+    }
+}
 
 TEST(BotMode, TheSwitchesActOnTheirListsOnlyInBotMode) {
     for (const bool botMode : {true, false}) {
