@@ -40,7 +40,7 @@ void LobbyAI::Awake() {
         const auto pick = static_cast<size_t>(rand.Range(0, static_cast<int32_t>(patrolPoints.size())));
         transform().SetPosition(patrolPoints[pick]);
     }
-    yaw = static_cast<float>(rand.Range(0, 360));
+    const auto yaw = static_cast<float>(rand.Range(0, 360));
     transform().SetRotation(glm::angleAxis(glm::radians(yaw), Vec3(0.0f, 1.0f, 0.0f)));
     if (nicknameTxt) nicknameTxt->text = BotNickname(rand.Range(0, 10000));
 

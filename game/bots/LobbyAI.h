@@ -108,7 +108,6 @@ class LobbyAI : public engine::Component, public engine::ContactReceiver {
     uint64_t moveRoutine = 0;
     uint64_t wanderRoutine = 0;
     uint64_t lookRoutine = 0;
-    float yaw = 0.0f;
     int32_t skinIdx = -1;
     bool resting = false;
     bool dead = false;

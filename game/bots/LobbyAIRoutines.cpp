@@ -10,6 +10,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <cmath>
+
 namespace moorwake::game {
 
 using engine::Vec3;
@@ -91,9 +93,14 @@ engine::Routine LobbyAI::WanderRoutine() {
 
 engine::Routine LobbyAI::TurnRoutine() {
     for (;;) {
-        if (const auto* agent = Agent()) {
-            yaw = TurnTowards(yaw, agent->Velocity(), turnSpeed, world().GetTime().deltaTime);
-            transform().SetRotation(glm::angleAxis(glm::radians(yaw), Vec3(0.0f, 1.0f, 0.0f)));
+        const auto* agent = Agent();
+        if (agent != nullptr && glm::length(agent->Velocity()) > 0.0f) {
+            // The heading is read back from the transform, so a bot turned by someone else turns on from
+            // there.
+            const Vec3 forward = transform().Forward();
+            const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
+            const float turned = TurnTowards(yaw, agent->Velocity(), turnSpeed, world().GetTime().deltaTime);
+            transform().SetRotation(glm::angleAxis(glm::radians(turned), Vec3(0.0f, 1.0f, 0.0f)));
         }
         co_await engine::NextFrame{};
     }

@@ -188,6 +188,27 @@ TEST(LobbyAI, AFleeingHumanBotIsRunDownOnceItTires) {
     EXPECT_FALSE(dino.IsDead());
 }
 
+TEST(LobbyAI, TheTRexSearchesItsConeFarAndAllRoundOnlyClose) {
+    // The island's T-Rex: 90 degree cone, 25 m; prey anywhere within 7 m. It stands facing +z.
+    struct Case {
+        float degrees, distance;
+        bool found;
+    } const cases[] = {{0.0f, 20.0f, true},    {40.0f, 20.0f, true}, {60.0f, 20.0f, false},
+                       {180.0f, 10.0f, false}, {180.0f, 5.0f, true}, {0.0f, 27.0f, false}};
+    for (const Case& c : cases) {
+        BotWorld w;
+        LobbyAI& dino = w.Bot(true, w.Zone({MEADOW}), 2);
+        w.Step();
+        dino.transform().SetRotation(engine::IdentityRotation());
+        const float r = glm::radians(c.degrees);
+        w.AddThreat(dino.transform().Position() + Vec3(std::sin(r), 0.0f, std::cos(r)) * c.distance,
+                    engine::layers::HUMAN_CHAR);
+        bool found = false;
+        w.Run(0.3, [&](double) { found = found || dino.isFindTarget; });
+        EXPECT_EQ(found, c.found) << c.degrees << " degrees at " << c.distance;
+    }
+}
+
 TEST(LobbyAI, ATRexTouchingAHumanThatIsNoBotLeavesItAlone) {
     BotWorld w;
     LobbyAI& dino = w.Bot(true, w.Zone({MEADOW}), 2);
