@@ -31,6 +31,39 @@ inline constexpr float MAP_CHARACTER_HEIGHT = 2.0f;
 // Water deeper than this at a point makes the point unusable (a character could not stand there).
 inline constexpr float MAP_DEEPEST_WADE = 1.0f;
 
+// The tuning of one kind of bot, as the map's author set it.
+struct BotTuning {
+    float speed = 3.5f;        // walking speed; running doubles it
+    float turnSpeed = 360.0f;  // degrees per second
+    float detectRange = 10.0f; // a human notices the T-Rex, the T-Rex looks for prey, this far
+    float attackRange = 2.0f;  // the T-Rex attacks this close
+    float angle = 90.0f;       // the T-Rex's full field of view, degrees
+    float maxStamina = 100.0f;
+    float recovStaminaSec = 10.0f; // seconds to refill 100 stamina standing still
+    float decStaminaSec = 5.0f;    // seconds to use up 100 stamina running
+};
+
+enum class BotKind { Human, Dino };
+
+struct PatrolZone {
+    std::string name;
+    std::vector<glm::vec3> points; // world positions on the ground
+};
+
+struct BotPlacement {
+    std::string name;
+    BotKind kind = BotKind::Human;
+    size_t patrolZone = 0; // index into MapBots::patrolZones
+};
+
+// The computer-driven characters of bot mode: where they walk and who is placed.
+struct MapBots {
+    std::vector<PatrolZone> patrolZones;
+    BotTuning human;
+    BotTuning dino;
+    std::vector<BotPlacement> placements;
+};
+
 struct MapAsset {
     std::string name;
     MinimapBounds minimapBounds;
@@ -42,6 +75,7 @@ struct MapAsset {
     std::vector<glm::vec3> foodZones;
     std::vector<glm::vec3> activeItemZones;
     glm::vec3 jail{0.0f};
+    MapBots bots; // empty when the map has no bots
 };
 
 } // namespace moorwake::game

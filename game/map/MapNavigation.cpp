@@ -29,6 +29,9 @@ std::vector<NamedPoint> GameplayPoints(const MapAsset& map) {
     AddAll(points, "foodZones", map.foodZones);
     AddAll(points, "activeItemZones", map.activeItemZones);
     points.push_back({"jail", map.jail});
+    for (size_t i = 0; i < map.bots.patrolZones.size(); ++i)
+        AddAll(points, ("bots.patrolZones[" + std::to_string(i) + "].points").c_str(),
+               map.bots.patrolZones[i].points);
     return points;
 }
 
@@ -44,6 +47,14 @@ void LoadMapNavigation(const MapAsset& map, const std::string& source, engine::N
     std::vector<glm::vec3> positions;
     for (const NamedPoint& p : named)
         positions.push_back(p.position);
+    // A point with no walkable ground under it is named as such, before the walk from the first spawn.
+    for (const NamedPoint& p : named) {
+        const auto onMesh = nav.Mesh()->NearestPoint(p.position);
+        const float dx = onMesh ? onMesh->x - p.position.x : 0.0f,
+                    dz = onMesh ? onMesh->z - p.position.z : 0.0f;
+        if (!onMesh || dx * dx + dz * dz > 1.0f)
+            throw MapError(source + ": " + p.name + " " + Where(p.position) + " is off the walkable area");
+    }
     if (const auto bad = nav.FirstUnreachable(positions)) {
         const NamedPoint& p = named[*bad];
         if (*bad == 0)

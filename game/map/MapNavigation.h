@@ -16,12 +16,13 @@ struct NamedPoint {
     glm::vec3 position;
 };
 
-// Every point characters are placed at or walk to: spawns, teleports, food and item zones, the jail.
+// Every point characters are placed at or walk to: spawns, teleports, food and item zones, the jail, and
+// the bots' patrol points.
 std::vector<NamedPoint> GameplayPoints(const MapAsset& map);
 
 // Loads the mesh into `nav` (from `cacheDirectory` when built there before) with the cage left open, as it
 // is for all but the first seconds of a match. Throws MapError naming `source` when the mesh cannot be built
-// or a gameplay point cannot be reached on foot from the first spawn point.
+// or a gameplay point lies off the walkable area or cannot be reached on foot from the first spawn point.
 void LoadMapNavigation(const MapAsset& map, const std::string& source, engine::NavWorld& nav,
                        const std::filesystem::path& cacheDirectory = {});
 

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -160,6 +161,54 @@ std::vector<glm::vec3> ReadPoints(const Reader& r, const nlohmann::json& doc, co
     }
     return points;
 }
+BotTuning ReadTuning(const Reader& r, const nlohmann::json& t, const std::string& path) {
+    BotTuning b;
+    b.speed = r.Positive(t, path, "speed");
+    b.turnSpeed = r.Positive(t, path, "turnSpeed");
+    b.detectRange = r.Positive(t, path, "detectRange");
+    b.attackRange = r.Positive(t, path, "attackRange");
+    b.angle = r.Positive(t, path, "angle");
+    if (b.angle > 360.0f) r.Fail(path + ".angle", "must not exceed 360");
+    b.maxStamina = r.Positive(t, path, "maxStamina");
+    b.recovStaminaSec = r.Positive(t, path, "recovStaminaSec");
+    b.decStaminaSec = r.Positive(t, path, "decStaminaSec");
+    return b;
+}
+
+MapBots ReadBots(const Reader& r, const nlohmann::json& b, const engine::HeightField& ground) {
+    MapBots bots;
+    const auto& zones = r.List(b, "bots", "patrolZones");
+    for (size_t i = 0; i < zones.size(); ++i) {
+        const std::string at = Reader::Index("bots.patrolZones", i);
+        PatrolZone zone{r.Text(zones[i], at, "name"), {}};
+        const auto& points = r.List(zones[i], at, "points");
+        if (points.empty()) r.Fail(at + ".points", "must not be empty");
+        for (size_t j = 0; j < points.size(); ++j) {
+            const glm::vec3 p = r.Vec3(points[j], Reader::Index(at + ".points", j));
+            zone.points.emplace_back(p.x, ground.HeightAt(p.x, p.z) + p.y, p.z);
+        }
+        bots.patrolZones.push_back(std::move(zone));
+    }
+    bots.human = ReadTuning(r, r.At(b, "bots", "human"), "bots.human");
+    bots.dino = ReadTuning(r, r.At(b, "bots", "dino"), "bots.dino");
+    const auto& placements = r.List(b, "bots", "placements");
+    for (size_t i = 0; i < placements.size(); ++i) {
+        const std::string at = Reader::Index("bots.placements", i);
+        BotPlacement placement;
+        placement.name = r.Text(placements[i], at, "name");
+        const std::string kind = r.Text(placements[i], at, "kind");
+        if (kind != "human" && kind != "dino") r.Fail(at + ".kind", "must be \"human\" or \"dino\"");
+        placement.kind = kind == "dino" ? BotKind::Dino : BotKind::Human;
+        const std::string zone = r.Text(placements[i], at, "patrolZone");
+        const auto found = std::find_if(bots.patrolZones.begin(), bots.patrolZones.end(),
+                                        [&](const PatrolZone& z) { return z.name == zone; });
+        if (found == bots.patrolZones.end())
+            r.Fail(at + ".patrolZone", "names no patrol zone (\"" + zone + "\")");
+        placement.patrolZone = static_cast<size_t>(found - bots.patrolZones.begin());
+        bots.placements.push_back(std::move(placement));
+    }
+    return bots;
+}
 } // namespace
 
 MapAsset ParseMap(const nlohmann::json& doc, const std::string& source) {
@@ -198,6 +247,7 @@ MapAsset ParseMap(const nlohmann::json& doc, const std::string& source) {
     map.activeItemZones = ReadPoints(r, doc, "activeItemZones", ground);
     const glm::vec3 jail = r.Vec3(r.At(doc, "", "jail"), "jail");
     map.jail = {jail.x, ground.HeightAt(jail.x, jail.z) + jail.y, jail.z};
+    if (doc.contains("bots")) map.bots = ReadBots(r, doc["bots"], ground);
     ValidateMap(map, source);
     return map;
 }

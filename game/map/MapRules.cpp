@@ -43,6 +43,10 @@ void ValidateMap(const MapAsset& map, const std::string& source) {
     CheckList(map, source, "foodZones", map.foodZones);
     CheckList(map, source, "activeItemZones", map.activeItemZones);
     CheckPoint(map, source, "jail", map.jail);
+    for (size_t i = 0; i < map.bots.patrolZones.size(); ++i) {
+        const std::string list = "bots.patrolZones[" + std::to_string(i) + "].points";
+        CheckList(map, source, list.c_str(), map.bots.patrolZones[i].points);
+    }
 }
 
 } // namespace moorwake::game

@@ -63,5 +63,19 @@ TEST(MapNavigation, AZoneWalledOffFromTheSpawnsStopsTheLoadNamingFileAndPoint) {
     }
 }
 
+TEST(MapNavigation, APatrolPointWithNoWalkableGroundStopsTheLoadNamingThePoint) {
+    MapAsset map = ReadMapFile(MAP_FILE);
+    // Out on the sea, past where the reader's own checks run (the asset was changed after reading).
+    map.bots.patrolZones.at(2).points.at(1) = {-185.0f, 0.0f, -140.0f};
+    engine::NavWorld nav;
+    try {
+        LoadMapNavigation(map, "maps/lost_patrol.json", nav);
+        FAIL() << "a patrol point on the sea was accepted";
+    } catch (const MapError& e) {
+        EXPECT_EQ(std::string(e.what()), "maps/lost_patrol.json: bots.patrolZones[2].points[1] (-185.00, "
+                                         "-140.00) is off the walkable area");
+    }
+}
+
 } // namespace
 } // namespace moorwake::game

@@ -115,6 +115,21 @@ TEST(MapReaderTest, BrokenMapsStopWithTheFileAndTheRule) {
          "water[1] must have min below max on every axis"},
         {"no spawn points", [](nlohmann::json& d) { d["spawnPoints"] = nlohmann::json::array(); },
          "spawnPoints must not be empty"},
+        {"patrol point in the sea",
+         [](nlohmann::json& d) {
+             d["bots"]["patrolZones"][1]["points"][2] = {-190.0, 0.0, -65.0};
+         },
+         "bots.patrolZones[1].points[2] (-190.00, -65.00) lies in deep water (Sea)"},
+        {"bot in an unknown zone",
+         [](nlohmann::json& d) { d["bots"]["placements"][3]["patrolZone"] = "Moon"; },
+         "bots.placements[3].patrolZone names no patrol zone (\"Moon\")"},
+        {"bot of no side", [](nlohmann::json& d) { d["bots"]["placements"][0]["kind"] = "cat"; },
+         "bots.placements[0].kind must be \"human\" or \"dino\""},
+        {"empty patrol zone",
+         [](nlohmann::json& d) { d["bots"]["patrolZones"][0]["points"] = nlohmann::json::array(); },
+         "bots.patrolZones[0].points must not be empty"},
+        {"bot tuning", [](nlohmann::json& d) { d["bots"]["dino"]["decStaminaSec"] = 0.0; },
+         "bots.dino.decStaminaSec must be greater than 0"},
     };
     for (const auto& c : cases) {
         nlohmann::json doc = Shipped();
