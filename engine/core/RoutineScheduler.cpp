@@ -8,7 +8,7 @@
 namespace moorwake::engine {
 
 namespace {
-constexpr double TIME_TOLERANCE = 1e-9;
+constexpr double TIME_TOLERANCE = TIME_DEADLINE_TOLERANCE;
 }
 
 namespace detail {
@@ -133,8 +133,9 @@ bool RoutineScheduler::Ready(const Entry& e, WaitKind phase) const {
         case WaitKind::NextFrame:
         case WaitKind::None:
             return e.waitFrame < t.frameCount;
-        // A nanosecond's tolerance: frame lengths summed in floating point fall just short of a deadline
-        // they meet, and a wait of five frames must not take six.
+        // A microsecond's tolerance: frame lengths summed in floating point, and waits given in single
+        // precision (0.1f is a little over 0.1), fall just short of a deadline they meet, and a wait of
+        // five frames must not take six.
         case WaitKind::GameSeconds:
             return t.time + TIME_TOLERANCE >= p.deadline;
         case WaitKind::RealSeconds:

@@ -5,6 +5,10 @@
 
 namespace moorwake::engine {
 
+// A deadline counts as met this close before it: sums of frame lengths and waits written in single precision
+// (0.1f is a little over 0.1) miss by far less, and no frame is anywhere near this short.
+inline constexpr double TIME_DEADLINE_TOLERANCE = 1e-6;
+
 struct Time {
     double time = 0.0;         // game time since the World started
     double unscaledTime = 0.0; // real time since the World started

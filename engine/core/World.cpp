@@ -221,7 +221,8 @@ void World::Step() {
     RunPendingStarts();
     time.inFixedStep = true;
     // The same tolerance as the routines' waits: a fixed step due at the frame's time runs in that frame.
-    while (time.fixedDeltaTime > 0 && time.fixedTime + time.fixedDeltaTime <= time.time + 1e-9) {
+    while (time.fixedDeltaTime > 0 &&
+           time.fixedTime + time.fixedDeltaTime <= time.time + TIME_DEADLINE_TOLERANCE) {
         time.fixedTime += time.fixedDeltaTime;
         ForEachComponent([](Component& c) { c.FixedUpdate(); });
         fixedStepHooks.Invoke(time.fixedDeltaTime);

@@ -83,6 +83,23 @@ TEST(Routine, TimedWaitsFollowGameOrRealTimeAndWaitObjectsAreReusable) {
     EXPECT_EQ(gameTicks, 2);
 }
 
+TEST(Routine, AWaitOfSixFramesTakesSixFramesWhateverThePrecisionItWasWrittenIn) {
+    // 0.1f is a little over 0.1, and six frames of 1/60 s sum to a little under it: both must still meet.
+    World world = MakeWorld();
+    auto& host = world.CreateObject("host").AddComponent<Idle>();
+    int ticks = 0;
+    host.StartRoutine([](int& count) -> Routine {
+        const WaitRealSeconds tick(0.1f);
+        for (;;) {
+            co_await tick;
+            ++count;
+        }
+    }(ticks));
+    for (int i = 0; i < 60; ++i)
+        world.Step(1.0 / 60.0);
+    EXPECT_EQ(ticks, 10);
+}
+
 TEST(Routine, ConditionsAndFixedSteps) {
     World world = MakeWorld();
     auto& host = world.CreateObject("host").AddComponent<Idle>();
