@@ -71,6 +71,12 @@ const SkinColours& ColoursOfSkin(int32_t skinIdx) {
     return COLOURS[static_cast<size_t>(((skinIdx % n) + n) % n)];
 }
 
+void SkinPreviewCard::Awake() {
+    languageSub = GameManager::Statics(world()).OnChangeLanguageCode.Subscribe([this](LanguageCode) {
+        if (shown >= 0) Show(shown);
+    });
+}
+
 void SkinPreviewCard::Show(int32_t skinIdx) {
     shown = skinIdx;
     const SkinColours& c = ColoursOfSkin(skinIdx);

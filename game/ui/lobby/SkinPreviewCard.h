@@ -45,11 +45,16 @@ class SkinPreviewCard : public engine::Component {
     int32_t ShownSkin() const { return shown; }
     // Follows what a preview character shows, from now on.
     void Follow(SkinSetter& setter);
-    void OnDestroy() override { followSub.Reset(); }
+    // The name follows language changes.
+    void Awake() override;
+    void OnDestroy() override {
+        followSub.Reset();
+        languageSub.Reset();
+    }
 
   private:
     int32_t shown = -1;
-    engine::Subscription followSub;
+    engine::Subscription followSub, languageSub;
 };
 
 // A card of the given placement with its figure and name label.
