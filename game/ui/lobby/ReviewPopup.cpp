@@ -22,8 +22,8 @@ ReviewPanel& BuildReviewPopup(engine::World& world, engine::Transform& parent) {
     kit::Kit ui(world);
     auto& holder = ui.Node("ReviewPopup", &parent, kit::Fill());
     auto& card = ui.PopupCard("ReviewPopupLayer", &holder.transform(),
-                              Layout(At(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(1000, 620)),
-                                     At(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(960, 760))));
+                              Layout(At(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(1000, 540)),
+                                     At(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(960, 640))));
     auto& layer = holder.transform().Children().front()->gameObject();
     auto& t = card.transform();
     // Five stars across the top.
@@ -33,7 +33,7 @@ ReviewPanel& BuildReviewPopup(engine::World& world, engine::Transform& parent) {
                 theme::icon::STAR, i == 2 ? 76.0f : 62.0f, theme::CORN);
     }
     ui.AliasLabel("ReviewTitle", &t, TopBand(150, 80, 60), "REVIEW_TITLE", theme::TITLE);
-    auto& content = ui.AliasLabel("ReviewContent", &t, Layout(TopBand(244, 120, 70), TopBand(244, 250, 70)),
+    auto& content = ui.AliasLabel("ReviewContent", &t, Layout(TopBand(240, 100, 70), TopBand(240, 200, 70)),
                                   "REVIEW_CONTENT", theme::BODY, theme::MUTED);
     content.wrap = true;
     auto& later = ui.Button("ReviewLaterBtn", &t, At(Vec2(0.5f, 0), Vec2(-230, 44), Vec2(420, 112)),

@@ -59,7 +59,7 @@ class CornBalance : public engine::Component {
 void BuildBalance(kit::Kit& ui, engine::Transform& card) {
     auto& well = ui.Well("SkinCornBalance", &card,
                          Layout(At(Vec2(1, 1), Vec2(-152, -36), Vec2(360, 92)),
-                                At(Vec2(1, 1), Vec2(-152, -36), Vec2(330, 92))));
+                                At(Vec2(0, 1), Vec2(48, -134), Vec2(360, 88))));
     well.cornerRadius = 46.0f;
     well.borderWidth = 2.0f;
     well.borderColor = theme::CARD_BORDER;
@@ -182,12 +182,15 @@ Popup& BuildSkinPopup(engine::World& world, engine::Transform& parent) {
     auto& layer = holder.transform().Children().front()->gameObject();
     auto& t = card.transform();
     ui.Icon("SkinIcon", &t, TopLeft(48, 40, 70, 70), theme::icon::SKIN, 54, theme::CORN);
-    ui.AliasLabel("SkinTitle", &t, Layout(TopLeft(128, 36, 900, 80), TopLeft(128, 36, 420, 80)), "SKIN_TITLE",
+    ui.AliasLabel("SkinTitle", &t, Layout(TopLeft(128, 36, 900, 80), TopLeft(128, 36, 720, 80)), "SKIN_TITLE",
                   theme::TITLE, theme::INK, engine::TextAlignment::Left);
     BuildBalance(ui, t);
     auto& close = ui.Button("SkinCloseBtn", &t, At(Vec2(1, 1), Vec2(-32, -32), Vec2(96, 96)), "",
                             theme::icon::CLOSE, ButtonKind::Quiet);
-    auto& listObj = ui.Node("SkinList", &t, Stretch(Vec2(0, 0), Vec2(1, 1), Vec2(0, -56), Vec2(-72, -192)));
+    // Upright, the balance takes a line of its own under the title.
+    auto& listObj = ui.Node("SkinList", &t,
+                            Layout(Stretch(Vec2(0, 0), Vec2(1, 1), Vec2(0, -56), Vec2(-72, -192)),
+                                   Stretch(Vec2(0, 0), Vec2(1, 1), Vec2(0, -104), Vec2(-72, -288))));
     auto& list = listObj.AddComponentWith<engine::ScrollList>([](engine::ScrollList& l) {
         l.itemHeight = ROW_HEIGHT;
         l.spacing = ROW_SPACING;

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/boot/DataPool.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/GameServices.h"
@@ -80,7 +81,8 @@ void SkinPreviewCard::Awake() {
 void SkinPreviewCard::Show(int32_t skinIdx) {
     shown = skinIdx;
     const SkinColours& c = ColoursOfSkin(skinIdx);
-    const engine::Color colours[PART_COUNT] = {c.hatOn ? c.hat : c.hair, c.skin, c.shirt, c.accent, c.pants};
+    const engine::Color colours[PART_COUNT] = {
+        c.hatOn ? c.hat : c.hair, c.skin, c.shirt, c.accent, c.pants, c.shirt, c.shirt};
     for (int i = 0; i < PART_COUNT; ++i) {
         if (engine::Image* part = parts[static_cast<size_t>(i)].Get()) part->color = Tinted(colours[i], tint);
     }
@@ -123,6 +125,20 @@ SkinPreviewCard& BuildSkinPreviewCard(kit::Kit& ui, engine::Transform* parent, c
     auto shade = piece("Shadow", fh * 0.5f, fh * 0.08f, top + fh * 0.93f, fh * 0.04f);
     shade->color = Rgb(0, 0, 0, 0.35f);
     const float head = fh * 0.26f;
+    // Arms first, so the body's rounded sides cover their tops.
+    const float armX = fh * 0.25f;
+    card.parts[SkinPreviewCard::ARM_LEFT] =
+        piece("ArmL", fh * 0.11f, fh * 0.32f, top + fh * 0.33f, fh * 0.05f);
+    card.parts[SkinPreviewCard::ARM_RIGHT] =
+        piece("ArmR", fh * 0.11f, fh * 0.32f, top + fh * 0.33f, fh * 0.05f);
+    card.parts[SkinPreviewCard::ARM_LEFT]
+        ->gameObject()
+        .GetComponent<engine::RectTransform>()
+        ->anchoredPosition.x = -armX;
+    card.parts[SkinPreviewCard::ARM_RIGHT]
+        ->gameObject()
+        .GetComponent<engine::RectTransform>()
+        ->anchoredPosition.x = armX;
     card.parts[SkinPreviewCard::LEGS] = piece("Legs", fh * 0.26f, fh * 0.34f, top + fh * 0.62f, fh * 0.05f);
     card.parts[SkinPreviewCard::BODY] = piece("Body", fh * 0.42f, fh * 0.38f, top + fh * 0.30f, fh * 0.12f);
     card.parts[SkinPreviewCard::BELT] = piece("Belt", fh * 0.42f, fh * 0.06f, top + fh * 0.56f, 0.0f);

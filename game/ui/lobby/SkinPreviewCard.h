@@ -34,7 +34,7 @@ const SkinColours& ColoursOfSkin(int32_t skinIdx);
 
 class SkinPreviewCard : public engine::Component {
   public:
-    enum Part { HAT, HEAD, BODY, BELT, LEGS, PART_COUNT };
+    enum Part { HAT, HEAD, BODY, BELT, LEGS, ARM_LEFT, ARM_RIGHT, PART_COUNT };
     std::array<engine::Ref<engine::Image>, PART_COUNT> parts;
     engine::Ref<engine::Text> nameTxt;
     // The character picture's tint: 1 for an owned skin, slightly dimmed (0.9) for a locked one.

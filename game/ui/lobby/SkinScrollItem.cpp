@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
 #include "game/boot/DataPool.h"
 #include "game/boot/GameManager.h"
@@ -22,6 +23,8 @@ namespace {
 // Each of up to four row objects shows its own quarter band of the previews' shared picture.
 constexpr float ROW_BAND = 0.25f;
 constexpr float LOCKED_TINT = 0.9f;
+constexpr float LOGO_ROOM = 90.0f;   // canvas units left of a price for the corn logo
+constexpr float TEXT_MARGIN = 26.0f; // between a button's text and its edge
 
 void Paint(engine::Image& bg, SkinSlotLook look) {
     switch (look) {
@@ -166,6 +169,12 @@ void SkinScrollItem::OnUpdateBtn(int slot) {
     if (label != nullptr) {
         label->text = text;
         label->alignment = align;
+        // A price keeps clear of the logo on its left; the other texts sit in the middle.
+        if (auto* rect = label->gameObject().GetComponent<engine::RectTransform>()) {
+            const bool price = align == engine::TextAlignment::Right;
+            rect->anchoredPosition.x = price ? (LOGO_ROOM - TEXT_MARGIN) * 0.5f : 0.0f;
+            rect->sizeDelta.x = price ? -(LOGO_ROOM + TEXT_MARGIN) : -2.0f * TEXT_MARGIN;
+        }
     }
     if (engine::Button* b = buttons[k].Get()) {
         if (auto* face = b->gameObject().GetComponent<engine::Image>()) kit::Kit::Repaint(*face, label, kind);
