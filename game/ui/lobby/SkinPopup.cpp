@@ -75,7 +75,7 @@ void BuildBalance(kit::Kit& ui, engine::Transform& card) {
 engine::Button& SlotButton(kit::Kit& ui, engine::Transform& slot, const std::string& name,
                            engine::Text*& logo) {
     auto& object =
-        ui.Node(name, &slot, Stretch(Vec2(0, 0), Vec2(1, 0), Vec2(0, 16), Vec2(-32, 84), Vec2(0.5f, 0)));
+        ui.Node(name, &slot, Stretch(Vec2(0, 0), Vec2(1, 0), Vec2(0, 14), Vec2(-24, 84), Vec2(0.5f, 0)));
     auto& face = object.AddComponent<engine::Image>();
     face.cornerRadius = theme::RADIUS_CONTROL;
     face.shadow = 14.0f;
@@ -99,14 +99,14 @@ engine::GameObject& MakeRow(kit::Kit& ui, engine::World& world) {
         const float f = static_cast<float>(s) / 3.0f;
         const std::string name = "SkinSlot" + std::to_string(s);
         auto& bg = ui.Node(name, &row.transform(),
-                           Stretch(Vec2(f, 0), Vec2(f + 1.0f / 3.0f, 1), Vec2(0, 0), Vec2(-24, 0)))
+                           Stretch(Vec2(f, 0), Vec2(f + 1.0f / 3.0f, 1), Vec2(0, 0), Vec2(-18, 0)))
                        .AddComponent<engine::Image>();
         bg.cornerRadius = theme::RADIUS_CARD;
         bg.shadow = theme::SHADOW_CARD * 0.6f;
         bg.raycastTarget = false;
         auto& card = BuildSkinPreviewCard(
             ui, &bg.transform(),
-            Stretch(Vec2(0, 1), Vec2(1, 1), Vec2(0, -16), Vec2(-32, PREVIEW_HEIGHT), Vec2(0.5f, 1)),
+            Stretch(Vec2(0, 1), Vec2(1, 1), Vec2(0, -12), Vec2(-24, PREVIEW_HEIGHT), Vec2(0.5f, 1)),
             name + "Preview");
         engine::Text* logo = nullptr;
         auto& button = SlotButton(ui, bg.transform(), name + "Btn", logo);
@@ -190,7 +190,7 @@ Popup& BuildSkinPopup(engine::World& world, engine::Transform& parent) {
     // Upright, the balance takes a line of its own under the title.
     auto& listObj = ui.Node("SkinList", &t,
                             Layout(Stretch(Vec2(0, 0), Vec2(1, 1), Vec2(0, -56), Vec2(-72, -192)),
-                                   Stretch(Vec2(0, 0), Vec2(1, 1), Vec2(0, -104), Vec2(-72, -288))));
+                                   Stretch(Vec2(0, 0), Vec2(1, 1), Vec2(0, -104), Vec2(-48, -288))));
     auto& list = listObj.AddComponentWith<engine::ScrollList>([](engine::ScrollList& l) {
         l.itemHeight = ROW_HEIGHT;
         l.spacing = ROW_SPACING;

@@ -109,8 +109,8 @@ SkinPreviewCard& BuildSkinPreviewCard(kit::Kit& ui, engine::Transform* parent, c
     // The card may stretch sideways (a slot of a list row); its height is fixed, so the figure is sized
     // by the height and centred.
     const float h = layout.landscape.sizeDelta.y;
-    const float fh = h * 0.62f; // the figure's height
-    const float top = h * 0.06f;
+    const float fh = h * 0.58f; // the figure's height
+    const float top = h * 0.05f;
     auto piece = [&](const std::string& part, float width, float height, float y, float radius) {
         auto& image =
             ui.Node(name + part, &root.transform(),
@@ -146,7 +146,7 @@ SkinPreviewCard& BuildSkinPreviewCard(kit::Kit& ui, engine::Transform* parent, c
     card.parts[SkinPreviewCard::HAT] =
         piece("Hat", head * 1.12f, head * 0.42f, top + fh * 0.03f, head * 0.2f);
     const engine::RectAnchors band{engine::Vec2(0.0f, 1.0f), engine::Vec2(1.0f, 1.0f),
-                                   engine::Vec2(0.0f, -h * 0.74f), engine::Vec2(-24.0f, h * 0.24f),
+                                   engine::Vec2(0.0f, -h * 0.67f), engine::Vec2(-20.0f, h * 0.31f),
                                    engine::Vec2(0.5f, 1.0f)};
     auto& label = ui.Label(name + "Name", &root.transform(), band, "", theme::CAPTION, theme::INK);
     card.nameTxt = label.SelfRef<engine::Text>();

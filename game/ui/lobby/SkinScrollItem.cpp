@@ -24,7 +24,7 @@ namespace {
 constexpr float ROW_BAND = 0.25f;
 constexpr float LOCKED_TINT = 0.9f;
 constexpr float LOGO_ROOM = 90.0f;   // canvas units left of a price for the corn logo
-constexpr float TEXT_MARGIN = 26.0f; // between a button's text and its edge
+constexpr float TEXT_MARGIN = 16.0f; // between a button's text and its edge
 
 void Paint(engine::Image& bg, SkinSlotLook look) {
     switch (look) {
