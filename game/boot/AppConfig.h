@@ -14,13 +14,14 @@ class ClientTransport;
 namespace moorwake::game {
 
 struct AppConfig {
-    std::filesystem::path assetDir;              // holds Data/ and maps/
-    std::filesystem::path dataDir;               // the user's data directory; empty: the platform default
-    std::string verText = "1.0.0";               // the app's version text
-    std::string packageId = "com.moorwake.game"; // the app's identifier in the app store
-    bool isTest = false;                         // test build: application version gets "T", test ad units
-    bool isAI = false;                           // bot mode
+    std::filesystem::path assetDir; // holds Data/ and maps/
+    std::filesystem::path dataDir;  // the user's data directory; empty: the platform default
+    std::string verText = "1.0.0";  // the app's version text
+    bool isTest = false;            // test build: application version gets "T", test ad units
+    bool isAI = false;              // bot mode
     int systemMemoryMB = 4096;
+    // The app's identifier in the app store: its page there is "market://details?id=" and this.
+    std::string packageId = "com.moorwake.game";
 
     std::string versionHost = "127.0.0.1";
     uint16_t versionPort = 20000;
