@@ -39,6 +39,19 @@ RectAnchors Stretch(Vec2 min, Vec2 max, Vec2 pos, Vec2 size, Vec2 pivot = Vec2(0
     return RectAnchors{min, max, pos, size, pivot};
 }
 
+// The skin popup opens on the list: a confirmation or notice left open when it was closed (by the back
+// key) does not come back with it.
+class SkinCollectionPopup : public Popup {
+  public:
+    engine::Ref<engine::GameObject> purchasePanel;
+    engine::Ref<engine::GameObject> purchaseNotice;
+    void Show() override {
+        if (purchasePanel) purchasePanel->SetActive(false);
+        if (purchaseNotice) purchaseNotice->SetActive(false);
+        Popup::Show();
+    }
+};
+
 // The balance as the lobby shows it: the corn icon and the number in corn gold, kept current.
 class CornBalance : public engine::Component {
   public:
@@ -213,9 +226,11 @@ Popup& BuildSkinPopup(engine::World& world, engine::Transform& parent) {
     engine::Button* ok = nullptr;
     auto& notice = BuildPurchaseNotice(ui, layer.transform(), ok);
 
-    auto& popup = holder.AddComponentWith<Popup>([&](Popup& p) {
+    auto& popup = holder.AddComponentWith<SkinCollectionPopup>([&](SkinCollectionPopup& p) {
         p.popupType = PopupType::Skin;
         p.canvas = layer.SelfRef();
+        p.purchasePanel = purchase.gameObject().SelfRef();
+        p.purchaseNotice = notice.gameObject().SelfRef();
     });
     engine::World* w = &world;
     holder.AddComponentWith<SkinListSetup>([&](SkinListSetup& s) {

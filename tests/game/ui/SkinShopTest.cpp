@@ -160,6 +160,12 @@ TEST(SkinShop, TooLittleCornClosesThePanelShowsTheShortfallAndChangesNothing) {
     EXPECT_EQ(c.At(4).first->looks[1], SkinSlotLook::Locked);
     ASSERT_TRUE(c.Press("SkinPurchaseNoticeOkBtn"));
     EXPECT_FALSE(c.NoticeShown());
+
+    // Closed over an open confirmation (as the back key does), the popup opens again on the list alone.
+    ASSERT_TRUE(c.PressSlot(4));
+    c.Popups().HidePopup(game::PopupType::Skin);
+    ASSERT_TRUE(c.Press("SkinBtn"));
+    EXPECT_FALSE(c.Purchase().gameObject().ActiveSelf());
 }
 
 TEST(SkinShop, BuyingWithExactlyEnoughEquipsTheSkinFirstAndIsSavedThenAnOwnedOneEquipsWithoutAPanel) {
