@@ -2,6 +2,7 @@
 // driver), clicked with the mouse. MOORWAKE_SCREENSHOT_DIR=<dir> keeps what it saw as PNG files.
 #include "../boot/BootFixture.h"
 #include "engine/platform/Window.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiTree.h"
 #include "game/boot/GameManager.h"
 #include "game/ui/lobby/Popups.h"
@@ -162,7 +163,7 @@ TEST_F(ShopWindow, UprightSkinsAndTheReviewPrompt) {
     EXPECT_FALSE(review->IsShown());
 }
 
-TEST_F(ShopWindow, TheReviewPromptWide) {
+TEST_F(ShopWindow, TheReviewPromptAndTheTimedRewardWide) {
     if (!Open(1280, 720)) GTEST_SKIP() << "no video here";
     auto* review = game->world->Find("ReviewPopup")->GetComponent<game::ReviewPanel>();
     review->ActiveReviewPanel(game::ReviewPanel::REVIEW_LV_1);
@@ -170,4 +171,21 @@ TEST_F(ShopWindow, TheReviewPromptWide) {
     Capture("review-1280x720.png");
     ASSERT_TRUE(Click("ReviewRateBtn"));
     EXPECT_FALSE(review->IsShown());
+
+    // A new profile's bonus is ready: a click claims it, the reward popup counts it up, the wait begins.
+    const int32_t bonus = game->Statics().RewardCorn();
+    ASSERT_TRUE(Click("RewardBtn"));
+    Frames(60);
+    ASSERT_TRUE(Shown(game::PopupType::Lobby_Reward));
+    EXPECT_EQ(game->world->Find("RewardContentTxt")->GetComponent<engine::Text>()->text,
+              "+" + std::to_string(bonus));
+    Capture("reward-claimed.png");
+    ASSERT_TRUE(Click("RewardOkBtn"));
+    Frames(5);
+    EXPECT_EQ(game->Statics().Corn(), bonus);
+    // The wall clock of this window has hardly moved: the wait shows in full.
+    const std::string wait = game->world->Find("TimerAndRewardTxt")->GetComponent<engine::Text>()->text;
+    EXPECT_TRUE(wait == "5:00" || wait.rfind("4:5", 0) == 0) << wait;
+    EXPECT_FALSE(game->world->Find("RewardBtn")->GetComponent<engine::Button>()->Interactable());
+    Capture("lobby-reward-wait.png");
 }
