@@ -20,6 +20,8 @@ struct AppConfig {
     bool isTest = false;            // test build: application version gets "T", test ad units
     bool isAI = false;              // bot mode
     int systemMemoryMB = 4096;
+    // The app's identifier in the app store: its page there is "market://details?id=" and this.
+    std::string packageId = "com.moorwake.game";
 
     std::string versionHost = "127.0.0.1";
     uint16_t versionPort = 20000;

@@ -83,6 +83,10 @@ inline constexpr const char* DOWNLOAD = "\xEF\x80\x99"; // update
 inline constexpr const char* CLOUD_UP = "\xEF\x83\xAE";
 inline constexpr const char* CLOUD_DOWN = "\xEF\x83\xAD";
 inline constexpr const char* LANGUAGE = "\xEF\x86\xAB";
+inline constexpr const char* SKIN = "\xEF\x86\x83";      // the skin collection
+inline constexpr const char* CART = "\xEF\x81\xBA";      // buy
+inline constexpr const char* CLOCK = "\xEF\x80\x97";     // a wait
+inline constexpr const char* THUMBS_UP = "\xEF\x85\xA4"; // rate the game
 } // namespace icon
 
 // Writes the control style the drawing uses for handles, ticks and lists.

@@ -137,6 +137,13 @@ ButtonLook LookOf(ButtonKind kind) {
 }
 } // namespace
 
+void Kit::Repaint(engine::Image& face, engine::Text* label, ButtonKind kind) {
+    const ButtonLook look = LookOf(kind);
+    face.color = look.top;
+    face.bottomColor = look.bottom;
+    if (label != nullptr) label->color = look.text.WithAlpha(label->color.a);
+}
+
 void Kit::DressButton(GameObject& object, engine::Transform* parent, const Layout& layout,
                       const std::string& alias, const char* glyph, ButtonKind kind) {
     Place(object, parent, layout);

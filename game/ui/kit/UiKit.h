@@ -87,6 +87,8 @@ class Kit {
     // Dresses an existing object as a button of the kit (objects other builders made).
     void DressButton(engine::GameObject& object, engine::Transform* parent, const Layout& layout,
                      const std::string& alias, const char* glyph, ButtonKind kind);
+    // Gives a dressed button the face and label colours of another kind (a button whose role changes).
+    static void Repaint(engine::Image& face, engine::Text* label, ButtonKind kind);
     // A choice chip: a toggle with a panel; its label is set by the caller or by a language toggle.
     engine::Toggle& Chip(const std::string& name, engine::Transform* parent, const Layout& layout,
                          const theme::Type& type = theme::BODY);

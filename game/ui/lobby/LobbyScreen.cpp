@@ -16,6 +16,8 @@
 #include "game/ui/lobby/NoticePanel.h"
 #include "game/ui/lobby/OptionCanvas.h"
 #include "game/ui/lobby/Popups.h"
+#include "game/ui/lobby/ReviewPopup.h"
+#include "game/ui/lobby/SkinPopup.h"
 #include "game/ui/text/TextAliases.h"
 
 #include <memory>
@@ -167,6 +169,13 @@ void BuildLobbyScreen(engine::World& world) {
                                  Layout(At(Vec2(1, 1), Vec2(-480, -40), Vec2(130, 130)),
                                         At(Vec2(0.5f, 1), Vec2(340, -300), Vec2(130, 130))),
                                  "", theme::icon::COG, ButtonKind::Quiet);
+    auto& skinBtn = ui.Button("SkinBtn", &canvas,
+                              Layout(At(Vec2(1, 1), Vec2(-430, -194), Vec2(370, 100)),
+                                     At(Vec2(0.5f, 1), Vec2(-210, -1030), Vec2(400, 120))),
+                              "LOBBY_BTN_SKIN", theme::icon::SKIN, ButtonKind::Secondary);
+    BuildTimedRewardButton(world, canvas,
+                           Layout(At(Vec2(1, 1), Vec2(-40, -194), Vec2(370, 100)),
+                                  At(Vec2(0.5f, 1), Vec2(210, -1030), Vec2(400, 120))));
     // The game's name fills the open corner of a wide screen, and the gap of an upright one.
     auto& logo = ui.Label(
         "Logo", &canvas,
@@ -189,6 +198,7 @@ void BuildLobbyScreen(engine::World& world) {
         if (*quitSlot) (*quitSlot)->Show();
     });
     popupList.push_back(options.SelfRef<Popup>());
+    popupList.push_back(BuildSkinPopup(world, popupsObj.transform()).SelfRef<Popup>());
     // Quit: asked by the back key or the options' quit button.
     // The quit question has no popup type of its own: it is reached directly, not through the manager.
     auto& quit =
@@ -210,6 +220,7 @@ void BuildLobbyScreen(engine::World& world) {
 
     auto quitRef = quit.SelfRef<PopupLobbyQuit>();
     *quitSlot = quitRef;
+    BuildReviewPopup(world, popupsObj.transform());
     // Reward: the corn just received, counted up.
     auto& reward = MakePopup(ui, world, popupsObj.transform(), PopupType::Lobby_Reward, "RewardPopup",
                              At(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(800, 560)), card);
@@ -289,6 +300,9 @@ void BuildLobbyScreen(engine::World& world) {
     }));
     bindings.subs.push_back(optionsBtn.onClick.Subscribe([mgrRef] {
         if (mgrRef) mgrRef->ShowPopup(PopupType::Option);
+    }));
+    bindings.subs.push_back(skinBtn.onClick.Subscribe([mgrRef] {
+        if (mgrRef) mgrRef->ShowPopup(PopupType::Skin);
     }));
     bindings.subs.push_back(rewardOk.onClick.Subscribe([mgrRef] {
         if (mgrRef) mgrRef->HidePopup(PopupType::Lobby_Reward);
