@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -21,7 +22,7 @@ struct ClientRun {
     std::filesystem::path logFile;
 };
 
-ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t serverPort) {
+ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t serverPort, int minPlayers = 4) {
     ClientRun run;
     run.dataDir = root / ("client" + std::to_string(index));
     run.logFile = root / ("client" + std::to_string(index) + ".log");
@@ -34,7 +35,7 @@ ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t ser
                                   "--room-server",
                                   "127.0.0.1:" + std::to_string(serverPort),
                                   "--min-players",
-                                  "4",
+                                  std::to_string(minPlayers),
                                   "--waiting-time",
                                   "3",
                                   "--game-time",
@@ -71,6 +72,18 @@ int WaitExit(pid_t pid, std::chrono::seconds bound) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return -2;
+}
+
+// Every "MATCH state ..." line of a client's log, in order.
+std::vector<std::string> StateLines(const std::filesystem::path& log) {
+    std::vector<std::string> out;
+    std::ifstream in(log);
+    std::string text;
+    while (std::getline(in, text)) {
+        const auto at = text.find("MATCH state ");
+        if (at != std::string::npos) out.push_back(text.substr(at + 12));
+    }
+    return out;
 }
 
 // The "MATCH <key> <rest>" lines of a client's log, by key (the last one of each key wins).
@@ -164,6 +177,45 @@ TEST(HeadlessMatch, FourRealClientsPlayARandomMatchToItsEndOverEnet) {
     // Nobody died in 15 s: the clock ended it and the T-Rex lost.
     EXPECT_EQ(end, "time_end");
     EXPECT_EQ(dinoWins, 0);
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+TEST(HeadlessMatch, FiveClientsArrivingWithinASecondAllPlayTheMatchTheyFill) {
+    // The room needs all six: the last arrivals come in a burst just as the master sees the room fill, which
+    // once left some of them watching a match that counted and paid them as players.
+    const auto root = testkit::FreshDir("headless-burst");
+    netsvc::test::ServerProcess server;
+    ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1"}));
+    std::vector<ClientRun> clients;
+    clients.push_back(StartClient(root, 0, server.port, 6));
+    ASSERT_GT(clients.back().pid, 0);
+    ASSERT_TRUE(WaitForLine(clients.back(), "MATCH room", std::chrono::seconds(30)))
+        << clients.back().logFile;
+    for (int i = 1; i < 6; ++i) {
+        clients.push_back(StartClient(root, i, server.port, 6));
+        ASSERT_GT(clients.back().pid, 0);
+    }
+    for (auto& c : clients)
+        EXPECT_EQ(WaitExit(c.pid, std::chrono::seconds(120)), 0) << c.logFile;
+    EXPECT_EQ(server.Stop(), 0);
+
+    std::string dino, end;
+    for (auto& c : clients) {
+        auto lines = MatchLines(c.logFile);
+        ASSERT_TRUE(lines.count("dino") && lines.count("end")) << "left out of the match: " << c.logFile;
+        const auto states = StateLines(c.logFile);
+        for (const char* phase : {"WaitingTimer", "DinoTimer", "InGame", "GameEnd"}) {
+            EXPECT_NE(std::find(states.begin(), states.end(), phase), states.end())
+                << c.logFile << " never entered " << phase;
+        }
+        if (dino.empty()) {
+            dino = lines["dino"];
+            end = lines["end"];
+        }
+        EXPECT_EQ(lines["dino"], dino) << c.logFile;
+        EXPECT_EQ(lines["end"], end) << c.logFile;
+    }
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
 }
