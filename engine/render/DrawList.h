@@ -77,6 +77,7 @@ struct Light {
     glm::vec3 skyHorizon{0.80f, 0.88f, 0.95f};
 };
 
+// One blended water surface over a rectangle (the sea, a pond).
 struct Water {
     bool enabled = false;
     float height = 0.0f;
@@ -106,7 +107,7 @@ struct DrawList {
     std::vector<InstanceBatch> batches;
     std::vector<ParticleBurst> particles;
     Light light;
-    Water water;
+    std::vector<Water> water; // the sea first, then ponds
     // The world point shadows are centred on (usually what the main camera follows) and their reach.
     glm::vec3 shadowFocus{0.0f};
     float shadowRadius = 40.0f;
