@@ -22,6 +22,8 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     void Begin(int widthPixels, int heightPixels, Color clearColor);
+    // Takes the GL state back for the UI after something else drew into the frame, without clearing it.
+    void Resume(int widthPixels, int heightPixels);
     void FillRect(const PixelRect& rect, Color color);
     // Texture alpha times the tint: white glyph images take the label's colour here, not in the cache.
     void DrawTexture(GLuint texture, const PixelRect& rect, Color tint);
