@@ -100,10 +100,12 @@ void Renderer::CameraPass(const DrawList& list, const CameraView& camera, float 
         DrawMesh(*mesh, n);
     }
 
+    DrawWater(list, pass, time, true);
+
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthMask(GL_FALSE);
-    DrawWater(list, pass, time);
+    DrawWater(list, pass, time, false);
     std::sort(blended.begin(), blended.end(), [&](const DrawItem* a, const DrawItem* b) {
         return glm::length(glm::vec3(a->model[3]) - camera.position) >
                glm::length(glm::vec3(b->model[3]) - camera.position);
@@ -124,8 +126,10 @@ void Renderer::BuildWaterGrid(const std::vector<Water>& surfaces) {
     for (const Water& water : surfaces) {
         const glm::vec4 b = water.bounds;
         // The waves need vertices a few metres apart; a pond gets as few cells as its size allows.
-        const int cellsX = std::clamp(static_cast<int>((b.z - b.x) / 8.0f), 2, 48);
-        const int cellsZ = std::clamp(static_cast<int>((b.w - b.y) / 8.0f), 2, 48);
+        // The open sea's ring lies under the fog, so its waves can be coarser.
+        const float cell = water.opaque ? 20.0f : 8.0f;
+        const int cellsX = std::clamp(static_cast<int>((b.z - b.x) / cell), 2, 48);
+        const int cellsZ = std::clamp(static_cast<int>((b.w - b.y) / cell), 2, 48);
         const float dx = (b.z - b.x) / static_cast<float>(cellsX),
                     dz = (b.w - b.y) / static_cast<float>(cellsZ);
         waterFirst.push_back(static_cast<GLsizei>(vertices.size()));
@@ -156,14 +160,14 @@ void Renderer::BuildWaterGrid(const std::vector<Water>& surfaces) {
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void Renderer::DrawWater(const DrawList& list, Pass& pass, float time) {
+void Renderer::DrawWater(const DrawList& list, Pass& pass, float time, bool opaque) {
     bool same = waterVao != 0 && waterKeys.size() == list.water.size() * 2;
     for (size_t i = 0; same && i < list.water.size(); ++i)
         same = waterKeys[i * 2] == list.water[i].bounds && waterKeys[i * 2 + 1].x == list.water[i].height;
     if (!same) BuildWaterGrid(list.water);
     for (size_t i = 0; i < list.water.size(); ++i) {
         const Water& water = list.water[i];
-        if (!water.enabled || !pass.LayerOn(water.layer)) continue;
+        if (!water.enabled || water.opaque != opaque || !pass.LayerOn(water.layer)) continue;
         const ShaderProgram& p = Use(WATER, pass);
         gl.Uniform1f(p.Uniform("uTime"), time);
         gl.Uniform4f(p.Uniform("uColour"), water.colour.r, water.colour.g, water.colour.b, water.colour.a);

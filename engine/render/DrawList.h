@@ -84,6 +84,9 @@ struct Water {
     glm::vec4 bounds{-500.0f, -500.0f, 500.0f, 500.0f}; // minX, minZ, maxX, maxZ
     glm::vec4 colour{0.22f, 0.52f, 0.72f, 0.72f};
     int layer = 3; // "Water"
+    // Drawn with the opaque world, unblended and writing depth: open sea with no floor worth seeing
+    // through, which saves a blend over much of the screen.
+    bool opaque = false;
 };
 
 // A spray of particles from one point; the renderer moves them from `age`, so a burst needs no state.

@@ -100,13 +100,22 @@ std::vector<Water> WaterSurfaces(const std::vector<WaterVolume>& volumes, float 
         w.enabled = true;
         w.height = v.SurfaceHeight();
         w.bounds = {v.min.x, v.min.z, v.max.x, v.max.z};
-        if (i == 0) {
-            w.bounds += glm::vec4(-seaMargin, -seaMargin, seaMargin, seaMargin);
-        } else {
-            // Ponds: greener and clearer than the open sea.
-            w.colour = glm::vec4(0.25f, 0.50f, 0.55f, 0.65f);
-        }
+        if (i > 0)
+            w.colour = glm::vec4(0.25f, 0.50f, 0.55f, 0.65f); // ponds: greener and clearer than the sea
         out.push_back(w);
+        if (i == 0 && seaMargin > 0.0f) {
+            // Left and right strips the full depth of the ring, front and back strips between them.
+            const glm::vec4 b = w.bounds, outer = b + glm::vec4(-seaMargin, -seaMargin, seaMargin, seaMargin);
+            for (const glm::vec4 strip :
+                 {glm::vec4(outer.x, outer.y, b.x, outer.w), glm::vec4(b.z, outer.y, outer.z, outer.w),
+                  glm::vec4(b.x, outer.y, b.z, b.y), glm::vec4(b.x, b.w, b.z, outer.w)}) {
+                Water ring = w;
+                ring.bounds = strip;
+                ring.opaque = true;
+                ring.colour.a = 1.0f;
+                out.push_back(ring);
+            }
+        }
     }
     return out;
 }

@@ -21,7 +21,8 @@ struct PropPlacement {
 std::vector<PropPlacement> PlaceObstacles(const std::vector<Obstacle>& obstacles);
 
 // One blended surface per water volume at its top, covering its footprint; the first volume is taken as
-// the sea and reaches `seaMargin` further out on every side so the horizon is water.
+// the sea and reaches `seaMargin` further out on every side so the horizon is water. That outer ring is
+// four opaque surfaces: past the map there is no sea floor to see through to.
 std::vector<Water> WaterSurfaces(const std::vector<WaterVolume>& volumes, float seaMargin);
 
 // The sea level the ground is coloured against: the top of the first volume, 0 without water.

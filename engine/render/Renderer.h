@@ -86,7 +86,7 @@ class Renderer {
 
     void ShadowPass(const DrawList& list);
     void CameraPass(const DrawList& list, const CameraView& camera, float time);
-    void DrawWater(const DrawList& list, Pass& pass, float time);
+    void DrawWater(const DrawList& list, Pass& pass, float time, bool opaque);
     void DrawParticles(const DrawList& list, Pass& pass);
     const ShaderProgram& Use(Program program, Pass& pass);
     void DrawMesh(const GpuMesh& mesh, GLsizei instances);

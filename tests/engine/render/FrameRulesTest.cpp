@@ -209,11 +209,24 @@ TEST(IslandLayoutTest, EachWaterVolumeIsASurfaceAndTheSeaReachesPastTheMap) {
     const std::vector<WaterVolume> volumes{{"Sea", {-100, -6, -50}, {40, 0, 10}},
                                            {"Pond", {-20, 0.4f, -10}, {-8, 2.2f, 2}}};
     const auto surfaces = WaterSurfaces(volumes, 200.0f);
-    ASSERT_EQ(surfaces.size(), 2U);
-    EXPECT_EQ(surfaces[0].height, 0.0f);
-    EXPECT_EQ(surfaces[0].bounds, glm::vec4(-300, -250, 240, 210));
-    EXPECT_EQ(surfaces[1].height, 2.2f);
-    EXPECT_EQ(surfaces[1].bounds, glm::vec4(-20, -10, -8, 2));
+    ASSERT_EQ(surfaces.size(), 6U) << "the sea, its four-strip ring, the pond";
+    EXPECT_EQ(surfaces[0].bounds, glm::vec4(-100, -50, 40, 10));
+    EXPECT_FALSE(surfaces[0].opaque) << "over the map the sea floor shows through";
+    float ringArea = 0.0f;
+    for (size_t i = 1; i < 5; ++i) {
+        const glm::vec4 b = surfaces[i].bounds;
+        EXPECT_TRUE(surfaces[i].opaque);
+        EXPECT_EQ(surfaces[i].height, 0.0f);
+        EXPECT_GE(b.x, -300.0f);
+        EXPECT_LE(b.z, 240.0f);
+        EXPECT_GE(b.y, -250.0f);
+        EXPECT_LE(b.w, 210.0f);
+        ringArea += (b.z - b.x) * (b.w - b.y);
+    }
+    EXPECT_FLOAT_EQ(ringArea, 540.0f * 460.0f - 140.0f * 60.0f) << "the strips tile the ring without overlap";
+    EXPECT_EQ(surfaces[5].height, 2.2f);
+    EXPECT_EQ(surfaces[5].bounds, glm::vec4(-20, -10, -8, 2));
+    EXPECT_FALSE(surfaces[5].opaque);
     EXPECT_EQ(SeaLevel(volumes), 0.0f);
     EXPECT_TRUE(WaterSurfaces({}, 200.0f).empty());
 }
