@@ -21,6 +21,8 @@ class MatchView {
     MatchView& operator=(const MatchView&) = delete;
 
     uint64_t FramesRendered() const { return framesRendered; }
+    // The draw list of the last frame drawn.
+    const engine::render::DrawList& LastFrame() const { return list; }
 
   private:
     void Draw(int pixelWidth, int pixelHeight);

@@ -6,6 +6,8 @@
 #include "engine/render/DayNight.h"
 #include "game/character/CharHandler.h"
 #include "game/map/MapReader.h"
+#include "game/match/Item.h"
+#include "game/match/ObjectPooler.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -20,6 +22,28 @@ namespace {
 constexpr float HUMAN_SIGHT = 110.0f;
 constexpr float FOLLOW_DISTANCE = 8.0f;
 constexpr float FOLLOW_HEIGHT = 3.4f;
+
+// The model of a pooled item or bullet; null for what has none (the T-Rex's bite).
+const char* PropFor(game::ItemType type) {
+    switch (type) {
+    case game::ItemType::Food_Apple:
+    case game::ItemType::Food_Meat:
+    case game::ItemType::Food_Ham:
+        return "item_food";
+    case game::ItemType::Active_Potion_Stamina:
+        return "item_potion_stamina";
+    case game::ItemType::Active_Potion_SteamPack:
+        return "item_potion_speed";
+    case game::ItemType::Active_GPS:
+        return "item_locator";
+    case game::ItemType::Bullet_Grenade:
+        return "grenade";
+    case game::ItemType::Bullet_Spear:
+        return "spear";
+    default:
+        return nullptr;
+    }
+}
 
 glm::mat4 Place(glm::vec3 at, glm::quat rotation, float scale = 1.0f) {
     return glm::scale(glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(rotation), glm::vec3(scale));
@@ -38,8 +62,27 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
     bool ghostView = false;
     std::unordered_map<const engine::GameObject*, std::unique_ptr<engine::anim::CharacterAnimator>> seen;
     for (engine::GameObject* object : world.Objects()) {
+        if (!object->ActiveInHierarchy()) continue;
+        // Pick-ups lying in the world, and the pools' bullets in flight (an item's own pooled model would
+        // only draw it twice).
+        const auto* item = object->GetComponent<game::Item>();
+        const auto* pooled = object->GetComponent<game::PooledObject>();
+        const bool bullet = pooled != nullptr && (pooled->itemType == game::ItemType::Bullet_Grenade ||
+                                                  pooled->itemType == game::ItemType::Bullet_Spear);
+        if (item != nullptr || bullet) {
+            const char* prop = PropFor(item != nullptr ? item->GetItemType() : pooled->itemType);
+            if (prop == nullptr) continue;
+            glm::vec3 at = object->transform().Position();
+            if (!bullet) at.y = std::max(at.y, map.geometry.terrain.HeightAt(at.x, at.z));
+            DrawItem d;
+            d.mesh = art.Prop(prop);
+            d.model = Place(at, object->transform().Rotation(), bullet ? 1.8f : 1.5f);
+            d.layer = LayerIndex(bullet ? "Bullet" : "Item");
+            out.items.push_back(d);
+            continue;
+        }
         const auto* character = object->GetComponent<game::CharHandler>();
-        if (character == nullptr || !object->ActiveInHierarchy()) continue;
+        if (character == nullptr) continue;
         const bool human = character->IsHuman();
         auto found = animators.find(object);
         auto animator =

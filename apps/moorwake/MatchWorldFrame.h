@@ -1,5 +1,6 @@
-// The match as the windowed client sees it: each frame's draw list built from the World's characters and
-// the island, with a camera following the local character and the minimap camera above it.
+// The match as the windowed client sees it: each frame's draw list built from the World's characters, the
+// pick-ups and bullets, and the island, with a camera following the local character and the minimap
+// camera above it.
 #pragma once
 
 #include "engine/anim/CharacterAnimator.h"
@@ -24,8 +25,9 @@ class MatchWorldFrame {
     MatchWorldFrame(engine::render::GpuMeshes& meshes, const std::string& artDirectory,
                     const std::string& mapFile);
 
-    // Reads the characters' transforms, kinds, skins and motion flags (never changes them), steps their
-    // clips by `dt` and writes the frame; `night` picks the lighting.
+    // Reads the characters' transforms, kinds, skins and motion flags and the pick-ups' and bullets' types
+    // and transforms (never changes them), steps the characters' clips by `dt` and writes the frame; `night`
+    // picks the lighting.
     void Build(const engine::World& world, float dt, bool night, engine::render::DrawList& out);
 
     size_t CharactersDrawn() const { return animators.size(); }

@@ -3,7 +3,11 @@
 #include "../../sim/SimConditions.h"
 
 #include "MatchView.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Layers.h"
+#include "game/match/Item.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -60,4 +64,29 @@ TEST(MatchWindowTest, AClientInTheGameSceneDrawsTheIslandAroundItsCharacter) {
     }
     EXPECT_GT(colours.size(), 40U);
     EXPECT_GT(static_cast<float>(ground) / static_cast<float>(lower), 0.5f);
+
+    // The frame holds every character where its transform is, and every pick-up lying in the world.
+    const engine::render::DrawList& frame = view.LastFrame();
+    const auto onLayer = [&](const char* layer, glm::vec2 at) {
+        return std::any_of(frame.items.begin(), frame.items.end(), [&](const engine::render::DrawItem& d) {
+            return d.layer == engine::render::LayerIndex(layer) &&
+                   glm::distance(glm::vec2(d.model[3].x, d.model[3].z), at) < 1e-3f;
+        });
+    };
+    int characters = 0, items = 0;
+    for (engine::GameObject* object : me.World().Objects()) {
+        if (!object->ActiveInHierarchy()) continue;
+        const glm::vec3 p = object->transform().Position();
+        if (object->GetComponent<game::CharHandler>() != nullptr) {
+            ++characters;
+            EXPECT_TRUE(onLayer("Default", {p.x, p.z})) << object->name;
+        }
+        const auto* item = object->GetComponent<game::Item>();
+        if (item != nullptr && item->GetItemType() != game::ItemType::None) {
+            ++items;
+            EXPECT_TRUE(onLayer("Item", {p.x, p.z})) << object->name;
+        }
+    }
+    EXPECT_EQ(characters, 2);
+    EXPECT_GT(items, 0) << "the match hands out its opening items";
 }
