@@ -2,6 +2,8 @@
 #include "MatchView.h"
 
 #include "engine/core/World.h"
+#include "game/boot/GameManagerStatics.h"
+#include "game/boot/GameServices.h"
 
 #include <SDL.h>
 
@@ -28,6 +30,12 @@ void MatchView::Draw(int pixelWidth, int pixelHeight) {
         renderer = std::make_unique<engine::render::Renderer>(gl, MOORWAKE_SHADER_DIR,
                                                               engine::render::QualityLevel::Medium);
         frame = std::make_unique<MatchWorldFrame>(renderer->Meshes(), artDirectory, mapFile);
+    }
+    // The render size follows the graphics quality of the options, which the player may change mid-match.
+    if (world.FindService<game::GameServices>() != nullptr) {
+        const auto level =
+            static_cast<engine::render::QualityLevel>(game::Services(world).Statics().PerformLv());
+        if (level != renderer->Quality()) renderer->SetQuality(level);
     }
     const auto& time = world.GetTime();
     frame->Build(world, time.deltaTime, false, list);

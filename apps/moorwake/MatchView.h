@@ -1,5 +1,6 @@
 // The windowed client's 3-D match: in the "Game" scene the window's world pass renders the World through
-// the renderer; other scenes show only their UI. Made only by a client with a window, never headless.
+// the renderer at the options' graphics quality; other scenes show only their UI. Made only by a client with
+// a window, never headless.
 #pragma once
 
 #include "MatchWorldFrame.h"
@@ -21,6 +22,10 @@ class MatchView {
     MatchView& operator=(const MatchView&) = delete;
 
     uint64_t FramesRendered() const { return framesRendered; }
+    // The quality the last frame was rendered at.
+    engine::render::QualityLevel RenderQuality() const {
+        return renderer ? renderer->Quality() : engine::render::QualityLevel::Medium;
+    }
     // The draw list of the last frame drawn.
     const engine::render::DrawList& LastFrame() const { return list; }
 

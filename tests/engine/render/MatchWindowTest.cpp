@@ -89,4 +89,11 @@ TEST(MatchWindowTest, AClientInTheGameSceneDrawsTheIslandAroundItsCharacter) {
     }
     EXPECT_EQ(characters, 2);
     EXPECT_GT(items, 0) << "the match hands out its opening items";
+
+    // The graphics option picks the render size from the next frame on.
+    for (const game::PerfomanceLevel level : {game::PerfomanceLevel::Low, game::PerfomanceLevel::Ultra}) {
+        me.Statics().SetPerformLv(level);
+        h.Step();
+        EXPECT_EQ(static_cast<int>(view.RenderQuality()), static_cast<int>(level));
+    }
 }
