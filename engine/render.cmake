@@ -3,12 +3,12 @@
 add_library(moorwake_render_frame STATIC
   ${CMAKE_CURRENT_LIST_DIR}/render/DayNight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render/DrawList.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/render/IslandShape.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/render/IslandLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render/Layers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render/ScreenFit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render/TerrainMesh.cpp)
 target_include_directories(moorwake_render_frame PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(moorwake_render_frame PUBLIC glm::glm)
+target_link_libraries(moorwake_render_frame PUBLIC moorwake_engine_geometry glm::glm)
 moorwake_warnings(moorwake_render_frame)
 
 # The MeshRenderer component and the walk from a World to draw items: still no GL.
@@ -27,6 +27,7 @@ if(TARGET moorwake_platform AND TARGET moorwake_anim)
     ${CMAKE_CURRENT_LIST_DIR}/render/FrameTarget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render/GlContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render/GpuMeshes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/render/IslandScene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render/RenderGl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render/RenderPass.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render/Renderer.cpp

@@ -2,7 +2,7 @@
 #include "MatchSceneScript.h"
 
 #include "engine/render/DayNight.h"
-#include "engine/render/TerrainMesh.h"
+#include "game/map/MapReader.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 
 namespace moorwake::apps {
@@ -20,18 +19,8 @@ namespace moorwake::apps {
 using namespace engine::render;
 
 namespace {
-constexpr float WATER_HEIGHT = -1.2f;
 constexpr float HUMAN_SIGHT = 110.0f; // where the fog ends for a human's camera
 constexpr float STEP = 1.0f / 30.0f;
-
-float Hash(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return static_cast<float>(x & 0xffffffU) / static_cast<float>(0xffffff);
-}
 
 glm::mat4 Place(glm::vec3 at, float yaw, float scale = 1.0f) {
     return glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), at), yaw, glm::vec3(0, 1, 0)),
@@ -43,21 +32,6 @@ float Yaw(glm::vec3 dir) {
 }
 } // namespace
 
-MapLayout ReadMapLayout(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error(path + ": cannot be read");
-    try {
-        const auto j = nlohmann::json::parse(in);
-        const auto& b = j.at("minimapBounds");
-        const auto& jail = j.at("jail");
-        return MapLayout{{b.at("minX").get<float>(), b.at("minZ").get<float>(), b.at("maxX").get<float>(),
-                          b.at("maxZ").get<float>()},
-                         {jail.at(0).get<float>(), jail.at(1).get<float>(), jail.at(2).get<float>()}};
-    } catch (const nlohmann::json::exception& ex) {
-        throw std::runtime_error(path + ": " + ex.what());
-    }
-}
-
 ScriptedView ScriptedViewNamed(const std::string& name) {
     if (name == "match") return ScriptedView::Match;
     if (name == "night") return ScriptedView::Night;
@@ -68,47 +42,10 @@ ScriptedView ScriptedViewNamed(const std::string& name) {
 
 MatchSceneScript::MatchSceneScript(GpuMeshes& meshes, const std::string& artDirectory,
                                    const std::string& mapFile)
-    : map(ReadMapLayout(mapFile)), island(map.bounds), art(meshes, artDirectory) {
-    const glm::vec3 CAGE = map.cage;
-    TerrainOptions terrainOptions;
-    terrainOptions.waterHeight = WATER_HEIGHT;
-    for (const auto& chunk : BuildTerrain(island, terrainOptions))
-        terrain.push_back(meshes.Add(chunk));
-    terrainOptions.cellsPerChunk = 12;
-    for (const auto& chunk : BuildTerrain(island, terrainOptions))
-        terrainFar.push_back(meshes.Add(chunk));
-    terrainOptions.cellsPerChunk = 8;
-    for (const auto& chunk : BuildTerrain(island, terrainOptions))
-        terrainMinimap.push_back(meshes.Add(chunk));
+    : map(game::ReadMapFile(mapFile)), art(meshes, artDirectory), island(meshes, art, map.geometry) {
+    const glm::vec3 CAGE = map.jail;
 
-    // Trees and rocks scattered over the land, kept off the beaches and out of the clearing round the cage.
-    InstanceBatch pines{art.Prop("tree_pine"), LayerIndex("Default"), glm::vec4(1.0f), {}};
-    InstanceBatch rounds{art.Prop("tree_round"), LayerIndex("Default"), glm::vec4(1.0f), {}};
-    std::vector<InstanceBatch> rocks;
-    for (int i = 0; i < 3; ++i)
-        rocks.push_back(
-            InstanceBatch{art.Prop("rock_" + std::to_string(i)), LayerIndex("Default"), glm::vec4(1.0f), {}});
-    const glm::vec4 b = map.bounds;
-    for (uint32_t i = 0; i < 900 && pines.models.size() + rounds.models.size() < 140; ++i) {
-        const float x = b.x + (b.z - b.x) * Hash(i * 3U + 1U), z = b.y + (b.w - b.y) * Hash(i * 3U + 2U);
-        const glm::vec3 p = Ground(x, z);
-        if (p.y < WATER_HEIGHT + 1.0f || glm::length(glm::vec2(x - CAGE.x, z - CAGE.z)) < 22.0f) continue;
-        const float scale = 0.8f + 0.6f * Hash(i * 7U);
-        (Hash(i * 11U) < 0.6f ? pines : rounds)
-            .models.push_back(Place(p - glm::vec3(0, 0.1f, 0), 6.28f * Hash(i * 5U), scale));
-    }
-    for (uint32_t i = 0; i < 400; ++i) {
-        const float x = b.x + (b.z - b.x) * Hash(i * 13U + 7U), z = b.y + (b.w - b.y) * Hash(i * 13U + 8U);
-        const glm::vec3 p = Ground(x, z);
-        if (p.y < WATER_HEIGHT - 0.5f || glm::length(glm::vec2(x - CAGE.x, z - CAGE.z)) < 12.0f) continue;
-        auto& batch = rocks[i % 3];
-        if (batch.models.size() < 17)
-            batch.models.push_back(Place(p, 6.28f * Hash(i * 17U), 0.7f + Hash(i * 19U)));
-    }
-    props = {pines, rounds};
-    props.insert(props.end(), rocks.begin(), rocks.end());
-
-    // The cage and the pick-ups near the players; the item zones of the map hold the rest.
+    // The pick-ups near the players; the item zones of the map hold the rest.
     auto item = [&](const char* name, glm::vec3 at, const char* layer, float scale) {
         DrawItem d;
         d.mesh = art.Prop(name);
@@ -116,7 +53,6 @@ MatchSceneScript::MatchSceneScript(GpuMeshes& meshes, const std::string& artDire
         d.layer = LayerIndex(layer);
         items.push_back(d);
     };
-    item("cage", {0.0f, 0.0f, 0.0f}, "Default", 1.0f);
     item("item_potion_stamina", {11.1f, 0.3f, 12.75f}, "Item", 1.5f);
     item("item_potion_speed", {7.6f, 1.0f, 17.25f}, "Item", 1.5f);
     item("item_locator", {13.6f, 0.5f, 8.75f}, "Item", 1.5f);
@@ -141,33 +77,12 @@ MatchSceneScript::MatchSceneScript(GpuMeshes& meshes, const std::string& artDire
 }
 
 glm::vec3 MatchSceneScript::Ground(float x, float z) const {
-    return glm::vec3(x, island.HeightAt(x, z), z);
+    return glm::vec3(x, map.geometry.terrain.HeightAt(x, z), z);
 }
 
 void MatchSceneScript::AddWorld(DrawList& out) const {
-    for (size_t i = 0; i < terrain.size(); ++i) {
-        // The ground takes shadows but casts none: its gentle hills would only darken their own far sides.
-        DrawItem d;
-        d.mesh = terrain[i];
-        d.farMesh = terrainFar[i];
-        d.farDistance = 70.0f;
-        d.layer = LayerIndex("Terrain");
-        d.castsShadow = false;
-        out.items.push_back(d);
-        // The minimap's picture of the island: a coarser ground, flat-coloured, seen only by the minimap
-        // camera.
-        DrawItem m;
-        m.mesh = terrainMinimap[i];
-        m.layer = LayerIndex("MinimapOnly");
-        m.unlit = true;
-        m.castsShadow = false;
-        out.items.push_back(m);
-    }
-    out.batches.insert(out.batches.end(), props.begin(), props.end());
+    island.AddTo(out);
     out.items.insert(out.items.end(), items.begin(), items.end());
-    out.water.enabled = true;
-    out.water.height = WATER_HEIGHT;
-    out.water.bounds = island.Bounds() + glm::vec4(-200.0f, -200.0f, 200.0f, 200.0f);
 }
 
 void MatchSceneScript::AddActor(const Actor& a, float seconds, DrawList& out, glm::vec3& where) const {
@@ -189,7 +104,7 @@ void MatchSceneScript::AddActor(const Actor& a, float seconds, DrawList& out, gl
     }
     const glm::vec3 flat = length > 0.0f ? a.from + path * (travel / length) : a.from;
     where = Ground(flat.x, flat.z);
-    float yaw = length > 0.0f ? Yaw(path) : Yaw(map.cage + glm::vec3(4.6f, 0, 9.75f) - a.from);
+    float yaw = length > 0.0f ? Yaw(path) : Yaw(map.jail + glm::vec3(4.6f, 0, 9.75f) - a.from);
     DrawItem body;
     body.mesh = trex ? art.Trex() : art.Skin(a.skin);
     body.model = Place(where, yaw);
@@ -213,7 +128,7 @@ void MatchSceneScript::AddActor(const Actor& a, float seconds, DrawList& out, gl
 
 void MatchSceneScript::BuildSkins(float seconds, DrawList& out) const {
     // Four rows of eight on the clearing by the cage, every one idling and turned a little toward the camera.
-    const glm::vec3 origin = Ground(map.cage.x, map.cage.z + 14.0f);
+    const glm::vec3 origin = Ground(map.jail.x, map.jail.z + 14.0f);
     for (int i = 0; i < ArtLibrary::SKIN_COUNT; ++i) {
         engine::anim::CharacterAnimator animator(art.HumanRig());
         if (i % 5 == 3) animator.SetTrigger("Emote_Hi");
@@ -280,7 +195,7 @@ void MatchSceneScript::Build(ScriptedView view, float seconds, DrawList& out) {
     out.items.push_back(spear);
 
     // A grenade going off beside the T-Rex: fire, then smoke, bursting again every 2.5 s.
-    const glm::vec3 blast = Ground(map.cage.x + 6.1f, map.cage.z + 8.75f) + glm::vec3(0, 0.4f, 0);
+    const glm::vec3 blast = Ground(map.jail.x + 6.1f, map.jail.z + 8.75f) + glm::vec3(0, 0.4f, 0);
     const float age = std::fmod(seconds, 2.5f);
     out.particles.push_back(ParticleBurst{
         blast, {1.0f, 0.55f, 0.12f, 1.0f}, age, 0.9f, 220, 7.0f, 0.35f, -4.0f, 7, LayerIndex("Effect")});

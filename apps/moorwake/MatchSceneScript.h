@@ -6,7 +6,10 @@
 #include "engine/anim/CharacterAnimator.h"
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/IslandShape.h"
+#include "engine/render/IslandScene.h"
+#include "game/map/MapAsset.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -20,27 +23,20 @@ enum class ScriptedView {
     Skins, // the 32 skins side by side, as the skin shop would line them up
 };
 
-// What the scene takes from the map asset: the island's rectangle (minX, minZ, maxX, maxZ) and the cage.
-struct MapLayout {
-    glm::vec4 bounds;
-    glm::vec3 cage;
-};
-// Throws std::runtime_error naming the file when it cannot be read or lacks those fields.
-MapLayout ReadMapLayout(const std::string& path);
-
 // Throws std::invalid_argument for a name other than "match", "night", "ghost" or "skins".
 ScriptedView ScriptedViewNamed(const std::string& name);
 
 class MatchSceneScript {
   public:
-    // Loads the art into the renderer's meshes and builds the island inside the map's bounds.
+    // Loads the art into the renderer's meshes and the island from the map asset. Throws game::MapError for a
+    // map that cannot be read and anim::ModelFileError for missing art.
     MatchSceneScript(engine::render::GpuMeshes& meshes, const std::string& artDirectory,
                      const std::string& mapFile = MOORWAKE_MAP_FILE);
 
     // The frame at `seconds` after the scene starts (the characters' clips are stepped up to it).
     void Build(ScriptedView view, float seconds, engine::render::DrawList& out);
 
-    const engine::render::IslandShape& Island() const { return island; }
+    const game::MapAsset& Map() const { return map; }
 
   private:
     struct Actor {
@@ -57,12 +53,9 @@ class MatchSceneScript {
     void AddActor(const Actor& actor, float seconds, engine::render::DrawList& out, glm::vec3& where) const;
     glm::vec3 Ground(float x, float z) const;
 
-    MapLayout map;
-    engine::render::IslandShape island;
+    game::MapAsset map;
     engine::render::ArtLibrary art;
-    // Per chunk: the full mesh, the one drawn far from the camera, and the minimap's.
-    std::vector<engine::render::MeshHandle> terrain, terrainFar, terrainMinimap;
-    std::vector<engine::render::InstanceBatch> props;
+    engine::render::IslandScene island;
     std::vector<engine::render::DrawItem> items;
     std::vector<Actor> actors;
 };

@@ -25,6 +25,7 @@
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #endif
 #ifdef MOORWAKE_HAS_SCREENSHOT
+#include "MatchView.h"
 #include "Screenshot.h"
 #endif
 
@@ -145,6 +146,14 @@ int main(int argc, char** argv) {
             world.Log().error("no window ({}); running headless", ex.what());
         }
     }
+#ifdef MOORWAKE_HAS_SCREENSHOT
+    std::unique_ptr<apps::MatchView> matchView;
+    if (window) {
+        const auto assets = options.config.assetDir;
+        matchView = std::make_unique<apps::MatchView>(world, *window, MOORWAKE_ART_DIR,
+                                                      (assets / "maps" / "moor_island.json").string());
+    }
+#endif
 #else
     if (!options.headless) world.Log().warn("this build has no window; running headless");
 #endif

@@ -158,6 +158,11 @@ void UiRenderer::Begin(int widthPixels, int heightPixels, Color clearColor) {
     gl.Viewport(0, 0, widthPixels, heightPixels);
     gl.ClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     gl.Clear(GL_COLOR_BUFFER_BIT);
+    Resume(widthPixels, heightPixels);
+}
+
+void UiRenderer::Resume(int widthPixels, int heightPixels) {
+    gl.Viewport(0, 0, widthPixels, heightPixels);
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     screenWidth = widthPixels;

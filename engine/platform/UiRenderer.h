@@ -38,6 +38,8 @@ class UiRenderer {
     // Hands the frame's drawing to the driver. A swap does that for a window, but not for an offscreen
     // surface, where a software driver would otherwise keep every frame's commands queued.
     void End();
+    // Takes the GL state back for the UI after something else drew into the frame, without clearing it.
+    void Resume(int widthPixels, int heightPixels);
     void FillRect(const PixelRect& rect, Color color);
     void DrawShape(const PixelRect& rect, const ShapeStyle& style);
     // Limits drawing to a rectangle until cleared with null.

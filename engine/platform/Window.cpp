@@ -57,6 +57,7 @@ struct Window::Impl {
 
     World& world;
     Window& owner;
+    std::function<void(int, int)> worldPass;
     WindowOptions options;
     bool videoStarted = false;
     bool ttfStarted = false;
@@ -342,6 +343,10 @@ void Window::Impl::Render() {
     tree.Rebuild(world, space.canvasSize);
     treeFresh = false; // pointers use window points, which may differ from drawable pixels
     renderer->Begin(w, h, options.clearColor);
+    if (worldPass) {
+        worldPass(w, h);
+        renderer->Resume(w, h);
+    }
     const UiStyle& style = UiStyle::Of(world);
     FontScript han = options.hanScript;
     if (style.hanShapes) {
@@ -389,6 +394,10 @@ CanvasSpace Window::PointerCanvas() const {
 const UiTree& Window::Tree() const {
     return impl->tree;
 }
+void Window::SetWorldPass(std::function<void(int, int)> pass) {
+    impl->worldPass = std::move(pass);
+}
+
 uint64_t Window::FramesDrawn() const {
     return impl->frames;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ class Window {
     uint64_t FramesDrawn() const;
     // Texture renders so far (label images drawn anew); a warm, unchanged screen adds none.
     uint64_t TextRenders() const;
+
+    // Drawn each frame after the clear and before the UI, with the drawable size in pixels (the 3-D world);
+    // empty draws nothing. It may change any GL state: the UI takes its own back afterwards.
+    void SetWorldPass(std::function<void(int pixelWidth, int pixelHeight)> pass);
 
     // The next rendered frame is read back before its buffers swap, rows from the top, RGBA8.
     void RequestCapture();

@@ -100,10 +100,12 @@ void Renderer::CameraPass(const DrawList& list, const CameraView& camera, float 
         DrawMesh(*mesh, n);
     }
 
+    DrawWater(list, pass, time, true);
+
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthMask(GL_FALSE);
-    if (list.water.enabled && pass.LayerOn(list.water.layer)) DrawWater(list, pass, time);
+    DrawWater(list, pass, time, false);
     std::sort(blended.begin(), blended.end(), [&](const DrawItem* a, const DrawItem* b) {
         return glm::length(glm::vec3(a->model[3]) - camera.position) >
                glm::length(glm::vec3(b->model[3]) - camera.position);
@@ -116,19 +118,33 @@ void Renderer::CameraPass(const DrawList& list, const CameraView& camera, float 
     gl.Disable(GL_SCISSOR_TEST);
 }
 
-void Renderer::BuildWaterGrid(const Water& water) {
-    constexpr int CELLS = 48;
+void Renderer::BuildWaterGrid(const std::vector<Water>& surfaces) {
     std::vector<glm::vec3> vertices;
-    const glm::vec4 b = water.bounds;
-    const float dx = (b.z - b.x) / CELLS, dz = (b.w - b.y) / CELLS;
-    for (int j = 0; j < CELLS; ++j) {
-        for (int i = 0; i < CELLS; ++i) {
-            const float x0 = b.x + dx * static_cast<float>(i), z0 = b.y + dz * static_cast<float>(j);
-            const glm::vec3 a(x0, water.height, z0), c(x0 + dx, water.height, z0 + dz);
-            const glm::vec3 bb(x0 + dx, water.height, z0), d(x0, water.height, z0 + dz);
-            for (const glm::vec3& p : {a, d, c, a, c, bb})
-                vertices.push_back(p);
+    waterFirst.clear();
+    waterCount.clear();
+    waterKeys.clear();
+    for (const Water& water : surfaces) {
+        const glm::vec4 b = water.bounds;
+        // The waves need vertices a few metres apart; a pond gets as few cells as its size allows.
+        // The open sea's ring lies under the fog, so its waves can be coarser.
+        const float cell = water.opaque ? 20.0f : 8.0f;
+        const int cellsX = std::clamp(static_cast<int>((b.z - b.x) / cell), 2, 48);
+        const int cellsZ = std::clamp(static_cast<int>((b.w - b.y) / cell), 2, 48);
+        const float dx = (b.z - b.x) / static_cast<float>(cellsX),
+                    dz = (b.w - b.y) / static_cast<float>(cellsZ);
+        waterFirst.push_back(static_cast<GLsizei>(vertices.size()));
+        for (int j = 0; j < cellsZ; ++j) {
+            for (int i = 0; i < cellsX; ++i) {
+                const float x0 = b.x + dx * static_cast<float>(i), z0 = b.y + dz * static_cast<float>(j);
+                const glm::vec3 a(x0, water.height, z0), c(x0 + dx, water.height, z0 + dz);
+                const glm::vec3 bb(x0 + dx, water.height, z0), d(x0, water.height, z0 + dz);
+                for (const glm::vec3& p : {a, d, c, a, c, bb})
+                    vertices.push_back(p);
+            }
         }
+        waterCount.push_back(static_cast<GLsizei>(vertices.size()) - waterFirst.back());
+        waterKeys.push_back(b);
+        waterKeys.emplace_back(water.height);
     }
     if (waterVao == 0) {
         gl.GenVertexArrays(1, &waterVao);
@@ -142,21 +158,24 @@ void Renderer::BuildWaterGrid(const Water& water) {
     gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
     gl.BindVertexArray(0);
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
-    waterVertices = static_cast<GLsizei>(vertices.size());
-    waterBounds = water.bounds;
-    waterHeight = water.height;
 }
 
-void Renderer::DrawWater(const DrawList& list, Pass& pass, float time) {
-    const Water& water = list.water;
-    if (waterVao == 0 || waterBounds != water.bounds || waterHeight != water.height) BuildWaterGrid(water);
-    const ShaderProgram& p = Use(WATER, pass);
-    gl.Uniform1f(p.Uniform("uTime"), time);
-    gl.Uniform4f(p.Uniform("uColour"), water.colour.r, water.colour.g, water.colour.b, water.colour.a);
-    gl.BindVertexArray(waterVao);
-    gl.DrawArrays(GL_TRIANGLES, 0, waterVertices);
-    stats.triangles += waterVertices / 3;
-    ++stats.drawCalls;
+void Renderer::DrawWater(const DrawList& list, Pass& pass, float time, bool opaque) {
+    bool same = waterVao != 0 && waterKeys.size() == list.water.size() * 2;
+    for (size_t i = 0; same && i < list.water.size(); ++i)
+        same = waterKeys[i * 2] == list.water[i].bounds && waterKeys[i * 2 + 1].x == list.water[i].height;
+    if (!same) BuildWaterGrid(list.water);
+    for (size_t i = 0; i < list.water.size(); ++i) {
+        const Water& water = list.water[i];
+        if (!water.enabled || water.opaque != opaque || !pass.LayerOn(water.layer)) continue;
+        const ShaderProgram& p = Use(WATER, pass);
+        gl.Uniform1f(p.Uniform("uTime"), time);
+        gl.Uniform4f(p.Uniform("uColour"), water.colour.r, water.colour.g, water.colour.b, water.colour.a);
+        gl.BindVertexArray(waterVao);
+        gl.DrawArrays(GL_TRIANGLES, waterFirst[i], waterCount[i]);
+        stats.triangles += waterCount[i] / 3;
+        ++stats.drawCalls;
+    }
 }
 
 void Renderer::DrawParticles(const DrawList& list, Pass& pass) {

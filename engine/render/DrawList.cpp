@@ -9,6 +9,7 @@ void DrawList::Clear() {
     palettes.clear();
     batches.clear();
     particles.clear();
+    water.clear();
 }
 
 } // namespace moorwake::engine::render

@@ -77,12 +77,16 @@ struct Light {
     glm::vec3 skyHorizon{0.80f, 0.88f, 0.95f};
 };
 
+// One blended water surface over a rectangle (the sea, a pond).
 struct Water {
     bool enabled = false;
     float height = 0.0f;
     glm::vec4 bounds{-500.0f, -500.0f, 500.0f, 500.0f}; // minX, minZ, maxX, maxZ
     glm::vec4 colour{0.22f, 0.52f, 0.72f, 0.72f};
     int layer = 3; // "Water"
+    // Drawn with the opaque world, unblended and writing depth: open sea with no floor worth seeing
+    // through, which saves a blend over much of the screen.
+    bool opaque = false;
 };
 
 // A spray of particles from one point; the renderer moves them from `age`, so a burst needs no state.
@@ -106,7 +110,7 @@ struct DrawList {
     std::vector<InstanceBatch> batches;
     std::vector<ParticleBurst> particles;
     Light light;
-    Water water;
+    std::vector<Water> water; // the sea first, then ponds
     // The world point shadows are centred on (usually what the main camera follows) and their reach.
     glm::vec3 shadowFocus{0.0f};
     float shadowRadius = 40.0f;

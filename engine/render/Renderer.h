@@ -86,11 +86,11 @@ class Renderer {
 
     void ShadowPass(const DrawList& list);
     void CameraPass(const DrawList& list, const CameraView& camera, float time);
-    void DrawWater(const DrawList& list, Pass& pass, float time);
+    void DrawWater(const DrawList& list, Pass& pass, float time, bool opaque);
     void DrawParticles(const DrawList& list, Pass& pass);
     const ShaderProgram& Use(Program program, Pass& pass);
     void DrawMesh(const GpuMesh& mesh, GLsizei instances);
-    void BuildWaterGrid(const Water& water);
+    void BuildWaterGrid(const std::vector<Water>& water);
 
     const RenderGl& gl;
     QualityLevel quality;
@@ -107,9 +107,9 @@ class Renderer {
     glm::mat4 shadowMatrix{1.0f};
     GLuint emptyVao = 0;
     GLuint waterVao = 0, waterBuffer = 0;
-    GLsizei waterVertices = 0;
-    glm::vec4 waterBounds{0.0f};
-    float waterHeight = 0.0f;
+    // One grid per surface in one buffer, rebuilt when the surfaces' places change.
+    std::vector<GLsizei> waterFirst, waterCount;
+    std::vector<glm::vec4> waterKeys; // bounds and height of each surface the grid was built for
     std::vector<glm::mat4> instanceScratch;
     std::vector<const DrawItem*> blendedScratch;
     FrameStats stats;

@@ -1,0 +1,52 @@
+// Builds and draws the match frame from the window's world pass.
+#include "MatchView.h"
+
+#include "engine/core/World.h"
+#include "game/boot/GameManagerStatics.h"
+#include "game/boot/GameServices.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace moorwake::apps {
+
+MatchView::MatchView(engine::World& world, engine::Window& window, std::string artDirectory,
+                     std::string mapFile)
+    : world(world), window(window), artDirectory(std::move(artDirectory)), mapFile(std::move(mapFile)) {
+    if (const char* missing = gl.Load(SDL_GL_GetProcAddress))
+        throw std::runtime_error(std::string("GL ES 3 function missing: ") + missing);
+    window.SetWorldPass([this](int w, int h) { Draw(w, h); });
+}
+
+MatchView::~MatchView() {
+    window.SetWorldPass({});
+}
+
+void MatchView::Draw(int pixelWidth, int pixelHeight) {
+    if (world.ActiveSceneName() != "Game") return;
+    if (!renderer) {
+        renderer = std::make_unique<engine::render::Renderer>(gl, MOORWAKE_SHADER_DIR,
+                                                              engine::render::QualityLevel::Medium);
+        frame = std::make_unique<MatchWorldFrame>(renderer->Meshes(), artDirectory, mapFile);
+    }
+    // The render size follows the graphics quality of the options, which the player may change mid-match.
+    if (world.FindService<game::GameServices>() != nullptr) {
+        const auto level =
+            static_cast<engine::render::QualityLevel>(game::Services(world).Statics().PerformLv());
+        if (level != renderer->Quality()) renderer->SetQuality(level);
+    }
+    const auto& time = world.GetTime();
+    frame->Build(world, time.deltaTime, false, list);
+    renderer->Render(list, time.time);
+    renderer->Present(pixelWidth, pixelHeight);
+    // The minimap in the top right corner, square on any screen shape.
+    const float side = 0.3f;
+    const float aspect = static_cast<float>(pixelHeight) / static_cast<float>(std::max(pixelWidth, 1));
+    renderer->PresentMinimap({1.0f - side * aspect - 0.02f, 1.0f - side - 0.03f, side * aspect, side},
+                             pixelWidth, pixelHeight);
+    ++framesRendered;
+}
+
+} // namespace moorwake::apps

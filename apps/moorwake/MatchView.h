@@ -1,0 +1,45 @@
+// The windowed client's 3-D match: in the "Game" scene the window's world pass renders the World through
+// the renderer at the options' graphics quality; other scenes show only their UI. Made only by a client with
+// a window, never headless.
+#pragma once
+
+#include "MatchWorldFrame.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderGl.h"
+#include "engine/render/Renderer.h"
+
+#include <memory>
+#include <string>
+
+namespace moorwake::apps {
+
+class MatchView {
+  public:
+    // The window's GL context must be current. The art and the map are loaded when a match scene opens.
+    MatchView(engine::World& world, engine::Window& window, std::string artDirectory, std::string mapFile);
+    ~MatchView();
+    MatchView(const MatchView&) = delete;
+    MatchView& operator=(const MatchView&) = delete;
+
+    uint64_t FramesRendered() const { return framesRendered; }
+    // The quality the last frame was rendered at.
+    engine::render::QualityLevel RenderQuality() const {
+        return renderer ? renderer->Quality() : engine::render::QualityLevel::Medium;
+    }
+    // The draw list of the last frame drawn.
+    const engine::render::DrawList& LastFrame() const { return list; }
+
+  private:
+    void Draw(int pixelWidth, int pixelHeight);
+
+    engine::World& world;
+    engine::Window& window;
+    std::string artDirectory, mapFile;
+    engine::render::RenderGl gl;
+    std::unique_ptr<engine::render::Renderer> renderer;
+    std::unique_ptr<MatchWorldFrame> frame;
+    engine::render::DrawList list;
+    uint64_t framesRendered = 0;
+};
+
+} // namespace moorwake::apps

@@ -1,0 +1,172 @@
+// Characters to draw items, and the follow and minimap cameras.
+#include "MatchWorldFrame.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/DayNight.h"
+#include "game/character/CharHandler.h"
+#include "game/map/MapReader.h"
+#include "game/match/Item.h"
+#include "game/match/ObjectPooler.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace moorwake::apps {
+
+using namespace engine::render;
+
+namespace {
+constexpr float HUMAN_SIGHT = 110.0f;
+constexpr float FOLLOW_DISTANCE = 8.0f;
+constexpr float FOLLOW_HEIGHT = 3.4f;
+
+// The model of a pooled item or bullet; null for what has none (the T-Rex's bite).
+const char* PropFor(game::ItemType type) {
+    switch (type) {
+    case game::ItemType::Food_Apple:
+    case game::ItemType::Food_Meat:
+    case game::ItemType::Food_Ham:
+        return "item_food";
+    case game::ItemType::Active_Potion_Stamina:
+        return "item_potion_stamina";
+    case game::ItemType::Active_Potion_SteamPack:
+        return "item_potion_speed";
+    case game::ItemType::Active_GPS:
+        return "item_locator";
+    case game::ItemType::Bullet_Grenade:
+        return "grenade";
+    case game::ItemType::Bullet_Spear:
+        return "spear";
+    default:
+        return nullptr;
+    }
+}
+
+glm::mat4 Place(glm::vec3 at, glm::quat rotation, float scale = 1.0f) {
+    return glm::scale(glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(rotation), glm::vec3(scale));
+}
+} // namespace
+
+MatchWorldFrame::MatchWorldFrame(GpuMeshes& meshes, const std::string& artDirectory,
+                                 const std::string& mapFile)
+    : map(game::ReadMapFile(mapFile)), art(meshes, artDirectory), island(meshes, art, map.geometry) {}
+
+void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, DrawList& out) {
+    out.Clear();
+    island.AddTo(out);
+    glm::vec3 focus = map.jail;
+    glm::quat facing(1.0f, 0.0f, 0.0f, 0.0f);
+    bool ghostView = false;
+    std::unordered_map<const engine::GameObject*, std::unique_ptr<engine::anim::CharacterAnimator>> seen;
+    for (engine::GameObject* object : world.Objects()) {
+        if (!object->ActiveInHierarchy()) continue;
+        // Pick-ups lying in the world, and the pools' bullets in flight (an item's own pooled model would
+        // only draw it twice).
+        const auto* item = object->GetComponent<game::Item>();
+        const auto* pooled = object->GetComponent<game::PooledObject>();
+        const bool bullet = pooled != nullptr && (pooled->itemType == game::ItemType::Bullet_Grenade ||
+                                                  pooled->itemType == game::ItemType::Bullet_Spear);
+        if (item != nullptr || bullet) {
+            const char* prop = PropFor(item != nullptr ? item->GetItemType() : pooled->itemType);
+            if (prop == nullptr) continue;
+            glm::vec3 at = object->transform().Position();
+            if (!bullet) at.y = std::max(at.y, map.geometry.terrain.HeightAt(at.x, at.z));
+            DrawItem d;
+            d.mesh = art.Prop(prop);
+            d.model = Place(at, object->transform().Rotation(), bullet ? 1.8f : 1.5f);
+            d.layer = LayerIndex(bullet ? "Bullet" : "Item");
+            out.items.push_back(d);
+            continue;
+        }
+        const auto* character = object->GetComponent<game::CharHandler>();
+        if (character == nullptr) continue;
+        const bool human = character->IsHuman();
+        auto found = animators.find(object);
+        auto animator =
+            found != animators.end()
+                ? std::move(found->second)
+                : std::make_unique<engine::anim::CharacterAnimator>(human ? art.HumanRig() : art.TrexRig());
+        animator->SetBool("IsMove", character->isMove);
+        animator->SetBool("IsRun", character->isRun);
+        animator->Update(dt);
+        // Never below the ground: the match still places characters at its points' heights in the asset
+        // (0) before anything stands them on the terrain, and a body under the ground would be invisible.
+        glm::vec3 at = object->transform().Position();
+        at.y = std::max(at.y, map.geometry.terrain.HeightAt(at.x, at.z));
+        const glm::quat rotation = object->transform().Rotation();
+        DrawItem body;
+        body.mesh =
+            human ? art.Skin(std::clamp(character->sendSkinidx, 0, ArtLibrary::SKIN_COUNT - 1)) : art.Trex();
+        body.model = Place(at, rotation);
+        body.layer = LayerIndex(character->isGhost ? "Ghost" : "Default");
+        if (character->isGhost) body.tint = glm::vec4(0.75f, 0.9f, 1.0f, 0.45f);
+        const auto palette = animator->Player().Palette();
+        body.paletteOffset = static_cast<uint32_t>(out.palettes.size());
+        body.paletteCount = static_cast<uint32_t>(palette.size());
+        out.palettes.insert(out.palettes.end(), palette.begin(), palette.end());
+        out.items.push_back(body);
+
+        DrawItem icon;
+        icon.mesh = art.Prop(character->isMine ? "icon_arrow" : "icon_disc");
+        icon.model = Place(at + glm::vec3(0, 8.0f, 0), character->isMine ? rotation : glm::quat(1, 0, 0, 0),
+                           human ? 2.2f : 3.0f);
+        icon.layer = LayerIndex(character->isMine    ? "Icon"
+                                : character->isGhost ? "GhostIcon"
+                                : human              ? "HumanIcon"
+                                                     : "DinoIcon");
+        icon.tint = character->isMine ? glm::vec4(1.0f, 0.85f, 0.1f, 1.0f)
+                    : human           ? glm::vec4(0.2f, 0.5f, 1.0f, 1.0f)
+                                      : glm::vec4(0.9f, 0.15f, 0.1f, 1.0f);
+        icon.unlit = true;
+        icon.castsShadow = false;
+        out.items.push_back(icon);
+        if (character->isMine) {
+            focus = at;
+            facing = rotation;
+            ghostView = character->isGhost;
+        }
+        seen.emplace(object, std::move(animator));
+    }
+    animators = std::move(seen);
+
+    // Behind the local character and a little above, looking where it faces; the cage when there is none.
+    const glm::vec3 forward =
+        glm::normalize(glm::vec3(facing * glm::vec3(0, 0, 1)) * glm::vec3(1, 0, 1) + glm::vec3(0, 0, 1e-4f));
+    const float yaw = std::atan2(forward.x, forward.z);
+    const glm::quat rig =
+        glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(18.0f), glm::vec3(1, 0, 0));
+    CameraView cam;
+    cam.position = focus + glm::vec3(0, FOLLOW_HEIGHT, 0) - forward * FOLLOW_DISTANCE;
+    cam.rotation = rig;
+    cam.farPlane = 400.0f;
+    cam.cullingMask = ghostView ? LayerMask({"Default", "UI", "ResqueZone", "MinimapInvinsible", "Item",
+                                             "Bullet", "HumanUI", "Ghost", "Terrain", "Water", "Effect"})
+                                : LayerMask({"Default", "UI", "ResqueZone", "MinimapInvinsible", "Item",
+                                             "Bullet", "HumanUI", "Terrain", "Water", "Effect"});
+    cam.layerCullDistances = LayerCullDistances({{"Item", 60}, {"Default", 160}});
+    cam.fog = Fog{true, glm::vec3(0.83f), 15.0f, HUMAN_SIGHT};
+
+    CameraView minimapCam;
+    minimapCam.target = CameraTarget::Minimap;
+    minimapCam.orthographic = true;
+    minimapCam.orthoSize = 45.0f;
+    minimapCam.position = focus + glm::vec3(0, 60.0f, 0);
+    minimapCam.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    minimapCam.nearPlane = 1.0f;
+    minimapCam.farPlane = 200.0f;
+    minimapCam.drawSky = false;
+    minimapCam.clearColour = glm::vec3(0.22f, 0.52f, 0.72f);
+    minimapCam.cullingMask = ghostView
+                                 ? LayerMask({"MinimapOnly", "HumanIcon", "DinoIcon", "GhostIcon", "Icon"})
+                                 : LayerMask({"MinimapOnly", "HumanIcon", "Icon"});
+    out.cameras = {minimapCam, cam};
+    out.shadowFocus = focus + forward * 18.0f;
+    out.shadowRadius = 32.0f;
+    out.light.direction = glm::normalize(glm::vec3(0.35f, -1.0f, -0.2f));
+    ApplyLook(LookFor(night), out);
+}
+
+} // namespace moorwake::apps

@@ -1,0 +1,99 @@
+// A windowed client in a real match: once its World is in the "Game" scene the window draws the island
+// behind its character, between the clear and the UI.
+#include "../../sim/SimConditions.h"
+
+#include "MatchView.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Layers.h"
+#include "game/match/Item.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+using namespace moorwake;
+
+namespace {
+int Dominant(const uint8_t* p) {
+    return p[0] >= p[1] && p[0] >= p[2] ? 0 : (p[1] >= p[2] ? 1 : 2);
+}
+} // namespace
+
+TEST(MatchWindowTest, AClientInTheGameSceneDrawsTheIslandAroundItsCharacter) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    sim::SimOptions options;
+    options.gameWaitingTime = 1;
+    sim::SimHarness h(options);
+    auto peers = sim::JoinRandom(h, 2);
+    ASSERT_TRUE(h.RunUntil([&] { return sim::AllIn(peers, game::GameState::InGame); }, 30.0));
+    sim::SimPeer& me = *peers[1];
+    ASSERT_NE(me.Rules()->MyChar(), nullptr);
+
+    engine::WindowOptions windowOptions;
+    windowOptions.width = 480;
+    windowOptions.height = 270;
+    std::unique_ptr<engine::Window> window;
+    try {
+        window = std::make_unique<engine::Window>(me.World(), windowOptions);
+    } catch (const std::exception& ex) {
+        GTEST_SKIP() << "no video here: " << ex.what();
+    }
+    apps::MatchView view(me.World(), *window, MOORWAKE_ART_DIR, MOORWAKE_MAP_FILE);
+    h.Step();
+    window->RequestCapture();
+    h.Step();
+    ASSERT_TRUE(window->HasCapture());
+    EXPECT_GE(view.FramesRendered(), 2U);
+
+    // Not one flat colour: sky, ground, props and the HUD; and the lower half of the picture is ground.
+    const auto& rgba = window->Capture();
+    const int w = window->PixelWidth(), hgt = window->PixelHeight();
+    std::set<uint32_t> colours;
+    int ground = 0, lower = 0;
+    for (int y = 0; y < hgt; y += 3) {
+        for (int x = 0; x < w; x += 3) {
+            const uint8_t* p =
+                &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+            colours.insert((p[0] >> 3U) << 10U | (p[1] >> 3U) << 5U | (p[2] >> 3U));
+            if (y > hgt * 6 / 10) {
+                ++lower;
+                ground += Dominant(p) == 1 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(colours.size(), 40U);
+    EXPECT_GT(static_cast<float>(ground) / static_cast<float>(lower), 0.5f);
+
+    // The frame holds every character where its transform is, and every pick-up lying in the world.
+    const engine::render::DrawList& frame = view.LastFrame();
+    const auto onLayer = [&](const char* layer, glm::vec2 at) {
+        return std::any_of(frame.items.begin(), frame.items.end(), [&](const engine::render::DrawItem& d) {
+            return d.layer == engine::render::LayerIndex(layer) &&
+                   glm::distance(glm::vec2(d.model[3].x, d.model[3].z), at) < 1e-3f;
+        });
+    };
+    int characters = 0, items = 0;
+    for (engine::GameObject* object : me.World().Objects()) {
+        if (!object->ActiveInHierarchy()) continue;
+        const glm::vec3 p = object->transform().Position();
+        if (object->GetComponent<game::CharHandler>() != nullptr) {
+            ++characters;
+            EXPECT_TRUE(onLayer("Default", {p.x, p.z})) << object->name;
+        }
+        const auto* item = object->GetComponent<game::Item>();
+        if (item != nullptr && item->GetItemType() != game::ItemType::None) {
+            ++items;
+            EXPECT_TRUE(onLayer("Item", {p.x, p.z})) << object->name;
+        }
+    }
+    EXPECT_EQ(characters, 2);
+    EXPECT_GT(items, 0) << "the match hands out its opening items";
+
+    // The graphics option picks the render size from the next frame on.
+    for (const game::PerfomanceLevel level : {game::PerfomanceLevel::Low, game::PerfomanceLevel::Ultra}) {
+        me.Statics().SetPerformLv(level);
+        h.Step();
+        EXPECT_EQ(static_cast<int>(view.RenderQuality()), static_cast<int>(level));
+    }
+}
