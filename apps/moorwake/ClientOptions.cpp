@@ -53,6 +53,8 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
     app.add_option("--start-when", out.play.startWhenPlayers,
                    "headless: press start once this many players are in")
         ->check(CLI::Range(0, 6));
+    app.add_flag("--autopilot", out.play.autopilot,
+                 "headless: play the character (humans eat, flee and throw; the T-Rex hunts)");
     app.add_option("--leave-after", out.play.leaveAfterMatches,
                    "headless: quit after this many matches (0: never)")
         ->check(CLI::Range(0, 100000));

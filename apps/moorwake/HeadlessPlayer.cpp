@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/character/CharCommandSource.h"
 #include "game/match/GameHandler.h"
 #include "game/net/LobbyNetworkManager.h"
 #include "game/net/NetworkService.h"
@@ -16,6 +17,11 @@ HeadlessPlayer::HeadlessPlayer(engine::World& w, HeadlessPlay headlessPlay)
     : world(w), play(std::move(headlessPlay)) {
     subs.push_back(world.sceneLoaded.Subscribe([this](const std::string& scene) { OnSceneLoaded(scene); }));
     subs.push_back(world.renderPhase.Subscribe([this] { OnFrame(); }));
+    if (play.autopilot) {
+        world.EmplaceService<game::CharCommandSource>().next = [this](const game::CharHandler& me) {
+            return autopilot.Next(me);
+        };
+    }
 }
 
 const char* HeadlessPlayer::LobbyButton() const {

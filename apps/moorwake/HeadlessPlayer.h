@@ -1,8 +1,10 @@
 // A player with nobody at the screen: presses the lobby's matchmaking button, the private room's start
-// button once enough players are in, and quits after a number of matches.
+// button once enough players are in, plays its character on autopilot if asked, and quits after a number
+// of matches.
 #pragma once
 
 #include "engine/core/Event.h"
+#include "game/character/Autopilot.h"
 
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@ struct HeadlessPlay {
     std::string roomCode;      // for "join"
     int startWhenPlayers = 0;  // press the start button once this many players are in the room (0: never)
     int leaveAfterMatches = 0; // quit once this many matches have paid their reward (0: never)
+    bool autopilot = false;    // drive the character through its command (else it stands still)
 };
 
 class HeadlessPlayer {
@@ -35,6 +38,7 @@ class HeadlessPlayer {
 
     engine::World& world;
     HeadlessPlay play;
+    game::Autopilot autopilot;
     int matchesDone = 0;
     bool failed = false;
     std::string failure;

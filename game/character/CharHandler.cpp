@@ -6,18 +6,31 @@
 #include "game/boot/DataPool.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
+#include "game/character/CharAttackArea.h"
 #include "game/character/CharCalls.h"
+#include "game/character/CharCombat.h"
+#include "game/character/CharCombatWiring.h"
+#include "game/character/CharCommandSource.h"
+#include "game/character/CharMovement.h"
+#include "game/character/CombatCalls.h"
 #include "game/match/GameHandler.h"
 #include "game/net/NetworkIdentity.h"
 #include "game/net/NetworkService.h"
 #include "game/ui/text/DataText.h"
 
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
+#include <cmath>
 
 namespace moorwake::game {
 
 NetworkIdentity& CharHandler::Identity() const {
     return *gameObject().GetComponent<NetworkIdentity>();
+}
+
+engine::Vec3 CharHandler::Position() const {
+    return transform().Position();
 }
 
 void CharHandler::Awake() {
@@ -28,11 +41,20 @@ void CharHandler::Awake() {
     ownerActor = id.ownerActor;
     isMine = id.IsMine();
     if (!IsHuman()) nowSkillType = ItemType::TrexSkill; // on every copy: its bite is its skill
+    movement = gameObject().GetComponent<CharMovement>();
+    combat = gameObject().GetComponent<CharCombat>();
+    if (combat != nullptr) combat->state.hp = hp;
+    preset = CameraPresetFor(charType);
+    const engine::Vec3 facing = transform().Forward();
+    rig = RigFor(preset, transform().Position(), glm::degrees(std::atan2(facing.x, facing.z)), 0.0f);
     RegisterCalls();
+    if (combat != nullptr) handlerSubs = WireCombat(*this);
     GameHandler* gh = GameHandler::GetInstance(world());
     if (gh == nullptr) return;
     gh->RegisterCharacter(*this);
     handlerSubs.push_back(gh->OnDisableJail.Subscribe([this] {
+        // The T-Rex looks for targets once it is out of its cage.
+        if (auto* area = gameObject().GetComponent<CharAttackArea>()) area->SetEnabled(true);
         if (isDeath) return;
         StartHpProcess();
         if (isMine) StartStaminaProcess();
@@ -118,6 +140,7 @@ void CharHandler::TakeSkin(int32_t skin) {
 
 void CharHandler::SetHp(float value) {
     hp = std::min(value, charData.maxHp);
+    if (combat != nullptr) combat->state.hp = hp;
     OnChangeHp.Invoke(charType, hp);
 }
 
@@ -133,6 +156,7 @@ void CharHandler::StartHpProcess() {
 void CharHandler::FixedUpdate() {
     // Vitals and timers advance by the fixed step's length, so a match ends alike at any frame rate.
     const float dt = world().GetTime().fixedDeltaTime;
+    if (isMine && movement != nullptr) Drive();
     if (hungerRunning) StepHunger(dt);
     if (staminaStarted) StepStamina(dt);
     StepTimer(slowTime, slowValue, dt);
@@ -154,6 +178,10 @@ void CharHandler::StartStaminaProcess() {
 }
 
 void CharHandler::StepStamina(float dt) {
+    if (movement != nullptr) {
+        isRun = movement->State().isRun;
+        isMove = movement->State().isMove;
+    }
     if (isDeath) {
         SetStamina(100.0f);
         staminaStarted = false;
@@ -170,6 +198,7 @@ void CharHandler::StepStamina(float dt) {
         const float recover = 100.0f / charData.recovStaminaSec;
         SetStamina(std::min(stamina + recover * (isMove ? 0.3f : 1.0f) * dt, maxStamina));
     }
+    if (movement != nullptr) movement->SetDrained(isDrained);
 }
 
 void CharHandler::SetInfinityStamina() {
@@ -211,6 +240,7 @@ void CharHandler::ApplyDeath(DeathType deathType) {
     staminaStarted = false;
     nowSkillType = ItemType::None;
     OnChangeSkill.Invoke(ItemType::None, charType);
+    if (combat != nullptr) combat->ApplyDeath();
     OnDeath.Invoke();
     OnDeathPlayer.Invoke(*this, deathType);
     if (!IsHuman()) return;
@@ -252,7 +282,8 @@ engine::Routine CharHandler::StaticProcess(float time) {
 }
 
 void CharHandler::KillAct(CharHandler& victim) {
-    if (!isMine || IsHuman() || isDeath || !victim.IsHuman() || victim.isDeath) return;
+    // The bite may already have started the victim's death on this peer; only an applied death is too late.
+    if (!isMine || IsHuman() || isDeath || !victim.IsHuman() || victim.deathApplied) return;
     victim.Death(DeathType::Be_Hunted);
     // Runs here at once: the victim's death call can end the match on this peer before a relayed meal would
     // arrive, and the T-Rex's corn counts this bite.
@@ -262,6 +293,7 @@ void CharHandler::KillAct(CharHandler& victim) {
 
 void CharHandler::SetSkillType(ItemType type) {
     nowSkillType = type;
+    if (combat != nullptr && combat->state.held != type) combat->SetSkillType(type);
     OnChangeSkill.Invoke(type, charType);
     if (isMine && IsHuman()) Identity().Send(ChangeSkillCall{static_cast<int32_t>(type)});
 }

@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/boot/Enums.h"
+#include "game/character/CameraRig.h"
+#include "game/character/CharCommand.h"
 #include "game/character/CharData.h"
 
 #include <cstdint>
@@ -14,6 +16,8 @@ namespace moorwake::game {
 
 class NetworkIdentity;
 class GameHandler;
+class CharMovement;
+class CharCombat;
 
 class CharHandler : public engine::Component {
   public:
@@ -54,6 +58,12 @@ class CharHandler : public engine::Component {
     void SetStamina(float value);
     float MaxHp() const { return charData.maxHp; }
     NetworkIdentity& Identity() const;
+    // The body and the fight of this character (null on an object built without them).
+    CharMovement* Movement() const { return movement; }
+    CharCombat* Combat() const { return combat; }
+    // The owner's camera rig; other copies leave it where it started.
+    const CameraRigState& Rig() const { return rig; }
+    engine::Vec3 Position() const;
 
     // Vitals.
     void StartHpProcess();
@@ -81,14 +91,21 @@ class CharHandler : public engine::Component {
     engine::Event<int32_t> OnChangeSkin;
     engine::Event<bool> OnRebirth;
     engine::Event<> OnMine;
+    engine::Event<ItemType, CharType> OnActiveSkill;
+    engine::Event<CharType, DebuffType> OnDebuff;
 
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
     void RegisterCalls();
+    // The owner's step: this frame's command into the movement, the view turned, buttons acted on.
+    void Drive();
+    void Attack();
+    void UseSkill();
     void ApplyDeath(DeathType deathType);
     void TakeSkin(int32_t skin);
     void StepHunger(float dt);
@@ -98,6 +115,10 @@ class CharHandler : public engine::Component {
     engine::Routine GhostProcess(float lockTime);
     engine::Routine StaticProcess(float time);
 
+    CharMovement* movement = nullptr;
+    CharCombat* combat = nullptr;
+    CameraRigState rig;
+    CameraPreset preset;
     bool hungerRunning = false;
     bool staminaStarted = false;
     std::vector<engine::Subscription> handlerSubs;

@@ -65,6 +65,15 @@ void CharMovement::SetHeading(float degrees) {
     SyncTransform();
 }
 
+void CharMovement::Place(engine::Vec3 feet, float heading, bool isMove, bool isRun) {
+    physics->SetPose(body, {feet, {}});
+    state.position = feet;
+    state.heading = WrapDegrees(heading);
+    state.isMove = isMove;
+    state.isRun = isRun;
+    SyncTransform();
+}
+
 void CharMovement::Push(engine::Vec3 motion) {
     physics->Move(body, motion);
     state.position = physics->BodyPose(body).position;
@@ -72,6 +81,7 @@ void CharMovement::Push(engine::Vec3 motion) {
 }
 
 void CharMovement::FixedUpdate() {
+    if (!simulate) return;
     const float dt = world().GetTime().fixedDeltaTime;
     const auto move = [this](engine::Vec3 motion) {
         physics->Move(body, motion);

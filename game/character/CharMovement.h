@@ -30,6 +30,8 @@ class CharMovement : public engine::Component, public engine::ContactReceiver {
     // heading comes from the camera rig.
     CharMotionInput input;
     CharCommand command; // this frame's command; a stop or an emote is taken once
+    // False on a copy the network places (another peer's character): the controller never walks it.
+    bool simulate = true;
     engine::Event<const engine::ControllerHit&> onHit;
 
     const CharMotionState& State() const { return state; }
@@ -39,6 +41,8 @@ class CharMovement : public engine::Component, public engine::ContactReceiver {
     // Places the character (a throw starts where its thrower stood on every peer).
     void Teleport(engine::Vec3 feet);
     void SetHeading(float degrees);
+    // Where the network says another peer's character stands: the body follows without walking.
+    void Place(engine::Vec3 feet, float heading, bool isMove, bool isRun);
     // Moves the body at once, outside the walking rules (a knock-back).
     void Push(engine::Vec3 motion);
 

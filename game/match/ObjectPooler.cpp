@@ -2,6 +2,9 @@
 #include "game/match/ObjectPooler.h"
 
 #include "engine/core/World.h"
+#include "game/boot/GameServices.h"
+#include "game/character/BulletData.h"
+#include "game/character/Projectile.h"
 #include "game/match/GameHandler.h"
 
 namespace moorwake::game {
@@ -58,7 +61,17 @@ void ObjectPooler::Awake() {
         modelPools[t].Init([this, t]() -> PooledObject& { return MakeObject("ItemModel", t); }, n);
     };
     auto bullet = [this](ItemType t, int n) {
-        bulletPools[t].Init([this, t]() -> PooledObject& { return MakeObject("Bullet", t); }, n);
+        bulletPools[t].Init(
+            [this, t]() -> PooledObject& {
+                PooledObject& made = MakeObject("Bullet", t);
+                auto& p = made.gameObject().AddComponentWith<Projectile>(
+                    [&](Projectile& pr) { pr.data = LoadBulletData(t, Services(world()).Data()); });
+                bulletSubs.push_back(p.onReturned.Subscribe([this, ref = made.SelfRef<PooledObject>()] {
+                    if (PooledObject* b = ref.Get()) RemoveBullet(*b);
+                }));
+                return made;
+            },
+            n);
     };
     cfx(CFXType::SpeedUp, 3);
     cfx(CFXType::Slow, 6);
@@ -170,6 +183,11 @@ void ObjectPooler::RemoveItemObjTr(PooledObject& model) {
     if (it == modelPools.end() || it->second.Contains(model)) return;
     model.transform().SetParent(&transform(), false);
     it->second.Enqueue(model);
+}
+
+Projectile* ObjectPooler::GetProjectile(ItemType type) {
+    PooledObject* bullet = GetBullet(type);
+    return bullet != nullptr ? bullet->gameObject().GetComponent<Projectile>() : nullptr;
 }
 
 PooledObject* ObjectPooler::GetBullet(ItemType type) {

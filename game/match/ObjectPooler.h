@@ -38,6 +38,8 @@ class GameCFX : public engine::Component {
     engine::Subscription endSub;
 };
 
+class Projectile;
+
 class ObjectPooler : public engine::Component {
   public:
     static ObjectPooler* GetInstance(engine::World& world);
@@ -63,6 +65,9 @@ class ObjectPooler : public engine::Component {
     void Awake() override;
     void OnDestroy() override;
 
+    // A spear or grenade ready to throw (null when its pool is empty); it comes back by itself.
+    Projectile* GetProjectile(ItemType type);
+
   private:
     Item& MakeItem(ItemType type);
     GameCFX& MakeCFX(CFXType type);
@@ -73,6 +78,7 @@ class ObjectPooler : public engine::Component {
     std::map<ItemType, ObjPoolQueue<Item>> itemPools;
     std::map<ItemType, ObjPoolQueue<PooledObject>> modelPools;
     std::map<ItemType, ObjPoolQueue<PooledObject>> bulletPools;
+    std::vector<engine::Subscription> bulletSubs; // each bullet's way back into its pool
     ObjPoolQueue<PooledObject> targetPool;
 };
 

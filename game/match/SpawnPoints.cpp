@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "game/character/CharHandler.h"
+#include "game/character/CharMovement.h"
 #include "game/net/NetworkService.h"
 
 namespace moorwake::game {
@@ -77,7 +78,13 @@ void SpawnPoints::TeleportHuman(CharHandler& human, const PlayerList& humans, in
     size_t k = 0;
     while (k < humans.size() && humans[k].actorNumber != localActor)
         ++k;
-    if (HasTeleportPoint(k + 1)) human.transform().SetPosition(TeleportPosition(k + 1));
+    if (!HasTeleportPoint(k + 1)) return;
+    // A walking character is placed through its body, or its next step would put it back.
+    if (CharMovement* body = human.Movement()) {
+        body->Teleport(TeleportPosition(k + 1));
+    } else {
+        human.transform().SetPosition(TeleportPosition(k + 1));
+    }
 }
 
 } // namespace moorwake::game

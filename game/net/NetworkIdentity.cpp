@@ -55,6 +55,12 @@ void NetworkIdentity::Awake() {
     netsvc::ViewHandler view;
     auto token = std::weak_ptr<const bool>(Token());
     view.onCall = [this, token](const netsvc::RpcCall& call) { return !token.expired() && Dispatch(call); };
+    view.writeState = [this, token](netsvc::ValueList& values) {
+        return !token.expired() && stateWriter && stateWriter(values);
+    };
+    view.onState = [this, token](const netsvc::StateUpdate& update) {
+        if (!token.expired() && stateReader) stateReader(update);
+    };
     Service().Client().RegisterView(viewId, std::move(view));
     registered = true;
 }

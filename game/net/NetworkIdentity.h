@@ -48,6 +48,11 @@ class NetworkIdentity : public engine::Component {
     }
     bool RemoveBufferedCalls();
 
+    // The object's streamed state: the owner's copy writes it at the client's serialization rate (false:
+    // nothing to send), the other copies read it. Either may be set at any time after creation.
+    std::function<bool(netsvc::ValueList&)> stateWriter;
+    std::function<void(const netsvc::StateUpdate&)> stateReader;
+
     void Awake() override;
     void OnDestroy() override;
 

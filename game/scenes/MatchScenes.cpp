@@ -6,7 +6,14 @@
 #include "engine/ui/Text.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
+#include "game/character/CharAttackArea.h"
+#include "game/character/CharAttackOffset.h"
+#include "game/character/CharCombat.h"
+#include "game/character/CharDataCheck.h"
 #include "game/character/CharHandler.h"
+#include "game/character/CharMovement.h"
+#include "game/character/CharNetState.h"
+#include "game/map/MapPhysics.h"
 #include "game/match/GameHandler.h"
 #include "game/match/GameNetworkMgr.h"
 #include "game/match/MatchEventLog.h"
@@ -17,31 +24,39 @@
 #include "game/net/NetworkService.h"
 #include "game/ui/lobby/LobbyUiMgr.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/logger.h>
 
-#include <fstream>
+#include <utility>
+#include <vector>
 
 namespace moorwake::game {
 
 namespace {
-engine::GameObject& PointParent(engine::World& world, const std::string& name, const nlohmann::json& points) {
+// Points as the map places them: on the ground, in world coordinates.
+engine::GameObject& PointParent(engine::World& world, const std::string& name,
+                                const std::vector<glm::vec3>& points) {
     auto& parent = world.CreateObject(name);
     int i = 0;
-    for (const auto& p : points) {
+    for (const glm::vec3& p : points) {
         auto& pt = world.CreateObject(name + "_" + std::to_string(i++));
         pt.transform().SetParent(&parent.transform(), false);
-        pt.transform().localPosition =
-            engine::Vec3(p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>());
+        pt.transform().localPosition = engine::Vec3(p.x, p.y, p.z);
     }
     return parent;
 }
 
-nlohmann::json LoadMap(engine::World& world) {
-    const auto path = Services(world).Config().assetDir / MAP_ASSET;
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("map asset missing: " + path.string());
-    return nlohmann::json::parse(in);
+// Where spears stick into the T-Rex: its head, body and tail, below the body root.
+void AddDinoBody(engine::GameObject& obj, CharCombat& combat) {
+    auto& root = obj.world().CreateObject("BodyRoot");
+    root.transform().SetParent(&obj.transform(), false);
+    const std::pair<const char*, engine::Vec3> parts[] = {
+        {"Head", {0.0f, 2.6f, 1.4f}}, {"Body", {0.0f, 1.8f, 0.0f}}, {"Tail", {0.0f, 1.4f, -1.6f}}};
+    for (const auto& [name, at] : parts) {
+        auto& part = obj.world().CreateObject(name);
+        part.transform().SetParent(&root.transform(), false);
+        part.transform().localPosition = at;
+        combat.bodyParts.push_back(part.SelfRef());
+    }
 }
 
 engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObjectInfo& info,
@@ -56,6 +71,23 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
         id.ownerActor = info.ownerActor;
         id.net = &Net(world);
     });
+    const bool mine = obj.GetComponent<NetworkIdentity>()->IsMine();
+    obj.AddComponentWith<CharMovement>([&](CharMovement& m) { m.charData = data; });
+    auto& combat = obj.AddComponentWith<CharCombat>([&](CharCombat& c) {
+        c.charType = data.charType;
+        c.isMine = mine;
+        c.sight = data.sight;
+    });
+    if (data.charType == CharType::T_Rex) {
+        AddDinoBody(obj, combat);
+        // Out of its cage it starts looking for targets.
+        obj.AddComponent<CharAttackArea>().SetEnabled(false);
+        auto& jaws = world.CreateObject("AttackOffset");
+        jaws.transform().SetParent(&obj.transform(), false);
+        jaws.transform().localPosition = engine::Vec3(0.0f, 1.2f, 1.6f);
+        jaws.AddComponent<CharAttackOffset>();
+    }
+    obj.AddComponent<CharNetState>();
     obj.AddComponentWith<CharHandler>([&](CharHandler& c) { c.charData = data; });
     return obj;
 }
@@ -120,7 +152,12 @@ void BuildMatchButtons(engine::World& world, GameHandler& gh, engine::Ref<GameNe
 } // namespace
 
 void BuildGameScene(engine::World& world) {
-    const nlohmann::json map = LoadMap(world);
+    // The island first: its colliders are under everything placed on it.
+    const MapAsset& map = world.CreateObject("Map")
+                              .AddComponentWith<MapPhysics>([&](MapPhysics& m) {
+                                  m.file = Services(world).Config().assetDir / MAP_ASSET;
+                              })
+                              .Map();
     auto& rules = world.CreateObject("GameHandler");
     auto& pools = world.CreateObject("ObjectPooler");
     auto& jail = world.CreateObject("DinoJailTube");
@@ -131,10 +168,11 @@ void BuildGameScene(engine::World& world) {
     // The pool's items listen to the match rules from their creation, so the pool comes second.
     auto& pooler = pools.AddComponent<ObjectPooler>();
     gh.UsePooler(pooler.SelfRef<ObjectPooler>());
-    auto& spawns = PointParent(world, "SpawnZone", map.at("spawnPoints"));
-    auto& foods = PointParent(world, "FoodZone", map.at("foodZones"));
-    auto& potions = PointParent(world, "PotionZone", map.at("activeItemZones"));
-    auto& teleports = PointParent(world, "TeleportZone", map.at("teleportPoints"));
+    jail.transform().localPosition = engine::Vec3(map.jail.x, map.jail.y, map.jail.z);
+    auto& spawns = PointParent(world, "SpawnZone", map.spawnPoints);
+    auto& foods = PointParent(world, "FoodZone", map.foodZones);
+    auto& potions = PointParent(world, "PotionZone", map.activeItemZones);
+    auto& teleports = PointParent(world, "TeleportZone", map.teleportPoints);
     auto& mgr = world.CreateObject("GameNetworkMgr");
     mgr.AddComponentWith<NetworkIdentity>([&](NetworkIdentity& id) {
         id.viewId = GameNetworkMgr::VIEW_ID;
@@ -177,11 +215,11 @@ void InstallMatch(engine::World& world) {
     auto& net = world.EmplaceService<NetworkService>(world);
     net.RegisterPrefab(CharHandler::PREFAB_HUMAN,
                        [](engine::World& w, const netsvc::NetObjectInfo& info) -> engine::GameObject& {
-                           return BuildCharacter(w, info, CharData::Human());
+                           return BuildCharacter(w, info, LoadCharData(CharType::Human));
                        });
     net.RegisterPrefab(CharHandler::PREFAB_T_REX,
                        [](engine::World& w, const netsvc::NetObjectInfo& info) -> engine::GameObject& {
-                           return BuildCharacter(w, info, CharData::TRex());
+                           return BuildCharacter(w, info, LoadCharData(CharType::T_Rex));
                        });
     world.Operations().Register<LobbyNetworkManager, ConnectBehavior>(
         "ConnectServer",

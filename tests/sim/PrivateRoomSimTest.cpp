@@ -128,7 +128,8 @@ TEST_P(PrivateRoom, AWatcherJoinsMidMatchAndFourMatchesFollowInARow) {
     SimPeer& second = JoinByCode(h, code);
     std::vector<SimPeer*> players{&master, &second};
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::Ready); }, 5.0));
-    ASSERT_TRUE(master.Press("StartGameBtn"));
+    // The button opens once the room's count has reached the master, which may come a little later.
+    ASSERT_TRUE(h.RunUntil([&] { return master.Press("StartGameBtn"); }, 3.0));
     ASSERT_TRUE(h.RunUntil([&] { return AllIn(players, GameState::InGame); }, 12.0));
     h.RunFor(20.0);
 
@@ -378,8 +379,7 @@ TEST_P(MasterLeaves, TheNextPlayerTakesOverAndTheMatchGoesOn) {
         SimPeer& fourth = h.AddPeer();
         ASSERT_TRUE(fourth.Press("RandomMatchBtn"));
         peers.push_back(&fourth);
-        h.RunFor(1.0);
-        EXPECT_TRUE(AllIn(peers, GameState::Ready));
+        EXPECT_TRUE(h.RunUntil([&] { return AllIn(peers, GameState::Ready); }, 3.0));
         return;
     }
     if (masterWasDino) {

@@ -66,10 +66,12 @@ TEST_P(RandomMatch, TwoPlayersFromAnEmptyServerPlayTheWholeClock) {
     auto* dinoChar = dinoPeer.Rules()->MyChar();
     auto* humanChar = humanPeer.Rules()->MyChar();
     ASSERT_NE(humanChar, nullptr);
-    EXPECT_EQ(dinoChar->transform().Position(),
-              dinoPeer.Mgr()->Points().teleportZoneList[0]->transform().Position());
-    EXPECT_EQ(humanChar->transform().Position(),
-              humanPeer.Mgr()->Points().teleportZoneList[1]->transform().Position());
+    EXPECT_LT(PlaceError(dinoChar->transform().Position(),
+                         dinoPeer.Mgr()->Points().teleportZoneList[0]->transform().Position()),
+              PLACE_TOLERANCE);
+    EXPECT_LT(PlaceError(humanChar->transform().Position(),
+                         humanPeer.Mgr()->Points().teleportZoneList[1]->transform().Position()),
+              PLACE_TOLERANCE);
     EXPECT_EQ(dinoPeer.record.setDinoComplete, std::vector<bool>{true});
     EXPECT_EQ(humanPeer.record.setDinoComplete, std::vector<bool>{false});
     EXPECT_NE(humanChar->SkillType(), game::ItemType::None);
@@ -161,8 +163,11 @@ TEST_P(RandomMatch, FivePlayersGetSevenFoodAndFourActiveItemsAndTheLastHumanDeat
         ASSERT_NE(c, nullptr);
         if (!c->IsHuman()) continue;
         const auto k = std::find(humans.begin(), humans.end(), p->Actor()) - humans.begin();
-        EXPECT_EQ(c->transform().Position(),
-                  p->Mgr()->Points().teleportZoneList[static_cast<size_t>(k) + 1]->transform().Position());
+        EXPECT_LT(
+            PlaceError(
+                c->transform().Position(),
+                p->Mgr()->Points().teleportZoneList[static_cast<size_t>(k) + 1]->transform().Position()),
+            PLACE_TOLERANCE);
     }
 
     // The T-Rex eats three humans; the fourth starves: dino_win on every peer.

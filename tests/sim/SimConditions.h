@@ -5,6 +5,7 @@
 
 #include "game/character/CharHandler.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,6 +91,12 @@ inline bool RunUntilEnded(SimHarness& h, const std::vector<SimPeer*>& peers, dou
         },
         seconds);
 }
+
+// A character placed on a point stands there once its body has settled on the ground (a hair lower).
+inline float PlaceError(engine::Vec3 placed, engine::Vec3 point) {
+    return glm::length(placed - point);
+}
+inline constexpr float PLACE_TOLERANCE = 0.05f;
 
 inline SimPeer* PeerOf(const std::vector<SimPeer*>& peers, int32_t actor) {
     for (SimPeer* p : peers) {
