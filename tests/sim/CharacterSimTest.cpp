@@ -66,7 +66,8 @@ constexpr float STANDING_TOLERANCE = 0.05f;
 
 TEST_P(Characters, WalkingCharactersAgreeOnEveryPeerWithinATolerance) {
     SimOptions o = Options();
-    o.gameWaitingTime = 3;
+    // Long enough for all six to arrive before the countdown ends, so every one of them plays.
+    o.gameWaitingTime = 8;
     SimHarness h(o);
     auto peers = JoinRandom(h, 6);
     ASSERT_TRUE(
