@@ -55,12 +55,13 @@ void CharNetState::Awake() {
         id->stateWriter = [this](netsvc::ValueList& values) {
             const CharMotionState& s = movement->State();
             const CharPose pose{s.position, s.heading, s.isMove, s.isRun};
-            const int64_t now = id->Service().NowMs();
-            // A character standing still is told again only now and then, for a copy that missed it.
-            if (lastSent && SamePose(*lastSent, pose) && now - lastSentMs < CHAR_STILL_RESEND_MS)
-                return false;
+            if (lastSent && SamePose(*lastSent, pose)) {
+                if (repeatsLeft == 0) return false;
+                --repeatsLeft;
+            } else {
+                repeatsLeft = CHAR_STILL_REPEATS;
+            }
             lastSent = pose;
-            lastSentMs = now;
             values = WritePose(pose);
             return true;
         };

@@ -28,8 +28,9 @@ struct CharPose {
 // character this far behind the server clock: one interval plus room for a late state under 60 ± 20 ms
 // of jitter, so it nearly always lies between two states it holds.
 inline constexpr int64_t CHAR_INTERP_DELAY_MS = 150;
-// A character that has not moved since its last state is streamed again after this long only.
-inline constexpr int64_t CHAR_STILL_RESEND_MS = 2000;
+// A character that has stopped is streamed this many times more, so a lost state (2 % of them on a poor
+// link) is made good at once; then it is quiet until it moves again.
+inline constexpr int CHAR_STILL_REPEATS = 3;
 
 netsvc::ValueList WritePose(const CharPose& pose);
 // None when the values are not a pose (a wrong count, a wrong type or a number that is not finite).
@@ -58,7 +59,7 @@ class CharNetState : public engine::Component {
     CharMovement* movement = nullptr;
     std::deque<Stamped> states;
     std::optional<CharPose> lastSent; // the owner's last streamed pose
-    int64_t lastSentMs = 0;
+    int repeatsLeft = 0;
 };
 
 } // namespace moorwake::game

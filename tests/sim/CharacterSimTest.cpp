@@ -66,7 +66,8 @@ constexpr float STANDING_TOLERANCE = 0.05f;
 
 TEST_P(Characters, WalkingCharactersAgreeOnEveryPeerWithinATolerance) {
     SimOptions o = Options();
-    o.gameWaitingTime = 3;
+    // Long enough for all six to arrive before the countdown ends, so every one of them plays.
+    o.gameWaitingTime = 8;
     SimHarness h(o);
     auto peers = JoinRandom(h, 6);
     ASSERT_TRUE(
@@ -94,8 +95,8 @@ TEST_P(Characters, WalkingCharactersAgreeOnEveryPeerWithinATolerance) {
         if (h.Now() > until - 2.0) worstWalking = std::max(worstWalking, WorstDisagreement(peers));
     }
     EXPECT_LT(worstWalking, WALKING_TOLERANCE);
-    // A lost last state is made good by the still character's next resend.
-    h.RunFor(static_cast<double>(game::CHAR_STILL_RESEND_MS) / 1000.0 + 0.5);
+    // A stopped character repeats its last state, so a lost one is made good within half a second.
+    h.RunFor(1.5);
     for (SimPeer* p : peers) {
         CharHandler* mine = CharOf(*p, p->Actor());
         const engine::Vec3 moved = mine->Position() - start[p->Actor()];
