@@ -2,10 +2,13 @@
 #include "game/scenes/MatchScenes.h"
 
 #include "engine/core/World.h"
+#include "engine/nav/WorldNavigation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
+#include "game/bots/MapBots.h"
+#include "game/bots/OnActiveAIMode.h"
 #include "game/character/CharAttackArea.h"
 #include "game/character/CharAttackOffset.h"
 #include "game/character/CharCombat.h"
@@ -13,6 +16,7 @@
 #include "game/character/CharHandler.h"
 #include "game/character/CharMovement.h"
 #include "game/character/CharNetState.h"
+#include "game/map/MapNavigation.h"
 #include "game/map/MapPhysics.h"
 #include "game/match/GameHandler.h"
 #include "game/match/GameNetworkMgr.h"
@@ -149,6 +153,16 @@ void BuildMatchButtons(engine::World& world, GameHandler& gh, engine::Ref<GameNe
         }
     }));
 }
+
+// Bot mode fills the island with bots that roam it on its navigation mesh. Built only in bot mode: the mesh
+// costs a tenth of a second, which a normal match does not need.
+void AddBotsInBotMode(engine::World& world, const MapAsset& map) {
+    if (!IsAIMode(world)) return;
+    const std::filesystem::path dataDir = Services(world).Config().dataDir;
+    LoadMapNavigation(map, MAP_ASSET, engine::Navigation(world),
+                      dataDir.empty() ? dataDir : dataDir / "navmesh");
+    BuildMapBots(world, map, world.Rand().NextU32());
+}
 } // namespace
 
 void BuildGameScene(engine::World& world) {
@@ -158,6 +172,7 @@ void BuildGameScene(engine::World& world) {
                                   m.file = Services(world).Config().assetDir / MAP_ASSET;
                               })
                               .Map();
+    AddBotsInBotMode(world, map);
     auto& rules = world.CreateObject("GameHandler");
     auto& pools = world.CreateObject("ObjectPooler");
     auto& jail = world.CreateObject("DinoJailTube");
