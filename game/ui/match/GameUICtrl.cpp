@@ -23,7 +23,7 @@ namespace moorwake::game {
 
 namespace {
 constexpr const char* ICON_HUMAN = "\xEF\x80\x87"; // a person
-constexpr const char* ICON_RIP = "\xEF\x95\x8C";   // a skull
+constexpr const char* ICON_RIP = "\xEF\x88\xB5";   // a person struck out
 constexpr float NOTICE_RISE = 120.0f;
 
 void SetActive(engine::Ref<engine::GameObject>& obj, bool on) {

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTween.h"
 #include "game/match/GameHandler.h"
@@ -14,6 +15,7 @@
 #include "game/ui/kit/ThemedCanvas.h"
 #include "game/ui/kit/UiKit.h"
 #include "game/ui/lobby/Popups.h"
+#include "game/ui/match/ChatPanel.h"
 #include "game/ui/match/GameUICtrl.h"
 
 #include <string>
@@ -30,6 +32,7 @@ constexpr const char* ICON_USERS = "\xEF\x83\x80";
 constexpr const char* ICON_EXIT = "\xEF\x82\x8B";
 constexpr const char* ICON_PLAY = "\xEF\x81\x8B";
 constexpr const char* ICON_HOME = "\xEF\x80\x95";
+constexpr const char* ICON_CHAT = "\xEF\x81\xB5";
 
 engine::GameObject& Flash(kit::Kit& ui, engine::Transform& canvas, const char* name, engine::Color color) {
     auto& obj = ui.Node(name, &canvas, kit::Fill());
@@ -98,6 +101,36 @@ void BuildResult(kit::Kit& ui, engine::Transform& canvas, GameUICtrl& hud, Scene
     });
     layer.SetActive(false);
     hud.resultPopup = popup.SelfRef<Popup>();
+}
+// The chat under the bars: a field with its button, and twelve lines below, newest last.
+void BuildChat(kit::Kit& ui, engine::Transform& canvas, SceneButtonBindings& bindings,
+               engine::Ref<GameNetworkMgr> mgr) {
+    auto& holder = ui.Node("ChatPanel", &canvas, kit::TopLeft(30, 210, 640, 500));
+    auto& field = ui.Field("ChatIF", &holder.transform(), kit::TopLeft(0, 0, 540, 64), "HUD_CHAT_TITLE");
+    auto& button = ui.Button("ChatBtn", &holder.transform(), kit::TopLeft(556, 0, 84, 64), "", ICON_CHAT,
+                             ButtonKind::Secondary);
+    auto& chat = holder.AddComponentWith<ChatPanel>([&](ChatPanel& c) {
+        c.networkMgr = mgr;
+        c.chatIF = field.SelfRef<engine::InputField>();
+    });
+    for (size_t i = 0; i < chat.chatTexts.size(); ++i) {
+        const float y = 76.0f + 34.0f * static_cast<float>(i);
+        chat.chatTexts[i] =
+            ui.Label("ChatText" + std::to_string(i), &holder.transform(), kit::TopLeft(8, y, 632, 34), "",
+                     theme::CAPTION, theme::INK, engine::TextAlignment::Left)
+                .SelfRef<engine::Text>();
+    }
+    auto fieldRef = field.SelfRef<engine::InputField>();
+    auto chatRef = chat.SelfRef<ChatPanel>();
+    bindings.subs.push_back(button.onClick.Subscribe([fieldRef] {
+        if (engine::InputField* f = fieldRef.Get()) f->Focus();
+    }));
+    bindings.subs.push_back(field.onEndEdit.Subscribe([chatRef](const std::string& text) {
+        if (ChatPanel* c = chatRef.Get()) c->SendChat(text);
+    }));
+    bindings.subs.push_back(chat.OnSendChat.Subscribe([mgr](const std::string& text) {
+        if (GameNetworkMgr* m = mgr.Get()) m->SendChat(text);
+    }));
 }
 } // namespace
 
@@ -185,6 +218,7 @@ GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine
     }
     start.gameObject().SetActive(false);
     hud.startBtn = start.gameObject().SelfRef();
+    BuildChat(ui, canvas, bindings, mgr);
     BuildResult(ui, canvas, hud, bindings, leave);
     return hud;
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "game/ui/kit/Theme.h"
 #include "game/ui/lobby/Popups.h"
+#include "game/ui/match/ChatPanel.h"
 
 namespace moorwake::game::testing {
 namespace {
@@ -180,6 +181,39 @@ TEST_F(HudTest, ResultPanelOfAWinOffersTheBonusSometimes) {
     EXPECT_EQ(r.TextOf("HudResultCloseBtnTxt"), "Lobby");
     EXPECT_EQ(r.TextOf("HudResultRewardBtnTxt"), "Triple Reward");
     r.hud->HideResultPanel();
+}
+
+TEST_F(HudTest, ChatSendsOncePerDelayAndKeepsTheNewestTwelveLines) {
+    auto& r = *rig;
+    auto* chat = r.World().FindComponent<ChatPanel>();
+    ASSERT_NE(chat, nullptr);
+    std::vector<std::string> sent;
+    auto sub = chat->OnSendChat.Subscribe([&](const std::string& m) { sent.push_back(m); });
+    chat->SendChat("");
+    EXPECT_TRUE(sent.empty()) << "an empty line is not sent";
+    EXPECT_FALSE(chat->IsDelay());
+    chat->SendChat("hello there");
+    chat->SendChat("too soon");
+    EXPECT_EQ(sent, std::vector<std::string>{"hello there"});
+    ASSERT_FALSE(chat->Shown().Lines().empty());
+    EXPECT_EQ(chat->Shown().Lines().back().text, ChatPanel::WAIT_LINE);
+    EXPECT_EQ(chat->Shown().Lines().back().color, ColorType::Red);
+    r.Seconds(0.5f);
+    chat->SendChat("still too soon"); // refused again; the running delay is not extended
+    r.Seconds(0.55f);
+    chat->SendChat("now");
+    EXPECT_EQ(sent, (std::vector<std::string>{"hello there", "now"}));
+
+    for (int i = 0; i < 13; ++i)
+        chat->CreateChat("line " + std::to_string(i), i == 12 ? ColorType::Yellow : ColorType::White);
+    const auto& lines = chat->Shown().Lines();
+    ASSERT_EQ(lines.size(), ChatLog::CHAT_LINES);
+    EXPECT_EQ(lines.front().text, "line 1");
+    EXPECT_EQ(lines.back().text, "line 12");
+    EXPECT_EQ(chat->chatTexts.front()->text, "line\xC2\xA0"
+                                             "1")
+        << "spaces do not break a line";
+    EXPECT_EQ(chat->chatTexts.back()->color, theme::CORN);
 }
 
 } // namespace

@@ -39,6 +39,19 @@ TEST(HudText, LabelsFitWideAndUprightInLongLanguages) {
         GTEST_SKIP() << ex.what();
     }
     HudRig r("hud-fit");
+    // Every icon the overlay shows is in the icon font.
+    r.hud->ShowResultPanel(RewardInfo(false, true, true, {}, 2, {}, {{"a", "1"}}, {{"b", "2"}}, 0, 0));
+    engine::UiTree icons;
+    icons.Rebuild(r.World(), WIDE);
+    int iconCount = 0;
+    for (const auto& e : icons.Elements()) {
+        if (e.text == nullptr || e.text->face != TextFace::Icon || e.text->text.empty()) continue;
+        ++iconCount;
+        EXPECT_EQ(fonts->Fonts().MissingGlyphs(e.text->text, FontScript::Latin, TextFace::Icon), U"")
+            << e.object->name;
+    }
+    EXPECT_GE(iconCount, 8) << "the result rows' icons are among them";
+    r.hud->HideResultPanel();
     netsvc::Player me;
     me.nickname = "MossyMarsh12";
     me.userId = "u1";
