@@ -9,6 +9,7 @@
 #include "engine/ui/UiTween.h"
 #include "game/boot/DataPool.h"
 #include "game/boot/GameServices.h"
+#include "game/character/CharCombat.h"
 #include "game/character/CharHandler.h"
 #include "game/match/GameHandler.h"
 #include "game/match/GameNetworkMgr.h"
@@ -106,6 +107,18 @@ void GameUICtrl::SetCharCtrl(CharHandler& charCtrl) {
     charSubs.push_back(charCtrl.OnChangeStamina.Subscribe([this](float s) { stamina = s; }));
     charSubs.push_back(
         charCtrl.OnRebirth.Subscribe([this](bool) { ShowAliasMDNotice("MD_NOTICE_TXT_GHOST"); }));
+    if (auto* combat = charCtrl.gameObject().GetComponent<CharCombat>())
+        charSubs.push_back(combat->onDebuff.Subscribe([this](CharType t, DebuffType d) { OnDebuff(t, d); }));
+}
+
+void GameUICtrl::OnDebuff(CharType charType, DebuffType debuffType) {
+    if (charType == CharType::Human) {
+        ShowAliasMDNotice("MD_NOTICE_TXT_STUN");
+    } else if (charType == CharType::T_Rex && debuffType == DebuffType::Stun_Explosive) {
+        ShowAliasMDNotice("MD_NOTICE_TXT_STUN");
+    } else if (charType == CharType::T_Rex && debuffType == DebuffType::Stun_Collision) {
+        ShowAliasMDNotice("MD_NOTICE_TXT_COLLISION");
+    }
 }
 
 void GameUICtrl::ShowMDNotice(const std::string& str) {

@@ -68,6 +68,8 @@ class GameUICtrl : public engine::Component {
     void OnChangeUserNum(int32_t userNum);
     void OnChangeGameState(GameState gameState);
     void OnChangeHp(CharType charType, float changedHp);
+    // The notice for a stun that begins; other debuffs and other characters get none.
+    void OnDebuff(CharType charType, DebuffType debuffType);
     void OnKill();
     void OnDeath();
     void ShowResultPanel(const RewardInfo& info);

@@ -3,6 +3,7 @@
 #include "HudFixture.h"
 
 #include "engine/ui/Image.h"
+#include "game/boot/DataPool.h"
 #include "game/ui/kit/Theme.h"
 #include "game/ui/lobby/Popups.h"
 #include "game/ui/match/ChatPanel.h"
@@ -117,6 +118,34 @@ TEST_F(HudTest, HungerWarningsFloatOnceForAHumanOnly) {
     }
     EXPECT_EQ(floated,
               (std::vector<std::string>{"You are getting hungry!", "You are starving! Eat something now!"}));
+}
+
+TEST_F(HudTest, StunNoticesByCharacterAndDebuff) {
+    auto& r = *rig;
+    const std::string stun = Services(r.World()).Data().GetClientAliasData("MD_NOTICE_TXT_STUN");
+    const std::string bump = Services(r.World()).Data().GetClientAliasData("MD_NOTICE_TXT_COLLISION");
+    ASSERT_NE(stun, bump);
+    struct Case {
+        CharType who;
+        DebuffType what;
+        std::string notice; // empty: none
+    };
+    const Case cases[] = {{CharType::Human, DebuffType::Stun_Collision, stun},
+                          {CharType::Human, DebuffType::Slow, stun},
+                          {CharType::T_Rex, DebuffType::Stun_Explosive, stun},
+                          {CharType::T_Rex, DebuffType::Stun_Collision, bump},
+                          {CharType::T_Rex, DebuffType::Slow, ""},
+                          {CharType::None, DebuffType::Stun_Explosive, ""}};
+    for (const auto& c : cases) {
+        r.Seconds(2.0f);
+        const int idx = r.hud->MdNoticeIdx();
+        r.hud->OnDebuff(c.who, c.what);
+        const bool floated = r.hud->MdNoticeIdx() != idx;
+        EXPECT_EQ(floated, !c.notice.empty()) << ToName(c.who) << " " << static_cast<int>(c.what);
+        if (floated) {
+            EXPECT_EQ(r.hud->mdNoticeTxts[static_cast<size_t>(r.hud->MdNoticeIdx())]->text, c.notice);
+        }
+    }
 }
 
 RewardInfo Result(bool isWin, bool isDead) {
