@@ -226,23 +226,23 @@ void GameUICtrl::OnChangeHp(CharType charType, float changedHp) {
     hunger = changedHp;
 }
 
-void GameUICtrl::StartFlash(engine::Ref<engine::GameObject>& img, float& timer) {
+void GameUICtrl::StartFlash(engine::Ref<engine::GameObject>& img, std::optional<float>& timer) {
     timer = FLASH_S;
     if (!img) return;
     img->SetActive(true);
     if (auto* rect = img->GetComponent<engine::RectTransform>()) rect->alpha = 1.0f;
 }
 
-void GameUICtrl::StepFlash(engine::Ref<engine::GameObject>& img, float& timer, float dt) {
-    if (timer < 0.0f) return;
-    if (timer <= 0.0f) {
+void GameUICtrl::StepFlash(engine::Ref<engine::GameObject>& img, std::optional<float>& timer, float dt) {
+    if (!timer) return;
+    if (*timer <= 0.0f) {
         SetActive(img, false);
-        timer = -1.0f;
+        timer.reset();
         return;
     }
-    timer -= dt;
-    if (timer <= 1.0f && img) {
-        if (auto* rect = img->GetComponent<engine::RectTransform>()) rect->alpha = std::max(timer, 0.0f);
+    *timer -= dt;
+    if (*timer <= 1.0f && img) {
+        if (auto* rect = img->GetComponent<engine::RectTransform>()) rect->alpha = std::max(*timer, 0.0f);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,8 +90,9 @@ class GameUICtrl : public engine::Component {
   private:
     void SetCharCtrl(CharHandler& charCtrl);
     void FloatNext();
-    void StartFlash(engine::Ref<engine::GameObject>& img, float& timer);
-    static void StepFlash(engine::Ref<engine::GameObject>& img, float& timer, float dt);
+    // A flash runs while its timer is set: solid, then fading over its last second, then switched off.
+    void StartFlash(engine::Ref<engine::GameObject>& img, std::optional<float>& timer);
+    static void StepFlash(engine::Ref<engine::GameObject>& img, std::optional<float>& timer, float dt);
     std::string Alias(const std::string& alias);
 
     std::deque<std::string> mdNoticeStrQueue;
@@ -100,7 +102,7 @@ class GameUICtrl : public engine::Component {
     float mdNoticeWait = 0.0f;
     std::array<float, NOTICE_SLOTS> slotLife{}; // seconds each floating slot stays up
     float noticeRemaining = -1.0f;              // below 0: no top notice running
-    float killTimer = -1.0f, dieTimer = -1.0f;
+    std::optional<float> killTimer, dieTimer;
     float stamina = 100.0f, hunger = 100.0f;
     bool danger60 = false, danger30 = false;
     RewardInfo rewardInfo;

@@ -3,6 +3,7 @@
 #include "HudFixture.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/boot/DataPool.h"
 #include "game/ui/kit/Theme.h"
 #include "game/ui/lobby/Popups.h"
@@ -146,6 +147,28 @@ TEST_F(HudTest, StunNoticesByCharacterAndDebuff) {
             EXPECT_EQ(r.hud->mdNoticeTxts[static_cast<size_t>(r.hud->MdNoticeIdx())]->text, c.notice);
         }
     }
+}
+
+TEST_F(HudTest, KillFlashHoldsTwoSecondsFadesOverTheThirdAndRestartsOnANewKill) {
+    auto& r = *rig;
+    auto alpha = [&] { return r.hud->killImg->GetComponent<engine::RectTransform>()->alpha; };
+    r.gh->OnKillByMyChar.Invoke();
+    EXPECT_TRUE(r.Shown("KillImg"));
+    r.Seconds(1.0f);
+    r.gh->OnKillByMyChar.Invoke(); // a second kill starts over
+    r.Seconds(1.9f);
+    EXPECT_FLOAT_EQ(alpha(), 1.0f);
+    r.Seconds(0.6f);
+    EXPECT_NEAR(alpha(), 0.5f, 0.05f);
+    r.Seconds(0.6f);
+    EXPECT_FALSE(r.Shown("KillImg"));
+    // A death refills both bars and flashes its own image.
+    r.hud->OnChangeHp(CharType::T_Rex, 10.0f);
+    r.gh->OnDeathMyChar.Invoke();
+    EXPECT_FLOAT_EQ(r.hud->Hunger(), 100.0f);
+    EXPECT_TRUE(r.Shown("DieImg"));
+    r.Seconds(3.1f);
+    EXPECT_FALSE(r.Shown("DieImg"));
 }
 
 RewardInfo Result(bool isWin, bool isDead) {
