@@ -27,6 +27,7 @@
 #include "game/net/NetworkIdentity.h"
 #include "game/net/NetworkService.h"
 #include "game/ui/lobby/LobbyUiMgr.h"
+#include "game/ui/match/HudScreen.h"
 
 #include <spdlog/logger.h>
 
@@ -199,6 +200,7 @@ void BuildGameScene(engine::World& world) {
     });
     world.CreateObject("MatchEventLog").AddComponent<MatchEventLog>();
     BuildMatchButtons(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>());
+    BuildMatchHud(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>());
 }
 
 void BuildLobbyMatchmaking(engine::World& world) {
