@@ -1,6 +1,7 @@
 // The scripted match: where everyone stands, what they do, and the cameras of each view.
 #include "MatchSceneScript.h"
 
+#include "MatchCameras.h"
 #include "engine/render/DayNight.h"
 #include "game/map/MapReader.h"
 
@@ -19,7 +20,6 @@ namespace moorwake::apps {
 using namespace engine::render;
 
 namespace {
-constexpr float HUMAN_SIGHT = 110.0f; // where the fog ends for a human's camera
 constexpr float STEP = 1.0f / 30.0f;
 
 glm::mat4 Place(glm::vec3 at, float yaw, float scale = 1.0f) {
@@ -213,26 +213,9 @@ void MatchSceneScript::Build(ScriptedView view, float seconds, DrawList& out) {
     cam.fovY = 60.0f;
     cam.farPlane = 400.0f;
     const bool ghostView = view == ScriptedView::Ghost;
-    cam.cullingMask = ghostView ? LayerMask({"Default", "UI", "ResqueZone", "MinimapInvinsible", "Item",
-                                             "Bullet", "HumanUI", "Ghost", "Terrain", "Water", "Effect"})
-                                : LayerMask({"Default", "UI", "ResqueZone", "MinimapInvinsible", "Item",
-                                             "Bullet", "HumanUI", "Terrain", "Water", "Effect"});
-    cam.layerCullDistances = LayerCullDistances({{"Item", 60}, {"Default", 160}});
-    cam.fog = Fog{true, glm::vec3(0.83f), 15.0f, HUMAN_SIGHT};
+    ApplyPlayerView(cam, ghostView);
 
-    CameraView minimapCam;
-    minimapCam.target = CameraTarget::Minimap;
-    minimapCam.orthographic = true;
-    minimapCam.orthoSize = 45.0f;
-    minimapCam.position = me + glm::vec3(0, 60.0f, 0);
-    minimapCam.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-    minimapCam.nearPlane = 1.0f;
-    minimapCam.farPlane = 200.0f;
-    minimapCam.drawSky = false;
-    minimapCam.clearColour = glm::vec3(0.22f, 0.52f, 0.72f);
-    minimapCam.cullingMask = ghostView
-                                 ? LayerMask({"MinimapOnly", "HumanIcon", "DinoIcon", "GhostIcon", "Icon"})
-                                 : LayerMask({"MinimapOnly", "HumanIcon", "Icon"});
+    const CameraView minimapCam = MinimapCamera(me, ghostView);
     out.cameras = {minimapCam, cam};
     out.shadowFocus = me + rig * glm::vec3(0, 0, 18.0f);
     out.shadowRadius = 32.0f;

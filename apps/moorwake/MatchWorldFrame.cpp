@@ -1,6 +1,7 @@
 // Characters to draw items, and the follow and minimap cameras.
 #include "MatchWorldFrame.h"
 
+#include "MatchCameras.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/DayNight.h"
@@ -19,7 +20,6 @@ namespace moorwake::apps {
 using namespace engine::render;
 
 namespace {
-constexpr float HUMAN_SIGHT = 110.0f;
 constexpr float FOLLOW_DISTANCE = 8.0f;
 constexpr float FOLLOW_HEIGHT = 3.4f;
 
@@ -142,26 +142,9 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
     cam.position = focus + glm::vec3(0, FOLLOW_HEIGHT, 0) - forward * FOLLOW_DISTANCE;
     cam.rotation = rig;
     cam.farPlane = 400.0f;
-    cam.cullingMask = ghostView ? LayerMask({"Default", "UI", "ResqueZone", "MinimapInvinsible", "Item",
-                                             "Bullet", "HumanUI", "Ghost", "Terrain", "Water", "Effect"})
-                                : LayerMask({"Default", "UI", "ResqueZone", "MinimapInvinsible", "Item",
-                                             "Bullet", "HumanUI", "Terrain", "Water", "Effect"});
-    cam.layerCullDistances = LayerCullDistances({{"Item", 60}, {"Default", 160}});
-    cam.fog = Fog{true, glm::vec3(0.83f), 15.0f, HUMAN_SIGHT};
+    ApplyPlayerView(cam, ghostView);
 
-    CameraView minimapCam;
-    minimapCam.target = CameraTarget::Minimap;
-    minimapCam.orthographic = true;
-    minimapCam.orthoSize = 45.0f;
-    minimapCam.position = focus + glm::vec3(0, 60.0f, 0);
-    minimapCam.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-    minimapCam.nearPlane = 1.0f;
-    minimapCam.farPlane = 200.0f;
-    minimapCam.drawSky = false;
-    minimapCam.clearColour = glm::vec3(0.22f, 0.52f, 0.72f);
-    minimapCam.cullingMask = ghostView
-                                 ? LayerMask({"MinimapOnly", "HumanIcon", "DinoIcon", "GhostIcon", "Icon"})
-                                 : LayerMask({"MinimapOnly", "HumanIcon", "Icon"});
+    const CameraView minimapCam = MinimapCamera(focus, ghostView);
     out.cameras = {minimapCam, cam};
     out.shadowFocus = focus + forward * 18.0f;
     out.shadowRadius = 32.0f;
