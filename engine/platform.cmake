@@ -1,5 +1,8 @@
 # The real window: SDL2 video and input, the GL ES 3 UI renderer and fonts. GL is loaded through SDL at run
 # time, so nothing links a GL library; only the GLES3 headers are used for types and constants.
+# Programs that open a window add this source: it keeps the GL driver loaded so the leak checker can name
+# (and set aside) the driver's own allocations.
+set(MOORWAKE_GL_DRIVER_LEAKS ${CMAKE_CURRENT_LIST_DIR}/platform/GlDriverLeaks.cpp CACHE INTERNAL "")
 if(TARGET SDL2::SDL2 AND TARGET SDL2_ttf::SDL2_ttf)
   add_library(moorwake_platform STATIC
     ${CMAKE_CURRENT_LIST_DIR}/platform/FontScript.cpp

@@ -1,7 +1,7 @@
-// The system's GL driver keeps allocations for the life of the process and is unloaded again when SDL
-// closes its GL library, which leaves the leak checker with reports it cannot name. The window tests keep
-// the driver's libraries loaded for good, so their allocations carry their library's name and are set aside
-// below; leaks in our own code are still reported.
+// Linked into every program that opens a window. The system's GL driver keeps allocations for the life of
+// the process and is unloaded again when SDL closes its GL library, which leaves the leak checker with
+// reports it cannot name. Keeping the driver's libraries loaded for good gives their allocations their
+// library's name, and they are set aside below; leaks in our own code are still reported.
 #include <dlfcn.h>
 
 #include <array>
