@@ -13,6 +13,8 @@
 #include "game/ui/match/AttackButton.h"
 #include "game/ui/match/SkillButton.h"
 
+#include <algorithm>
+
 namespace moorwake::apps {
 
 MatchControls::MatchControls(engine::World& w, const engine::Window& win) : world(w), window(win) {
@@ -47,6 +49,9 @@ void MatchControls::OnSceneLoaded(const std::string& scene) {
             m.controls = &window.Tree();
         });
     controls = hub.SelfRef<game::InputManager>();
+    pending = {};
+    // After the controls' own input hook, which was made when they woke.
+    matchSubs.push_back(world.inputPhase.Subscribe([this] { Gather(); }));
 
     if (world.FindService<game::GameServices>() != nullptr) {
         game::GameManagerStatics& statics = game::Services(world).Statics();
@@ -64,18 +69,35 @@ void MatchControls::OnSceneLoaded(const std::string& scene) {
                           return game::LocalCharInfo{me->charData.charType, me->charData.attackCoolTime};
                       });
         skill.Listen(gh->OnGameEnd);
+        // Controls that open on a match already under way take the character's state now.
+        if (const game::CharHandler* me = gh->MyChar())
+            attack.SetCharType(me->charData.charType, me->charData.attackCoolTime);
     }
 }
 
-// A frame's presses, turns and pinch count once even when the frame runs several fixed steps; the held
-// move goes on for all of them.
-game::CharCommand MatchControls::Next() {
+// Frames and fixed steps do not pair up: a frame may run several steps or none. Presses, turns and pinches
+// wait for the next step to take them, once; the held move goes on for every step.
+void MatchControls::Gather() {
     const game::InputManager* hub = controls.Get();
-    if (hub == nullptr) return {};
-    const int64_t frame = world.GetTime().frameCount;
-    if (frame == handedFrame) return game::CharCommand{.move = handed.move, .run = handed.run};
-    handedFrame = frame;
-    handed = hub->Command();
+    if (hub == nullptr) return;
+    const game::CharCommand& frame = hub->Command();
+    pending.move = frame.move;
+    pending.run = frame.run;
+    pending.stop = pending.stop || frame.stop;
+    pending.sightYaw += frame.sightYaw;
+    pending.sightPitch += frame.sightPitch;
+    pending.pinch = std::clamp(pending.pinch + frame.pinch, -1.0f, 1.0f);
+    pending.attack = pending.attack || frame.attack;
+    pending.skill = pending.skill || frame.skill;
+    if (frame.emote) pending.emote = frame.emote;
+}
+
+game::CharCommand MatchControls::Next() {
+    handed = pending;
+    game::CharCommand held;
+    held.move = pending.move;
+    held.run = pending.run;
+    pending = held;
     return handed;
 }
 

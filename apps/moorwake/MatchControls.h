@@ -28,18 +28,19 @@ class MatchControls {
 
     // The controls of the open match (null outside the "Game" scene).
     game::InputManager* Controls() const { return controls.Get(); }
-    // The command the local character took at the first fixed step of its latest frame.
+    // The command the local character took at its latest fixed step.
     const game::CharCommand& LastHanded() const { return handed; }
 
   private:
     void OnSceneLoaded(const std::string& scene);
+    void Gather();
     game::CharCommand Next();
 
     engine::World& world;
     const engine::Window& window;
     engine::Ref<game::InputManager> controls;
+    game::CharCommand pending; // gathered from the frames since the last fixed step
     game::CharCommand handed;
-    int64_t handedFrame = -1;
     engine::Subscription sceneSub;
     std::vector<engine::Subscription> matchSubs;
 };

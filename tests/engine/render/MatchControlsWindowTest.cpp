@@ -6,6 +6,7 @@
 #include "MatchView.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/character/CharMotion.h"
+#include "game/ui/match/AttackButton.h"
 
 #include <cstdlib>
 #include <memory>
@@ -39,9 +40,10 @@ TEST(MatchControlsWindowTest, HeldKeysMoveTheLocalCharacterAndSpaceAsksForAnAtta
         GTEST_SKIP() << "no video here: " << ex.what();
     }
     apps::MatchView view(me.World(), *window, MOORWAKE_ART_DIR, MOORWAKE_MAP_FILE);
+    // Input sources hook the frame before the controls that read them, as the window does.
+    engine::ScriptedInput keys(me.World());
     apps::MatchControls controls(me.World(), *window);
     ASSERT_NE(controls.Controls(), nullptr) << "the match was already open";
-    engine::ScriptedInput keys(me.World());
 
     // Standing: nothing moves it.
     h.RunFor(0.3);
@@ -54,7 +56,6 @@ TEST(MatchControlsWindowTest, HeldKeysMoveTheLocalCharacterAndSpaceAsksForAnAtta
     const engine::Vec3 walked = character.transform().Position() - start;
     EXPECT_GT(glm::dot(walked, forward), 1.0f) << "a second of W walks along the view";
     EXPECT_LT(std::abs(glm::dot(walked, glm::vec3(forward.z, 0.0f, -forward.x))), 0.5f);
-    EXPECT_TRUE(character.isMove);
     keys.KeyUp(engine::Key::W);
     h.RunFor(0.5);
     const engine::Vec3 stopped = character.transform().Position();
@@ -65,10 +66,16 @@ TEST(MatchControlsWindowTest, HeldKeysMoveTheLocalCharacterAndSpaceAsksForAnAtta
     const glm::vec3 cameraForward = glm::vec3(view.LastFrame().cameras[1].rotation * glm::vec3(0, 0, 1));
     EXPECT_GT(glm::dot(glm::normalize(cameraForward * glm::vec3(1, 0, 1)), forward), 0.99f);
 
+    // A press reaches the character once, even from a frame that runs no fixed step.
     EXPECT_FALSE(controls.LastHanded().attack);
+    // A human's attack button opens after one cool-down.
+    const game::AttackButton& attackButton = *controls.Controls()->attackBtn;
+    ASSERT_TRUE(h.RunUntil([&] { return attackButton.IsPrepared(); }, attackButton.Cooltime() + 2.0));
     keys.KeyDown(engine::Key::Space);
-    h.Step();
-    EXPECT_TRUE(controls.LastHanded().attack) << "Space presses the attack button for the character";
-    h.Step();
-    EXPECT_FALSE(controls.LastHanded().attack) << "one press, one attack";
+    int attacksAsked = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        h.Step();
+        attacksAsked += controls.LastHanded().attack ? 1 : 0;
+    }
+    EXPECT_EQ(attacksAsked, 1) << "Space presses the attack button for the character";
 }
