@@ -8,6 +8,7 @@
 #include "game/character/CharMotion.h"
 #include "game/ui/match/AttackButton.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -47,6 +48,23 @@ TEST(MatchControlsWindowTest, HeldKeysMoveTheLocalCharacterAndSpaceAsksForAnAtta
 
     // Standing: nothing moves it.
     h.RunFor(0.3);
+
+    // A right-button drag turns the view, and the follow camera with it, while the body stands as it was.
+    const float yawBefore = character.Rig().yaw;
+    keys.MouseDown(engine::MouseButton::Right, {1500.0f, 400.0f});
+    for (int frame = 0; frame < 10; ++frame) {
+        keys.MouseMotion({40.0f, 0.0f});
+        h.Step();
+    }
+    keys.MouseUp(engine::MouseButton::Right, {1500.0f, 400.0f});
+    h.Step();
+    ASSERT_GT(std::abs(std::remainder(character.Rig().yaw - yawBefore, 360.0f)), 10.0f);
+    const auto flatCamera = [&] {
+        const glm::vec3 f = glm::vec3(view.LastFrame().cameras[1].rotation * glm::vec3(0, 0, 1));
+        return glm::normalize(f * glm::vec3(1, 0, 1));
+    };
+    EXPECT_GT(glm::dot(flatCamera(), game::ForwardOf(character.Rig().yaw)), 0.99f);
+
     const engine::Vec3 start = character.transform().Position();
     const engine::Vec3 forward = game::ForwardOf(character.Rig().yaw);
     EXPECT_EQ(controls.LastHanded().move, engine::Vec2(0.0f, 0.0f));
@@ -61,10 +79,6 @@ TEST(MatchControlsWindowTest, HeldKeysMoveTheLocalCharacterAndSpaceAsksForAnAtta
     const engine::Vec3 stopped = character.transform().Position();
     h.RunFor(0.3);
     EXPECT_LT(glm::distance(character.transform().Position(), stopped), 0.05f) << "letting go stops it";
-
-    // The camera follows the view the player turns, not only the body.
-    const glm::vec3 cameraForward = glm::vec3(view.LastFrame().cameras[1].rotation * glm::vec3(0, 0, 1));
-    EXPECT_GT(glm::dot(glm::normalize(cameraForward * glm::vec3(1, 0, 1)), forward), 0.99f);
 
     // A press reaches the character once, even from a frame that runs no fixed step.
     EXPECT_FALSE(controls.LastHanded().attack);
