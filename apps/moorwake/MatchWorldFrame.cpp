@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/DayNight.h"
 #include "game/character/CharHandler.h"
+#include "game/character/CharMotion.h"
 #include "game/map/MapReader.h"
 #include "game/match/Item.h"
 #include "game/match/ObjectPooler.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace moorwake::apps {
 
@@ -60,6 +62,7 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
     glm::vec3 focus = map.jail;
     glm::quat facing(1.0f, 0.0f, 0.0f, 0.0f);
     bool ghostView = false;
+    std::optional<float> rigYaw; // the local character's view, degrees
     std::unordered_map<const engine::GameObject*, std::unique_ptr<engine::anim::CharacterAnimator>> seen;
     for (engine::GameObject* object : world.Objects()) {
         if (!object->ActiveInHierarchy()) continue;
@@ -127,14 +130,19 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
             focus = at;
             facing = rotation;
             ghostView = character->isGhost;
+            // The view the player turns with the sight pad or the mouse, while its rig follows the body.
+            if (character->Rig().mode == game::CameraMode::ThirdPerson) rigYaw = character->Rig().yaw;
         }
         seen.emplace(object, std::move(animator));
     }
     animators = std::move(seen);
 
-    // Behind the local character and a little above, looking where it faces; the cage when there is none.
+    // Behind the local character and a little above, looking along its view (else where it faces); the
+    // cage when there is none.
     const glm::vec3 forward =
-        glm::normalize(glm::vec3(facing * glm::vec3(0, 0, 1)) * glm::vec3(1, 0, 1) + glm::vec3(0, 0, 1e-4f));
+        rigYaw ? game::ForwardOf(*rigYaw)
+               : glm::normalize(glm::vec3(facing * glm::vec3(0, 0, 1)) * glm::vec3(1, 0, 1) +
+                                glm::vec3(0, 0, 1e-4f));
     const float yaw = std::atan2(forward.x, forward.z);
     const glm::quat rig =
         glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(18.0f), glm::vec3(1, 0, 0));

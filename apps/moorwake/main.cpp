@@ -25,6 +25,7 @@
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #endif
 #ifdef MOORWAKE_HAS_SCREENSHOT
+#include "MatchControls.h"
 #include "MatchView.h"
 #include "Screenshot.h"
 #endif
@@ -148,7 +149,9 @@ int main(int argc, char** argv) {
     }
 #ifdef MOORWAKE_HAS_SCREENSHOT
     std::unique_ptr<apps::MatchView> matchView;
+    std::unique_ptr<apps::MatchControls> matchControls;
     if (window) {
+        matchControls = std::make_unique<apps::MatchControls>(world, *window);
         const auto assets = options.config.assetDir;
         matchView = std::make_unique<apps::MatchView>(world, *window, MOORWAKE_ART_DIR,
                                                       (assets / "maps" / "moor_island.json").string());
