@@ -123,6 +123,71 @@ TEST(HudMapSimTest, EveryPeersListShowsTheRolesAndADeathChangesItEverywhere) {
     for (const auto* c : ListOf(*m.peers[0]).Cards().Shown())
         orderAfter.push_back(c->actor);
     EXPECT_EQ(orderAfter, orderBefore);
+
+    // The eaten player leaves the room: its card goes from every list.
+    const int32_t leaver = victim.Actor();
+    m.h.RemovePeer(victim);
+    m.peers.erase(std::find(m.peers.begin(), m.peers.end(), &victim));
+    ASSERT_TRUE(m.h.RunUntil(
+        [&] {
+            return std::all_of(m.peers.begin(), m.peers.end(),
+                               [&](SimPeer* p) { return ListOf(*p).Cards().Find(leaver) == nullptr; });
+        },
+        3.0));
+    EXPECT_EQ(ListOf(*m.peers[0]).Cards().Shown().size(), 2U);
+}
+
+TEST(HudMapSimTest, AStartOverInAPrivateRoomShowsEveryoneWatchingAndTheNextMatchMarksTheRolesAgain) {
+    SimOptions o;
+    o.gameWaitingTime = 1;
+    SimHarness h(o);
+    SimPeer& master = h.AddPeer();
+    ASSERT_TRUE(master.Press("CreatePrivateRoomBtn"));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return master.InMatchScene() && master.State() == game::GameState::Ready; }, 10.0));
+    SimPeer& guest = h.AddPeer();
+    guest.TypeRoomCode(master.Net().Room().name);
+    ASSERT_TRUE(guest.Press("JoinPrivateRoomBtn"));
+    const std::vector<SimPeer*> peers{&master, &guest};
+    auto playToTheEnd = [&] {
+        EXPECT_TRUE(h.RunUntil([&] { return AllIn(peers, game::GameState::Ready); }, 10.0));
+        EXPECT_TRUE(master.Press("StartGameBtn"));
+        EXPECT_TRUE(h.RunUntil([&] { return AllIn(peers, game::GameState::InGame); }, 12.0));
+        h.RunUntil(
+            [&] { return guest.Rules()->Characters().size() == 2 && guest.Rules()->DinoChar() != nullptr; },
+            3.0);
+    };
+    playToTheEnd();
+    const int32_t dino = master.Rules()->State().dinoActor;
+    EXPECT_EQ(ListOf(guest).Cards().Shown().front()->actor, dino);
+    EXPECT_EQ(IconOf(guest, dino), SpriteType::Icon_Profile_Dino);
+
+    // What the guest's list shows at the start-over, read right after the list took it.
+    std::vector<SpriteType> atReset;
+    auto resetSub = guest.Rules()->OnGameReset.Subscribe([&] {
+        for (const auto* card : ListOf(guest).Cards().Shown())
+            atReset.push_back(card->iconImg);
+    });
+    SimPeer* dinoPeer = PeerOf(peers, dino);
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return dinoPeer->Rules()->MyChar() != nullptr && !dinoPeer->Rules()->MyChar()->IsHuman(); },
+        2.0));
+    dinoPeer->Rules()->MyChar()->Death(game::DeathType::Starve);
+    ASSERT_TRUE(h.RunUntil([&] { return !atReset.empty(); }, 10.0));
+    EXPECT_EQ(atReset, (std::vector<SpriteType>{SpriteType::Icon_Profile_Spectator,
+                                                SpriteType::Icon_Profile_Spectator}));
+    for (const auto* card : ListOf(guest).Cards().Shown())
+        EXPECT_EQ(card->iconSize, game::PlayerProfile::icon_spectatorSize);
+
+    // The next match's characters and T-Rex are marked anew.
+    playToTheEnd();
+    const int32_t nextDino = master.Rules()->State().dinoActor;
+    for (SimPeer* p : peers) {
+        EXPECT_EQ(IconOf(*p, nextDino), SpriteType::Icon_Profile_Dino);
+        EXPECT_EQ(ListOf(*p).Cards().Shown().front()->actor, nextDino);
+        const int32_t human = nextDino == master.Actor() ? guest.Actor() : master.Actor();
+        EXPECT_EQ(IconOf(*p, human), SpriteType::Icon_Profile_Human);
+    }
 }
 
 TEST(HudMapSimTest, AMovingCharacterMovesItsIconAndTheMinimapFollowsWithinItsBounds) {
