@@ -25,12 +25,11 @@ struct Pixels {
         const int y0 = height - static_cast<int>((r.y + r.height) * static_cast<float>(height));
         for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
             for (int x = std::max(x0, 0); x < std::min(x1, width); ++x)
-                n +=
-                    match(
-                        &(*rgba)[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
-                              4])
-                        ? 1
-                        : 0;
+                n += match(&(*rgba)[(static_cast<size_t>(y) * static_cast<size_t>(width) +
+                                     static_cast<size_t>(x)) *
+                                    4])
+                         ? 1
+                         : 0;
         }
         return n;
     }
