@@ -200,7 +200,7 @@ void BuildGameScene(engine::World& world) {
     });
     world.CreateObject("MatchEventLog").AddComponent<MatchEventLog>();
     BuildMatchButtons(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>());
-    BuildMatchHud(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>());
+    BuildMatchHud(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>(), &map);
 }
 
 void BuildLobbyMatchmaking(engine::World& world) {

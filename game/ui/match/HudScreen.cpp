@@ -17,6 +17,8 @@
 #include "game/ui/lobby/Popups.h"
 #include "game/ui/match/ChatPanel.h"
 #include "game/ui/match/GameUICtrl.h"
+#include "game/ui/match/MinimapScreen.h"
+#include "game/ui/match/PlayerListScreen.h"
 
 #include <string>
 
@@ -134,7 +136,8 @@ void BuildChat(kit::Kit& ui, engine::Transform& canvas, SceneButtonBindings& bin
 }
 } // namespace
 
-GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine::Ref<GameNetworkMgr> mgr) {
+GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine::Ref<GameNetworkMgr> mgr,
+                          const MapAsset* map) {
     kit::Kit ui(world);
     auto& canvasObj = ui.Node("GameCanvas", nullptr, kit::Fill());
     canvasObj.AddComponent<ThemedCanvas>();
@@ -147,6 +150,10 @@ GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine
     hud.tweener = canvasObj.GetComponent<engine::UiTweener>()->SelfRef<engine::UiTweener>();
     hud.killImg = Flash(ui, canvas, "KillImg", theme::Rgb(255, 194, 61, 0.28f)).SelfRef();
     hud.dieImg = Flash(ui, canvas, "DieImg", theme::Rgb(186, 52, 36, 0.45f)).SelfRef();
+    // Over the view and under everything else: the aiming mark, the minimap and the player list.
+    BuildAimingMark(ui, canvas, gameHandler);
+    BuildMinimap(ui, canvas, gameHandler, map);
+    BuildPlayerList(ui, canvas, gameHandler, mgr);
 
     // Top-left: the room code and the players in the room.
     auto& room =
