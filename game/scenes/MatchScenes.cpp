@@ -96,63 +96,11 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
     obj.AddComponentWith<CharHandler>([&](CharHandler& c) { c.charData = data; });
     return obj;
 }
-// Keeps a scene's button bindings for as long as the scene lives.
-class SceneBindings : public engine::Component {
-  public:
-    std::vector<engine::Subscription> subs;
-};
-
-engine::Button& MakeButton(engine::World& world, const char* name, bool active) {
-    auto& obj = world.CreateObject(name);
-    auto& btn = obj.AddComponent<engine::Button>();
-    obj.SetActive(active);
-    return btn;
-}
-
-// The match screen's buttons: the private room's start button, the exit button and the result panel's four.
-void BuildMatchButtons(engine::World& world, GameHandler& gh, engine::Ref<GameNetworkMgr> mgr) {
-    auto& bindings = world.CreateObject("MatchButtons").AddComponent<SceneBindings>();
-    auto leave = world.CreateObject("MatchExit")
-                     .AddComponentWith<MatchExit>([&](MatchExit& e) {
-                         e.Setup({gh.SelfRef<GameHandler>(), &Net(world)});
-                     })
-                     .SelfRef<MatchExit>();
-    auto& start = MakeButton(world, "StartGameBtn", false);
-    auto startObj = start.gameObject().SelfRef();
-    bindings.subs.push_back(start.onClick.Subscribe([mgr] {
-        if (mgr) mgr->OnClickStartBtn();
-    }));
-    if (GameNetworkMgr* m = mgr.Get()) {
-        bindings.subs.push_back(m->OnSetActiveStartGameBtn.Subscribe([startObj](bool show) {
-            if (startObj) startObj->SetActive(show);
-        }));
-        auto startRef = start.SelfRef<engine::Button>();
-        bindings.subs.push_back(m->OnSetEnableStartGameBtn.Subscribe([startRef](bool enable) {
-            if (startRef) startRef->SetInteractable(enable);
-        }));
-    }
-    auto& exit = MakeButton(world, "ExitRoomBtn", true);
-    bindings.subs.push_back(exit.onClick.Subscribe([leave] {
-        if (leave) leave->OnClickExitRoomBtn();
-    }));
-    std::vector<engine::Ref<engine::GameObject>> resultPanel;
-    auto result = [&](const char* name, void (MatchExit::*action)()) {
-        auto& btn = MakeButton(world, name, false);
-        resultPanel.push_back(btn.gameObject().SelfRef());
-        bindings.subs.push_back(btn.onClick.Subscribe([leave, action] {
-            if (MatchExit* e = leave.Get()) (e->*action)();
-        }));
-    };
-    result("ResultCloseBtn", &MatchExit::OnClickResultCloseBtn);
-    result("ResultRewardBtn", &MatchExit::OnClickResultRewardBtn);
-    result("ResultRestartBtn", &MatchExit::OnClickResultRestartBtn);
-    // The result panel opens at the reset of a listed room; a private room goes on to its next match.
-    bindings.subs.push_back(gh.OnGameReset.Subscribe([resultPanel, w = &world] {
-        if (!Net(*w).InRoom() || !Net(*w).Room().isVisible) return;
-        for (const auto& obj : resultPanel) {
-            if (obj) obj->SetActive(true);
-        }
-    }));
+// What the match screen's leave and result buttons act on; the HUD builds the buttons themselves.
+void BuildMatchExit(engine::World& world, GameHandler& gh) {
+    world.CreateObject("MatchExit").AddComponentWith<MatchExit>([&](MatchExit& e) {
+        e.Setup({gh.SelfRef<GameHandler>(), &Net(world)});
+    });
 }
 
 // Bot mode fills the island with bots that roam it on its navigation mesh. Built only in bot mode: the mesh
@@ -199,7 +147,7 @@ void BuildGameScene(engine::World& world) {
                  potions.SelfRef(), teleports.SelfRef(), &Net(world)});
     });
     world.CreateObject("MatchEventLog").AddComponent<MatchEventLog>();
-    BuildMatchButtons(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>());
+    BuildMatchExit(world, gh);
     BuildMatchHud(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>(), &map);
 }
 
