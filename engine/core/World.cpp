@@ -53,6 +53,7 @@ World::~World() {
 
 GameObject& World::CreateObject(std::string objectName) {
     objects.push_back(std::make_unique<GameObject>(*this, std::move(objectName), sceneHandle));
+    ++objectsCreated;
     return *objects.back();
 }
 
