@@ -50,6 +50,7 @@ void CharSkill::SetSkillType(ItemType type) {
 
 void CharSkill::ActiveSkill(ItemType type) {
     if (handler == nullptr || handler->isDeath) return;
+    if (charType == CharType::T_Rex && !RoarAccepted(sinceRoar)) return;
     const GameHandler* gh = GameHandler::GetInstance(world());
     CharHandler* dino = gh != nullptr ? gh->DinoChar() : nullptr;
     const SkillUse use = UseOf(type, charType, handler->isMine, dino != nullptr);

@@ -62,6 +62,12 @@ float RoarCoolLeft(std::optional<float> sinceLast);
 inline bool RoarReady(std::optional<float> sinceLast) {
     return RoarCoolLeft(sinceLast) <= ROAR_COOL_SLACK;
 }
+// A roar arriving from the T-Rex's peer sooner than its cool-down allows is not acted on; the link's jitter
+// between two fair roars is far below this.
+inline constexpr float ROAR_ARRIVAL_SLACK = 1.0f;
+inline bool RoarAccepted(std::optional<float> sinceLast) {
+    return RoarCoolLeft(sinceLast) <= ROAR_ARRIVAL_SLACK;
+}
 
 // A character's running timed effects: at most one per item type (only the locator has one).
 struct TimedEffects {

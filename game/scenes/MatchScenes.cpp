@@ -16,6 +16,7 @@
 #include "game/character/CharDataCheck.h"
 #include "game/character/CharEffects.h"
 #include "game/character/CharHandler.h"
+#include "game/character/CharItemOffset.h"
 #include "game/character/CharMovement.h"
 #include "game/character/CharNetState.h"
 #include "game/character/CharSkill.h"
@@ -101,6 +102,7 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
     // After the character: they follow its events and modifiers.
     obj.AddComponent<CharArrow>();
     obj.AddComponent<CharEffects>();
+    obj.AddComponent<CharItemOffset>();
     obj.AddComponent<CharSkill>();
     if (data.charType == CharType::T_Rex) obj.AddComponent<CharTargetMarker>();
     return obj;

@@ -9,6 +9,7 @@
 #include "game/character/CharCombat.h"
 #include "game/character/CharCommandSource.h"
 #include "game/character/CharEffects.h"
+#include "game/character/CharItemOffset.h"
 #include "game/character/CharMovement.h"
 #include "game/character/CharSkill.h"
 #include "game/character/CharTargetMarker.h"
@@ -125,7 +126,18 @@ TEST_P(ItemSkills, PotionsAndTheLocatorWorkAlikeOnEveryPeerAndTheWarmPoolsMakeNo
     Give(h, m, speedy, ItemType::Active_Potion_SteamPack);
     Give(h, m, tired, ItemType::Active_Potion_Stamina);
     Give(h, m, seeker, ItemType::Active_GPS);
+    h.RunFor(0.1);
     const Warmth warm(m.peers);
+    // Each holds its item in its hand, on every peer.
+    for (SimPeer* p : m.peers) {
+        for (const auto& [user, type] :
+             {std::pair{&speedy, ItemType::Active_Potion_SteamPack},
+              std::pair{&tired, ItemType::Active_Potion_Stamina}, std::pair{&seeker, ItemType::Active_GPS}}) {
+            const auto* hand = CharOf(*p, user->Actor())->gameObject().GetComponent<game::CharItemOffset>();
+            ASSERT_NE(hand->Model(), nullptr) << p->tag << " " << user->tag;
+            EXPECT_EQ(hand->Model()->itemType, type) << p->tag << " " << user->tag;
+        }
+    }
 
     CharOf(tired, tired.Actor())->SetStamina(35.0f);
     const float speedyHp = CharOf(speedy, speedy.Actor())->Hp();
@@ -142,8 +154,11 @@ TEST_P(ItemSkills, PotionsAndTheLocatorWorkAlikeOnEveryPeerAndTheWarmPoolsMakeNo
 
     for (SimPeer* p : m.peers) {
         // Every slot used up, on every copy.
-        for (SimPeer* user : {&speedy, &tired, &seeker})
-            EXPECT_EQ(CharOf(*p, user->Actor())->SkillType(), ItemType::None) << p->tag << " " << user->tag;
+        for (SimPeer* user : {&speedy, &tired, &seeker}) {
+            CharHandler& c = *CharOf(*p, user->Actor());
+            EXPECT_EQ(c.SkillType(), ItemType::None) << p->tag << " " << user->tag;
+            EXPECT_EQ(c.gameObject().GetComponent<game::CharItemOffset>()->Model(), nullptr) << p->tag;
+        }
         CharHandler& s = *CharOf(*p, speedy.Actor());
         EXPECT_FLOAT_EQ(s.improveSpeedValue, 1.5f) << p->tag;
         EXPECT_TRUE(s.gameObject().GetComponent<game::CharEffects>()->Shows(game::CFXType::SpeedUp))
@@ -219,6 +234,11 @@ TEST_P(ItemSkills, TheRoarSlowsOnlyTheHumansWithinTheTRexsSightOnEveryPeerAndWai
                   nullptr);
     }
 
+    std::map<SimPeer*, int> notices;
+    std::vector<engine::Subscription> subs;
+    for (SimPeer* p : m.peers)
+        subs.push_back(
+            p->Rules()->OnShowMDNotice.Subscribe([&notices, p](const std::string&) { ++notices[p]; }));
     (*m.presses)[m.dino] = 1;
     const double pressedAt = h.Now();
     ASSERT_TRUE(h.RunUntil(
@@ -239,9 +259,14 @@ TEST_P(ItemSkills, TheRoarSlowsOnlyTheHumansWithinTheTRexsSightOnEveryPeerAndWai
                 << p->tag << " sees " << m.humans[i]->tag;
         }
         EXPECT_FLOAT_EQ(CharOf(*p, m.dino)->slowValue, 1.0f) << p->tag;
+        // The T-Rex's player and each slowed human's player are told; nobody else.
+        const bool told = p == &dinoPeer || p == m.humans[0] || p == m.humans[1];
+        EXPECT_EQ(notices[p], told ? 1 : 0) << p->tag;
     }
     // Pressed again at once: the cool-down refuses it on the T-Rex's own peer, so nobody hears a second.
     (*m.presses)[m.dino] = 1;
+    // And a roar sent around the button, as a tampered client would: no copy acts on it.
+    rex.Identity().Send(game::ActiveSkillCall{static_cast<int32_t>(ItemType::TrexSkill)});
     h.RunFor(2.0);
     EXPECT_FALSE(rex.isStatic);
     for (SimPeer* p : m.peers)

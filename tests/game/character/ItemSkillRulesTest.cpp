@@ -78,6 +78,10 @@ TEST(ItemSkillRulesTest, TheRoarWaitsThirtySecondsFromTheLastOne) {
     // Fixed-step rounding of the button's own 30 s never refuses its press.
     EXPECT_TRUE(RoarReady(ROAR_COOL_TIME - 0.02f));
     EXPECT_TRUE(RoarReady(45.0f));
+    // On arrival a roar is refused only when clearly too soon: the link's jitter is allowed for.
+    EXPECT_TRUE(RoarAccepted(std::nullopt));
+    EXPECT_TRUE(RoarAccepted(ROAR_COOL_TIME - 0.3f));
+    EXPECT_FALSE(RoarAccepted(10.0f));
 }
 
 TEST(ItemSkillRulesTest, ALocatorUsedAgainRestartsItsViewAndTheFirstEndNeverComes) {
