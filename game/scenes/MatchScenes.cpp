@@ -9,13 +9,18 @@
 #include "game/boot/GameServices.h"
 #include "game/bots/MapBots.h"
 #include "game/bots/OnActiveAIMode.h"
+#include "game/character/CharArrow.h"
 #include "game/character/CharAttackArea.h"
 #include "game/character/CharAttackOffset.h"
 #include "game/character/CharCombat.h"
 #include "game/character/CharDataCheck.h"
+#include "game/character/CharEffects.h"
 #include "game/character/CharHandler.h"
+#include "game/character/CharItemOffset.h"
 #include "game/character/CharMovement.h"
 #include "game/character/CharNetState.h"
+#include "game/character/CharSkill.h"
+#include "game/character/CharTargetMarker.h"
 #include "game/map/MapNavigation.h"
 #include "game/map/MapPhysics.h"
 #include "game/match/GameHandler.h"
@@ -94,6 +99,12 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
     }
     obj.AddComponent<CharNetState>();
     obj.AddComponentWith<CharHandler>([&](CharHandler& c) { c.charData = data; });
+    // After the character: they follow its events and modifiers.
+    obj.AddComponent<CharArrow>();
+    obj.AddComponent<CharEffects>();
+    obj.AddComponent<CharItemOffset>();
+    obj.AddComponent<CharSkill>();
+    if (data.charType == CharType::T_Rex) obj.AddComponent<CharTargetMarker>();
     return obj;
 }
 // What the match screen's leave and result buttons act on; the HUD builds the buttons themselves.
