@@ -7,6 +7,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Spinner.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiStyle.h"
@@ -95,6 +96,7 @@ void UiPainter::DrawElement(const UiElement& e) {
         const Color c = enabled ? bareButton : Times(bareButton, style->disabledTint);
         renderer.DrawShape(area, Solid(Faded(c, e.alpha), style->radius * space.scale));
     }
+    if (e.rawImage != nullptr) DrawPicture(e, area);
     if (e.toggle != nullptr) DrawToggle(e, area, enabled);
     if (e.slider != nullptr) DrawSlider(e, area, enabled);
     if (e.dropdown != nullptr) DrawDropdown(e, area);
@@ -114,6 +116,23 @@ void UiPainter::DrawElement(const UiElement& e) {
                 style->accent);
         }
     }
+}
+
+void UiPainter::SetPicture(const std::string& source, GLuint texture) {
+    if (texture == 0) {
+        pictures.erase(source);
+    } else {
+        pictures[source] = texture;
+    }
+}
+
+// A rendered picture's rows start at the bottom, as the raw image's region counts.
+void UiPainter::DrawPicture(const UiElement& e, const PixelRect& area) {
+    const RawImage& raw = *e.rawImage;
+    const auto it = pictures.find(raw.source);
+    if (it == pictures.end()) return;
+    const TextureRegion region{raw.x, raw.y + raw.height, raw.width, -raw.height};
+    renderer.DrawTexturePart(it->second, area, region, Faded(raw.color, e.alpha));
 }
 
 void UiPainter::DrawImage(const UiElement& e, const PixelRect& area, bool enabled) {
