@@ -41,7 +41,8 @@ engine::GameObject& Flash(kit::Kit& ui, engine::Transform& canvas, const char* n
     return obj;
 }
 
-// The result popup: banner, the T-Rex's name, five human rows, the rewards and three buttons.
+// The result popup, top down: banner, the T-Rex's name, five human rows, the rewards; three buttons along
+// the bottom. Canvas y points up, so places are measured from the card's top edge downwards.
 void BuildResult(kit::Kit& ui, engine::Transform& canvas, GameUICtrl& hud, SceneButtonBindings& bindings,
                  engine::Ref<MatchExit> leave) {
     auto& holder = ui.Node("GameResultPopup", &canvas, kit::Fill());
@@ -51,15 +52,15 @@ void BuildResult(kit::Kit& ui, engine::Transform& canvas, GameUICtrl& hud, Scene
     auto& layer = holder.transform().Children().front()->gameObject();
     auto& c = card.transform();
     hud.winResultTxt =
-        ui.Label("WinResultTxt", &c, At({0.5f, 0.0f}, {0, 90}, {900, 110}), "", theme::DISPLAY, theme::CORN)
+        ui.Label("WinResultTxt", &c, At({0.5f, 1.0f}, {0, -90}, {900, 110}), "", theme::DISPLAY, theme::CORN)
             .SelfRef<engine::Text>();
-    ui.Icon("DinoIcon", &c, At({0.5f, 0.0f}, {-380, 200}, {60, 60}), "\xEF\x86\xB0", 44, theme::EMBER);
+    ui.Icon("DinoIcon", &c, At({0.5f, 1.0f}, {-380, -200}, {60, 60}), "\xEF\x86\xB0", 44, theme::EMBER);
     hud.dinoResultNicknameTxt =
-        ui.Label("DinoResultNicknameTxt", &c, At({0.5f, 0.0f}, {30, 200}, {700, 64}), "", theme::HEADING)
+        ui.Label("DinoResultNicknameTxt", &c, At({0.5f, 1.0f}, {30, -200}, {700, 64}), "", theme::HEADING)
             .SelfRef<engine::Text>();
     for (int i = 0; i < 5; ++i) {
         const float y = 290.0f + 72.0f * static_cast<float>(i);
-        auto& row = ui.Well("ResultHumanPanel" + std::to_string(i), &c, At({0.5f, 0.0f}, {0, y}, {800, 62}));
+        auto& row = ui.Well("ResultHumanPanel" + std::to_string(i), &c, At({0.5f, 1.0f}, {0, -y}, {800, 62}));
         ResultHumanPanel panel;
         panel.row = row.gameObject().SelfRef();
         panel.resultImg =
@@ -71,13 +72,14 @@ void BuildResult(kit::Kit& ui, engine::Transform& canvas, GameUICtrl& hud, Scene
         row.gameObject().SetActive(false);
         hud.humanResultPanels.push_back(panel);
     }
-    ui.AliasLabel("ResultExpCaption", &c, At({0.5f, 0.0f}, {-260, 680}, {200, 50}), "RESULT_EXP",
+    ui.AliasLabel("ResultExpCaption", &c, At({0.5f, 1.0f}, {-260, -680}, {200, 50}), "RESULT_EXP",
                   theme::CAPTION, theme::MUTED);
     hud.resultEXPTxt =
-        ui.Label("ResultEXPTxt", &c, At({0.5f, 0.0f}, {-80, 680}, {160, 56}), "0", theme::NUMBER, theme::XP)
+        ui.Label("ResultEXPTxt", &c, At({0.5f, 1.0f}, {-80, -680}, {160, 56}), "0", theme::NUMBER, theme::XP)
             .SelfRef<engine::Text>();
-    ui.Icon("ResultCornIcon", &c, At({0.5f, 0.0f}, {120, 680}, {56, 56}), theme::icon::CORN, 40, theme::CORN);
-    hud.resultCornTxt = ui.Label("ResultCornTxt", &c, At({0.5f, 0.0f}, {260, 680}, {200, 56}), "0",
+    ui.Icon("ResultCornIcon", &c, At({0.5f, 1.0f}, {120, -680}, {56, 56}), theme::icon::CORN, 40,
+            theme::CORN);
+    hud.resultCornTxt = ui.Label("ResultCornTxt", &c, At({0.5f, 1.0f}, {260, -680}, {200, 56}), "0",
                                  theme::NUMBER, theme::CORN)
                             .SelfRef<engine::Text>();
     auto bind = [&](engine::Button& btn, void (MatchExit::*action)()) {
@@ -85,14 +87,14 @@ void BuildResult(kit::Kit& ui, engine::Transform& canvas, GameUICtrl& hud, Scene
             if (MatchExit* e = leave.Get()) (e->*action)();
         }));
     };
-    bind(ui.Button("HudResultCloseBtn", &c, At({0.5f, 1.0f}, {-330, -90}, {300, 100}), "RESULT_BTN_LOBBY",
+    bind(ui.Button("HudResultCloseBtn", &c, At({0.5f, 0.0f}, {-330, 40}, {300, 100}), "RESULT_BTN_LOBBY",
                    ICON_HOME, ButtonKind::Secondary),
          &MatchExit::OnClickResultCloseBtn);
-    auto& reward = ui.Button("HudResultRewardBtn", &c, At({0.5f, 1.0f}, {0, -90}, {320, 100}),
+    auto& reward = ui.Button("HudResultRewardBtn", &c, At({0.5f, 0.0f}, {0, 40}, {320, 100}),
                              "RESULT_BTN_BONUS", theme::icon::CORN, ButtonKind::Primary);
     bind(reward, &MatchExit::OnClickResultRewardBtn);
     hud.rewardBtnObj = reward.gameObject().SelfRef();
-    bind(ui.Button("HudResultRestartBtn", &c, At({0.5f, 1.0f}, {330, -90}, {300, 100}), "RESULT_BTN_RESTART",
+    bind(ui.Button("HudResultRestartBtn", &c, At({0.5f, 0.0f}, {330, 40}, {300, 100}), "RESULT_BTN_RESTART",
                    ICON_PLAY, ButtonKind::Primary),
          &MatchExit::OnClickResultRestartBtn);
     auto& popup = holder.AddComponentWith<Popup>([&](Popup& p) {
