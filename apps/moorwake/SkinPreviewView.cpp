@@ -22,8 +22,8 @@ using namespace engine::render;
 
 namespace {
 constexpr float SPACING = 40.0f;                  // scene units between characters, so no camera sees two
-constexpr float CAMERA_DISTANCE = 3.9f;           // in front: head to feet fill the picture
-constexpr float CAMERA_HEIGHT = 0.95f;            // about the middle of the body
+constexpr float CAMERA_DISTANCE = 4.2f;           // in front: head to feet fill the picture
+constexpr float CAMERA_HEIGHT = 1.0f;             // about the middle of the body
 constexpr int MIN_CELL = 32, MAX_CELL = 512;      // pixels
 const glm::vec3 BACKDROP{0.231f, 0.310f, 0.369f}; // a little lighter than the cards
 } // namespace
@@ -112,7 +112,8 @@ void SkinPreviewView::Draw() {
     list.light.direction = glm::normalize(glm::vec3(-0.3f, -0.8f, -0.6f));
     list.light.ambientStrength = 0.6f;
     renderer->Render(list, static_cast<float>(world.GetTime().unscaledTime));
-    window.SetPicture(game::SKIN_PREVIEW_PICTURE, renderer->PreviewTexture());
+    window.SetPicture(game::SKIN_PREVIEW_PICTURE, renderer->PreviewTexture(), cellWidth * COLUMNS,
+                      cellHeight * ROWS);
     ++framesRendered;
 }
 

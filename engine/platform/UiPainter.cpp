@@ -118,11 +118,11 @@ void UiPainter::DrawElement(const UiElement& e) {
     }
 }
 
-void UiPainter::SetPicture(const std::string& source, GLuint texture) {
+void UiPainter::SetPicture(const std::string& source, GLuint texture, int width, int height) {
     if (texture == 0) {
         pictures.erase(source);
     } else {
-        pictures[source] = texture;
+        pictures[source] = Picture{texture, width, height};
     }
 }
 
@@ -131,8 +131,23 @@ void UiPainter::DrawPicture(const UiElement& e, const PixelRect& area) {
     const RawImage& raw = *e.rawImage;
     const auto it = pictures.find(raw.source);
     if (it == pictures.end()) return;
-    const TextureRegion region{raw.x, raw.y + raw.height, raw.width, -raw.height};
-    renderer.DrawTexturePart(it->second, area, region, Faded(raw.color, e.alpha));
+    float x = raw.x, y = raw.y, w = raw.width, h = raw.height;
+    const float pixelsWide = w * static_cast<float>(it->second.width);
+    const float pixelsHigh = h * static_cast<float>(it->second.height);
+    if (raw.cover && pixelsWide > 0.0f && pixelsHigh > 0.0f && area.width > 0.0f && area.height > 0.0f) {
+        const float shown = area.width / area.height, part = pixelsWide / pixelsHigh;
+        if (part > shown) {
+            const float keep = w * shown / part;
+            x += (w - keep) * 0.5f;
+            w = keep;
+        } else {
+            const float keep = h * part / shown;
+            y += (h - keep) * 0.5f;
+            h = keep;
+        }
+    }
+    const TextureRegion region{x, y + h, w, -h};
+    renderer.DrawTexturePart(it->second.texture, area, region, Faded(raw.color, e.alpha));
 }
 
 void UiPainter::DrawImage(const UiElement& e, const PixelRect& area, bool enabled) {

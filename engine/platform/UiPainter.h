@@ -24,7 +24,7 @@ class UiPainter {
     UiPainter(UiRenderer& renderer, TextCache& texts, FontSet& fonts);
 
     // The textures that raw images name (pictures rendered elsewhere); a name without one draws nothing.
-    void SetPicture(const std::string& source, GLuint texture);
+    void SetPicture(const std::string& source, GLuint texture, int width, int height);
 
     // buttonColor colours a button that has no image of its own (a bare button still shows where it is).
     void Paint(const UiTree& tree, const CanvasSpace& space, const UiStyle& style, FontScript hanScript,
@@ -64,7 +64,11 @@ class UiPainter {
     UiRect clip;
     // Fitting measures every line; labels rarely change, so the result is kept by text and box.
     std::unordered_map<uint64_t, Fit> fits;
-    std::unordered_map<std::string, GLuint> pictures;
+    struct Picture {
+        GLuint texture = 0;
+        int width = 0, height = 0;
+    };
+    std::unordered_map<std::string, Picture> pictures;
     std::vector<const struct TextImage*> runImages; // reused per line
 };
 

@@ -403,8 +403,8 @@ void Window::SetWorldPass(std::function<void(int, int)> pass) {
 void Window::SetPicturePass(std::function<void()> pass) {
     impl->picturePass = std::move(pass);
 }
-void Window::SetPicture(const std::string& source, unsigned texture) {
-    impl->painter->SetPicture(source, texture);
+void Window::SetPicture(const std::string& source, unsigned texture, int width, int height) {
+    impl->painter->SetPicture(source, texture, width, height);
 }
 
 uint64_t Window::FramesDrawn() const {

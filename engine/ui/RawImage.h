@@ -16,6 +16,9 @@ class RawImage : public Component {
     // The part of the picture shown, in fractions of it with x, y from the bottom-left.
     float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    // Shown undistorted: the part is trimmed evenly at two sides to the element's shape, as a photo
+    // filling a frame of another shape is.
+    bool cover = false;
 };
 
 } // namespace moorwake::engine

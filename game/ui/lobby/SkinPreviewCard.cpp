@@ -182,6 +182,7 @@ SkinPreviewCard& BuildSkinPreviewCard(kit::Kit& ui, engine::Transform* parent, c
                                                    engine::Vec2(0.5f, 1.0f)});
     auto& picture = pictureObj.AddComponent<engine::RawImage>();
     picture.source = SKIN_PREVIEW_PICTURE;
+    picture.cover = true; // the buy confirmation's card is narrower than a list slot's
     card.picture = picture.SelfRef<engine::RawImage>();
     card.BindDrag(root.AddComponent<engine::DragArea>());
     const engine::RectAnchors band{engine::Vec2(0.0f, 1.0f), engine::Vec2(1.0f, 1.0f),

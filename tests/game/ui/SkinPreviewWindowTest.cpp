@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -62,6 +63,23 @@ class SkinPreviewWindow : public ::testing::Test {
                       : testkit::Pixel{static_cast<int>(r / n), static_cast<int>(g / n),
                                        static_cast<int>(b / n)};
     }
+    // Height over width of the model in a card's picture, in window points.
+    float Stance(const std::string& card) {
+        int left = 1 << 20, right = -1, bottom = 1 << 20, top = -1;
+        for (int row = 1; row < 60; ++row) {
+            for (int col = 1; col < 80; ++col) {
+                const float up = static_cast<float>(row) / 60.0f, across = static_cast<float>(col) / 80.0f;
+                if (IsBackdrop(ui.Of(card + "Picture", up, across))) continue;
+                int x = 0, y = 0;
+                ui.Point(card + "Picture", x, y, up, across);
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::max(top, y);
+                bottom = std::min(bottom, y);
+            }
+        }
+        return right > left ? static_cast<float>(top - bottom) / static_cast<float>(right - left) : 0.0f;
+    }
     static int Difference(const std::vector<testkit::Pixel>& a, const std::vector<testkit::Pixel>& b) {
         int changed = 0;
         for (size_t i = 0; i < a.size() && i < b.size(); ++i)
@@ -111,4 +129,13 @@ TEST_F(SkinPreviewWindow, TwoSkinsLookDifferentInTheirCardsAndADragTurnsTheModel
     const int still = Difference(forSale, Samples("SkinSlot2Preview"));
     EXPECT_GT(turned, 20) << "the turned model looks different";
     EXPECT_LT(still * 4, turned) << "more than the idle clip moves the other";
+
+    // The buy confirmation shows the same model in a card of another shape, undistorted.
+    const float inList = Stance("SkinSlot2Preview");
+    ASSERT_TRUE(ui.Click("SkinSlot2Btn"));
+    ui.Frames(20);
+    ASSERT_TRUE(ui.Capture("skin-preview-purchase.png"));
+    const float inPanel = Stance("SkinPurchasePreview");
+    ASSERT_GT(inList, 0.0f);
+    EXPECT_NEAR(inPanel / inList, 1.0f, 0.25f) << inPanel << " vs " << inList;
 }
