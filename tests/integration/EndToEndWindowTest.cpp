@@ -160,6 +160,7 @@ TEST_F(EndToEndWindow, FromTheFirstRunThroughAPrivateAndAListedMatchBackToTheLob
     ASSERT_TRUE(ui.RunUntil([&] { return chooser->languageChooserShown; }, BOOT_FRAMES));
     ui.Frames(2);
     ASSERT_TRUE(ui.Capture("e2e-1-language.png"));
+    EXPECT_TRUE(IsCorn(ui.Of("LanguageConfirmBtn", 0.12f)));
     ASSERT_TRUE(ui.Click("Language_eng"));
     ASSERT_TRUE(ui.Click("LanguageConfirmBtn"));
     ASSERT_TRUE(
