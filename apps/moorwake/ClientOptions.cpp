@@ -66,6 +66,9 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
         ->check(CLI::Range(0, 3600));
     app.add_option("--min-players", cfg.minPlayerCntOverride, "players a listed match needs (0: the scene's)")
         ->check(CLI::Range(0, 6));
+    app.add_option("--filler-wait", cfg.fillerWaitTimeOverride,
+                   "seconds a listed room waits short of players before fillers join (0: the scene's 20)")
+        ->check(CLI::Range(0, 3600));
     if (const auto stop = ParseCommandLine(app, PROGRAM, argc, argv)) {
         exitCode = *stop;
         return false;
