@@ -47,8 +47,9 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
                    "address the embedded room server listens on (0.0.0.0: reachable from the network)");
     app.add_option("--embedded-port", out.embeddedPort,
                    "UDP port of the embedded room server (0: a free one)");
-    app.add_option("--play", out.play.action, "headless: press this lobby button (random, create, join)")
-        ->check(CLI::IsMember({"random", "create", "join"}));
+    app.add_option("--play", out.play.action,
+                   "headless: press this lobby button (random, create, join, practice)")
+        ->check(CLI::IsMember({"random", "create", "join", "practice"}));
     app.add_option("--room-code", out.play.roomCode, "headless: the private room's code for --play join");
     app.add_option("--start-when", out.play.startWhenPlayers,
                    "headless: press start once this many players are in")
