@@ -112,6 +112,7 @@ void Fillers::StepSeats() {
     const GameState local = mgr->GetGameState();
     if (!IsBeforeTheMatch(local) || Rules().MyChar() == nullptr) {
         shortSinceMs.reset();
+        startAsked = false;
         return;
     }
     const auto people = static_cast<int32_t>(net->Room().PlayerCount());
@@ -138,12 +139,18 @@ void Fillers::StepSeats() {
         ++callsInFlight;
         Identity().Send(SeatFillerCall{last.actorNumber, last.nickname, false});
     }
-    // A practice match starts on its own once every filler stands in the scene.
-    if (practice && local == GameState::Ready && callsInFlight == 0 && seated == wanted && seated > 0) {
+    // A practice match starts on its own once every filler stands in the scene (once: the start call is on
+    // its way until this peer's state moves on).
+    if (local != GameState::Ready) startAsked = false;
+    if (practice && !startAsked && local == GameState::Ready && callsInFlight == 0 && seated == wanted &&
+        seated > 0) {
         bool allThere = true;
         for (const auto& f : s.fillerList)
             allThere = allThere && Rules().CharOf(f.actorNumber) != nullptr;
-        if (allThere) mgr->OnClickStartBtn();
+        if (allThere && mgr->CheckStartBtn()) {
+            startAsked = true;
+            mgr->OnClickStartBtn();
+        }
     }
 }
 

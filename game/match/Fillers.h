@@ -69,10 +69,10 @@ class Fillers : public engine::Component {
     engine::Ref<GameNetworkMgr> mgr;
     NetworkService* net = nullptr;
     bool practice = false;
-    std::optional<int64_t> shortSinceMs; // master: since when the room has been short of people
-    int32_t callsInFlight = 0;           // master: seat calls sent and not yet back in the server's order
-    bool takeOverPending = false;
-    std::map<int32_t, LastSeen> lastSeen;                   // by filler id
+    std::optional<int64_t> shortSinceMs;  // master: since when the room has been short of people
+    int32_t callsInFlight = 0;            // master: seat calls sent and not yet back in the server's order
+    bool startAsked = false;              // master, practice: the start was pressed for this match
+    std::map<int32_t, LastSeen> lastSeen; // by filler id
     std::map<int32_t, std::shared_ptr<FillerBrain>> brains; // by view id of the driven character
     std::vector<engine::Subscription> subs;
 };
