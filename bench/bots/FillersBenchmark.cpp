@@ -1,7 +1,7 @@
 // Cost of one frame of a listed match with five fillers, with and without the island's twelve bots: one
-// person's World in bot mode (navigation step for the bots, physics, the bots' work) with the five fillers'
-// brains and characters on its master peer, plus the loopback room server's poll. The World is built again
-// whenever its match ends, outside the timing.
+// person's World (in bot mode, the bots' navigation step, bodies and work) with the five fillers' brains and
+// characters on its master peer, plus the loopback room server's poll. The World is built again whenever
+// its match ends, outside the timing.
 #include "../../tests/sim/SimHarness.h"
 
 #include "engine/nav/WorldNavigation.h"
