@@ -47,8 +47,9 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
                    "address the embedded room server listens on (0.0.0.0: reachable from the network)");
     app.add_option("--embedded-port", out.embeddedPort,
                    "UDP port of the embedded room server (0: a free one)");
-    app.add_option("--play", out.play.action, "headless: press this lobby button (random, create, join)")
-        ->check(CLI::IsMember({"random", "create", "join"}));
+    app.add_option("--play", out.play.action,
+                   "headless: press this lobby button (random, create, join, practice)")
+        ->check(CLI::IsMember({"random", "create", "join", "practice"}));
     app.add_option("--room-code", out.play.roomCode, "headless: the private room's code for --play join");
     app.add_option("--start-when", out.play.startWhenPlayers,
                    "headless: press start once this many players are in")
@@ -66,6 +67,9 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
         ->check(CLI::Range(0, 3600));
     app.add_option("--min-players", cfg.minPlayerCntOverride, "players a listed match needs (0: the scene's)")
         ->check(CLI::Range(0, 6));
+    app.add_option("--filler-wait", cfg.fillerWaitTimeOverride,
+                   "seconds a listed room waits short of players before fillers join (0: the scene's 20)")
+        ->check(CLI::Range(0, 3600));
     if (const auto stop = ParseCommandLine(app, PROGRAM, argc, argv)) {
         exitCode = *stop;
         return false;

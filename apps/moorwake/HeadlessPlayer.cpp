@@ -28,6 +28,7 @@ const char* HeadlessPlayer::LobbyButton() const {
     if (play.action == "random") return "RandomMatchBtn";
     if (play.action == "create") return "CreatePrivateRoomBtn";
     if (play.action == "join") return "JoinPrivateRoomBtn";
+    if (play.action == "practice") return "PracticeMatchBtn";
     return nullptr;
 }
 

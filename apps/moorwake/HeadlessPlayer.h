@@ -16,7 +16,7 @@ class World;
 namespace moorwake::apps {
 
 struct HeadlessPlay {
-    std::string action;        // "random", "create", "join"; empty: press nothing
+    std::string action;        // "random", "create", "join", "practice"; empty: press nothing
     std::string roomCode;      // for "join"
     int startWhenPlayers = 0;  // press the start button once this many players are in the room (0: never)
     int leaveAfterMatches = 0; // quit once this many matches have paid their reward (0: never)

@@ -51,6 +51,7 @@ struct AppConfig {
     int gameTimeOverride = 0;
     int gameWaitingTimeOverride = 0;
     int minPlayerCntOverride = 0;
+    int fillerWaitTimeOverride = 0; // seconds a listed room waits before it seats fillers
     // Whether the device reports internet reachability.
     std::function<bool()> internetReachable = [] { return true; };
     // The current UTC time; tests replace it.

@@ -39,10 +39,12 @@ void CharHandler::Awake() {
     speed = charData.speed;
     auto& id = Identity();
     ownerActor = id.ownerActor;
+    if (!isFiller) seatId = ownerActor;
     isMine = id.IsMine();
     if (!IsHuman()) nowSkillType = ItemType::TrexSkill; // on every copy: its bite is its skill
     movement = gameObject().GetComponent<CharMovement>();
     combat = gameObject().GetComponent<CharCombat>();
+    if (isRestored && restoredHp > 0.0f) hp = std::min(restoredHp, charData.maxHp);
     if (combat != nullptr) combat->state.hp = hp;
     preset = CameraPresetFor(charType);
     const engine::Vec3 facing = transform().Forward();
@@ -64,15 +66,18 @@ void CharHandler::Awake() {
     handlerSubs.push_back(gh->OnGameEnd.Subscribe([this] {
         if (isMine) Identity().RemoveBufferedCalls();
     }));
-    if (isMine) {
+    // A filler's kills and skin are nobody's: only a person's own character reports them.
+    if (isMine && !isFiller) {
         handlerSubs.push_back(
             OnKillPlayer.Subscribe([gh](CharHandler& c, DeathType t) { gh->OnKill(c, t); }));
+    }
+    if (isMine) {
         handlerSubs.push_back(gh->OnTimeEvent_60.Subscribe([this, gh] {
             gh->ShowAliasNotice("TOP_NOTICE_TXT_FEVER", 8.0f);
             // The fever of the last minute: the T-Rex no longer tires.
             if (!IsHuman() && !isDeath) SetInfinityStamina();
         }));
-        if (IsHuman()) {
+        if (IsHuman() && !isFiller) {
             handlerSubs.push_back(gh->OnSetDinoComplete.Subscribe([this](bool) {
                 const int32_t skin = Services(world()).Statics().SkinIdx();
                 if (skin != sendSkinidx) Identity().Send(SetSkinCall{skin});
@@ -82,12 +87,23 @@ void CharHandler::Awake() {
 }
 
 void CharHandler::Start() {
-    if (const netsvc::Player* owner = Identity().Service().Client().FindPlayer(ownerActor))
+    if (const netsvc::Player* owner = Identity().Service().Client().FindPlayer(ownerActor);
+        owner != nullptr && !isFiller)
         nickname = owner->nickname;
+    if (isRestored) {
+        // Taken over mid-match: once the cage is open, its jaws, hunger and stamina run from here on.
+        const GameHandler* gh = GameHandler::GetInstance(world());
+        if (gh != nullptr && !gh->State().isJailActive && !isDeath) {
+            if (auto* area = gameObject().GetComponent<CharAttackArea>()) area->SetEnabled(true);
+            StartHpProcess();
+            if (isMine) StartStaminaProcess();
+        }
+    }
     if (!isMine) return;
-    OnMine.Invoke();
+    if (!isFiller) OnMine.Invoke();
+    if (isRestored) return;
     if (IsHuman()) {
-        Identity().Send(CharSettingCall{Services(world()).Statics().SkinIdx()});
+        Identity().Send(CharSettingCall{isFiller ? 0 : Services(world()).Statics().SkinIdx()});
     } else {
         Identity().Send(ActiveJailCall{});
     }

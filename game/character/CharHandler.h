@@ -10,6 +10,7 @@
 #include "game/character/CharData.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace moorwake::game {
@@ -48,6 +49,15 @@ class CharHandler : public engine::Component {
     bool isGhost = false;
     bool deathApplied = false; // the death call ran on this copy
     bool infinityStamina = false;
+    // The seat this character plays for: its owner's actor number, or a filler's id (FillerSeats.h) for a
+    // computer-driven player's character, which the master owns. Set before Awake.
+    int32_t seatId = 0;
+    bool isFiller = false;
+    // Re-created by a new master after the old one left: it carries on rather than starting afresh.
+    bool isRestored = false;
+    float restoredHp = 0.0f;
+    // A filler's command on its owner's peer (its brain); a person's character takes the World's source.
+    std::function<CharCommand(const CharHandler&)> fillerCommand;
 
     bool IsHuman() const { return charData.charType == CharType::Human; }
     CharType GetCharType() const { return charData.charType; }

@@ -16,8 +16,12 @@ namespace moorwake::game {
 
 void CharHandler::Drive() {
     CharCommand command;
-    if (const auto* source = world().FindService<CharCommandSource>(); source != nullptr && source->next)
+    if (isFiller) {
+        if (fillerCommand) command = fillerCommand(*this);
+    } else if (const auto* source = world().FindService<CharCommandSource>();
+               source != nullptr && source->next) {
         command = source->next(*this);
+    }
     rig = TurnSight(rig, command.sightYaw, command.sightPitch, static_cast<float>(charData.sightTopLimit),
                     static_cast<float>(charData.sightBottomLimit));
     if (command.pinch != 0.0f)

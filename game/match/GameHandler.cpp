@@ -53,6 +53,7 @@ void GameHandler::Awake() {
     if (cfg.gameTimeOverride > 0) settings.gameTime = cfg.gameTimeOverride;
     if (cfg.gameWaitingTimeOverride > 0) settings.gameWaitingTime = cfg.gameWaitingTimeOverride;
     if (cfg.minPlayerCntOverride > 0) settings.minPlayerCnt = cfg.minPlayerCntOverride;
+    if (cfg.fillerWaitTimeOverride > 0) settings.fillerWaitTime = cfg.fillerWaitTimeOverride;
     minPlayerCnt = MinPlayersToStart(settings.minPlayerCnt, Services(world()).Statics().IsTest(),
                                      !Net().InRoom() || Net().Room().isVisible);
     state.clocks.waitingLength = settings.gameWaitingTime;
@@ -97,11 +98,11 @@ CharHandler* GameHandler::CharOf(int32_t actor) const {
 }
 
 void GameHandler::RegisterCharacter(CharHandler& character) {
-    charCtrlDic[character.ownerActor] = character.SelfRef<CharHandler>();
+    charCtrlDic[character.seatId] = character.SelfRef<CharHandler>();
 }
 
 void GameHandler::UnregisterCharacter(CharHandler& character) {
-    auto it = charCtrlDic.find(character.ownerActor);
+    auto it = charCtrlDic.find(character.seatId);
     if (it != charCtrlDic.end() && (it->second.Get() == &character || !it->second)) charCtrlDic.erase(it);
 }
 
@@ -299,7 +300,7 @@ void GameHandler::OnKill(CharHandler&, DeathType) {
 }
 
 void GameHandler::OnDeath(CharHandler& character, DeathType deathType) {
-    if (character.isMine) OnDeathMyChar.Invoke();
+    if (character.isMine && !character.isFiller) OnDeathMyChar.Invoke();
     OnDeathPlayer.Invoke(character, deathType);
 }
 

@@ -50,7 +50,7 @@ class GameHandler : public engine::Component {
     int32_t DinoTime() const { return state.clocks.dinoTime; }
     const std::string& TimerText() const { return timerText; }
 
-    // Characters present in the scene, by owner actor.
+    // Characters present in the scene, by seat: the owner's actor, or a filler's id.
     CharHandler* DinoChar() const;
     CharHandler* MyChar() const;
     CharHandler* CharOf(int32_t actor) const;
@@ -141,7 +141,7 @@ class GameHandler : public engine::Component {
     engine::Ref<ObjectPooler> objPooler;
     engine::Ref<engine::GameObject> dinoJailTube;
     engine::Ref<CharHandler> myCharCtrl;
-    std::map<int32_t, engine::Ref<CharHandler>> charCtrlDic; // by owner actor
+    std::map<int32_t, engine::Ref<CharHandler>> charCtrlDic; // by seat
     std::map<uint8_t, engine::Ref<Item>> droppedItemObjects; // the registry's pooled objects
     TimeEvents timeEvents;
     std::string timerText; // what the clock label shows

@@ -341,9 +341,17 @@ void GameNetworkMgr::FindCharObj() {
         const CharHandler* ch = Rules().CharOf(p.actorNumber);
         if (ch == nullptr) continue;
         seen.push_back({p, ch->IsHuman(), ch->isDeath});
-        profileIcons[p.actorNumber] = ch->isDeath     ? SpriteType::Icon_Profile_RIP
-                                      : ch->IsHuman() ? SpriteType::Icon_Profile_Human
-                                                      : SpriteType::Icon_Profile_Dino;
+    }
+    // The fillers' characters stand for their seats like anyone's.
+    for (const auto& f : Rules().State().fillerList) {
+        if (const CharHandler* ch = Rules().CharOf(f.actorNumber))
+            seen.push_back({f, ch->IsHuman(), ch->isDeath});
+    }
+    for (const auto& c : seen) {
+        const CharHandler* ch = Rules().CharOf(c.player.actorNumber);
+        profileIcons[c.player.actorNumber] = ch->isDeath     ? SpriteType::Icon_Profile_RIP
+                                             : ch->IsHuman() ? SpriteType::Icon_Profile_Human
+                                                             : SpriteType::Icon_Profile_Dino;
     }
     Rules().Apply([&](MatchState& s) { RebuildRoster(s, seen); });
 }
@@ -505,7 +513,7 @@ void GameNetworkMgr::OnDeadPlayer(CharHandler& character, DeathType deathType) {
         EndGame(GameEndReason::human_win);
         return;
     }
-    const int32_t actor = character.ownerActor;
+    const int32_t actor = character.seatId;
     const PlayerList& players = Rules().State().playUserList;
     auto it = std::find_if(players.begin(), players.end(),
                            [&](const netsvc::Player& p) { return p.actorNumber == actor; });

@@ -48,7 +48,11 @@ class GameNetworkMgr : public engine::Component {
     bool IsMasterClient() const;
     bool IsPublicRoom() const;
     uint8_t PlayerCount() const;
-    bool IsSatisfyPlayerCnt() const { return PlayerCount() >= Rules().MinPlayerCnt(); }
+    // Seats count the room's people and the seated fillers (Fillers.h).
+    bool IsSatisfyPlayerCnt() const {
+        return PlayerCount() + Rules().State().fillerList.size() >=
+               static_cast<size_t>(Rules().MinPlayerCnt());
+    }
     uint8_t PlayerCnt() const { return static_cast<uint8_t>(Rules().State().playUserList.size()); }
     uint8_t SurviveHumanCnt() const { return static_cast<uint8_t>(Rules().State().humanPlayerList.size()); }
     const SpawnPoints& Points() const { return points; }

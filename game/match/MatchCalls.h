@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/boot/Enums.h"
+#include "game/match/FillerSeats.h"
 #include "game/net/NetArgs.h"
 
 #include <limits>
@@ -83,7 +84,9 @@ struct DinoTimerCompleteCall {
                                           CallSender::Master};
     int32_t actorNumber = 0;
     static constexpr auto Fields() {
-        return std::tuple(Field(&DinoTimerCompleteCall::actorNumber, 1, std::numeric_limits<int32_t>::max()));
+        // A filler's seat (-1 to -MAX_FILLERS) may be chosen as well as a person's actor.
+        return std::tuple(
+            Field(&DinoTimerCompleteCall::actorNumber, -MAX_FILLERS, std::numeric_limits<int32_t>::max()));
     }
 };
 

@@ -28,10 +28,12 @@ void MatchEventLog::Awake() {
     if (mgr == nullptr || gh == nullptr) return;
     subs.push_back(
         mgr->OnChangeGameState.Subscribe([this](GameState s) { Write("state " + std::string(ToName(s))); }));
-    subs.push_back(
-        mgr->OnDinoChosen.Subscribe([this](int32_t actor) { Write("dino " + std::to_string(actor)); }));
+    subs.push_back(mgr->OnDinoChosen.Subscribe([this, gh](int32_t actor) {
+        Write("dino " + std::to_string(actor));
+        Write("fillers " + std::to_string(gh->State().fillerList.size()));
+    }));
     subs.push_back(gh->OnDeathPlayer.Subscribe([this](CharHandler& c, DeathType t) {
-        Write("death " + std::to_string(c.ownerActor) + " " + std::string(ToName(t)));
+        Write("death " + std::to_string(c.seatId) + " " + std::string(ToName(t)));
     }));
     subs.push_back(gh->OnGameEndWithResult.Subscribe([this](const RewardInfo& r) {
         Write("reward win " + std::to_string(r.isWin ? 1 : 0) + " exp " + std::to_string(r.rewardExp) +

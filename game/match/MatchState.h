@@ -42,6 +42,9 @@ struct MatchState {
     PlayerList humanPlayerList; // living humans
     PlayerList deadPlayerList;
     PlayerList startHumanPlayerList; // the humans when the roles were set
+    // Computer-driven players seated for the coming or current match (ids of FillerSeats.h); their
+    // characters are the master's. They are in the lists above like anyone else.
+    PlayerList fillerList;
     std::vector<PlayerAttribute> dinoPlayerAttributeList;
     uint8_t startedPlayerCnt = 0;
     int32_t dinoActor = 0; // 0 until the T-Rex is chosen
@@ -64,6 +67,8 @@ struct MatchSettings {
     int32_t gameTime = 190;
     int32_t gameWaitingTime = 30;
     int32_t dinoWaitingTime = 10;
+    // Seconds a listed room's master waits with fewer than minPlayerCnt people before it seats fillers.
+    int32_t fillerWaitTime = 20;
 };
 
 } // namespace moorwake::game

@@ -1,6 +1,7 @@
 // The match state's rules: admission, phases, roster, roles, deaths and departures, zones, clocks, result.
 #include "game/match/MatchStateRules.h"
 
+#include "game/match/FillerSeats.h"
 #include "game/match/MatchRules.h"
 
 #include <algorithm>
@@ -169,6 +170,7 @@ void StartOver(MatchState& s) {
     s.gameState = GameState::None;
     s.announcedPhase = GameState::None;
     s.playUserList.clear();
+    s.fillerList.clear();
     s.dinoActor = 0;
     ClearItems(s);
 }
@@ -279,25 +281,33 @@ void KeepResult(MatchState& s, RewardInfo result) {
 }
 
 RewardInfo ComputeResult(const MatchState& s, const ResultInput& in) {
+    // Fillers play but are never counted: the lists, the player count and the kills are the people's.
     std::vector<PlayerAttribute> alive;
     std::vector<PlayerAttribute> notAlive;
-    for (const auto& p : s.startHumanPlayerList)
+    for (const auto& p : PeopleOf(s.startHumanPlayerList))
         (Contains(s.humanPlayerList, p.actorNumber) ? alive : notAlive).push_back({p.nickname, p.userId});
     const PlayerAttribute me{in.me.nickname, in.me.userId};
     const auto& dinos = s.dinoPlayerAttributeList;
     const bool isDino = std::find(dinos.begin(), dinos.end(), me) != dinos.end();
     const bool isDead = std::find(notAlive.begin(), notAlive.end(), me) != notAlive.end();
+    // Seats never change once the match starts, so the people who started are the seats less the fillers.
+    const auto people = static_cast<uint8_t>(std::max<int32_t>(
+        0, static_cast<int32_t>(s.startedPlayerCnt) - static_cast<int32_t>(s.fillerList.size())));
+    const size_t deadPeople = PeopleOf(s.deadPlayerList).size();
     RewardInput reward;
     reward.isWin = in.isWin;
     reward.isDino = isDino;
     reward.isDead = isDead;
-    reward.startedPlayerCnt = s.startedPlayerCnt;
-    reward.dinoKillCnt = in.dinoKillCnt;
-    reward.deadPlayerCnt = s.deadPlayerList.size();
-    reward.aliveHumanCnt = s.humanPlayerList.size();
+    reward.startedPlayerCnt = people;
+    // The T-Rex's kills count people only: with fillers in the match, no more than the people who died.
+    reward.dinoKillCnt = in.dinoKillCnt < 0 || s.fillerList.empty()
+                             ? in.dinoKillCnt
+                             : std::min(in.dinoKillCnt, static_cast<int32_t>(deadPeople));
+    reward.deadPlayerCnt = deadPeople;
+    reward.aliveHumanCnt = PeopleOf(s.humanPlayerList).size();
     const RewardOutput out = ComputeReward(reward);
-    return RewardInfo(in.isWin, !isDino, isDead, in.me, s.startedPlayerCnt, s.dinoPlayerAttributeList, alive,
-                      notAlive, out.exp, out.corn);
+    return RewardInfo(in.isWin, !isDino, isDead, in.me, people, s.dinoPlayerAttributeList, alive, notAlive,
+                      out.exp, out.corn);
 }
 
 } // namespace moorwake::game

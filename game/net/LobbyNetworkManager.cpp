@@ -5,6 +5,7 @@
 #include "game/boot/DataPool.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
+#include "game/match/PracticeRequest.h"
 #include "game/net/NetworkService.h"
 #include "game/ui/lobby/LobbyUiMgr.h"
 #include "netsvc/protocol/ErrorCode.h"
@@ -12,6 +13,8 @@
 #include <spdlog/logger.h>
 
 #include <cstdio>
+
+#include <utility>
 
 namespace moorwake::game {
 
@@ -69,7 +72,13 @@ void LobbyNetworkManager::ConnectServer(const ConnectBehaviorEnum& behavior) {
     ConnectServer(ConnectBehaviorFromInt(behavior.connectBehavior, "connectBehavior"));
 }
 
+void LobbyNetworkManager::ConnectPractice() {
+    practiceAsked = true;
+    ConnectServer(ConnectBehavior::CreatePrivateRoom);
+}
+
 void LobbyNetworkManager::ConnectServer(ConnectBehavior behavior) {
+    const bool practice = std::exchange(practiceAsked, false);
     const AppConfig& cfg = Services(world()).Config();
     if (cfg.internetReachable && !cfg.internetReachable()) {
         Notice("NOTICE_CONTENT_INTERNET_DISCONNECTED");
@@ -84,6 +93,7 @@ void LobbyNetworkManager::ConnectServer(ConnectBehavior behavior) {
     }
     connectBehavior = behavior;
     requestPending = true;
+    world().Service<PracticeRequest>().requested = practice;
     lastRegion = ServerCodeToRegion(Services(world()).Statics().ServerCode());
     const std::string& userId = net.Client().UserId();
     net.Client().ConnectUsingSettings(appVersion, lastRegion, net.Client().Nickname(), userId);

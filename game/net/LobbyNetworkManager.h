@@ -41,6 +41,8 @@ class LobbyNetworkManager : public engine::Component {
 
     void ConnectServer(const ConnectBehaviorEnum& behavior);
     void ConnectServer(ConnectBehavior behavior);
+    // A practice match: a private room of its own where fillers join at once (PracticeRequest.h).
+    void ConnectPractice();
     void CancelBehavior();
     void DisconnectServer();
     void JoinRandomRoom();
@@ -66,6 +68,7 @@ class LobbyNetworkManager : public engine::Component {
 
     // A button's request is under way (from the press until a room is joined, a notice or a cancel).
     bool requestPending = false;
+    bool practiceAsked = false;  // the request under way is a practice match
     bool creatingListed = false; // the room being created is listed (random) rather than private
     int createAttempts = 0;      // names tried for the room being created
     std::vector<engine::Subscription> subs;

@@ -65,13 +65,13 @@ void NetworkService::RegisterPrefab(const std::string& prefab, PrefabBuilder bui
 }
 
 engine::GameObject* NetworkService::Instantiate(const std::string& prefab, const netsvc::Vec3& position,
-                                                const netsvc::Quat& rotation) {
+                                                const netsvc::Quat& rotation, netsvc::ValueList data) {
     auto it = prefabs.find(prefab);
     if (it == prefabs.end() || !client->InRoom()) return nullptr;
-    const int32_t viewId = client->Instantiate(prefab, position, rotation);
+    const int32_t viewId = client->Instantiate(prefab, position, rotation, data);
     if (viewId == 0) return nullptr;
-    netsvc::NetObjectInfo info{viewId, client->LocalActor(),       prefab, position, rotation,
-                               {},     client->ServerTimestampMs()};
+    netsvc::NetObjectInfo info{viewId,          client->LocalActor(),       prefab, position, rotation,
+                               std::move(data), client->ServerTimestampMs()};
     engine::GameObject& obj = it->second(world, info);
     objectsByView[viewId] = obj.SelfRef();
     return &obj;

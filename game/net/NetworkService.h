@@ -40,7 +40,7 @@ class NetworkService final {
     void RegisterPrefab(const std::string& prefab, PrefabBuilder builder);
     // Instantiates over the network and builds the local copy; nullptr when not in a room.
     engine::GameObject* Instantiate(const std::string& prefab, const netsvc::Vec3& position,
-                                    const netsvc::Quat& rotation);
+                                    const netsvc::Quat& rotation, netsvc::ValueList data = {});
     // Destroys an own networked object over the network and its local copy.
     void Destroy(int32_t viewId);
     engine::GameObject* FindObject(int32_t viewId) const;

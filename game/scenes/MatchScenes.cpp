@@ -23,6 +23,8 @@
 #include "game/character/CharTargetMarker.h"
 #include "game/map/MapNavigation.h"
 #include "game/map/MapPhysics.h"
+#include "game/match/FillerCalls.h"
+#include "game/match/Fillers.h"
 #include "game/match/GameHandler.h"
 #include "game/match/GameNetworkMgr.h"
 #include "game/match/MatchEventLog.h"
@@ -36,6 +38,7 @@
 
 #include <spdlog/logger.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -98,7 +101,18 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
         jaws.AddComponent<CharAttackOffset>();
     }
     obj.AddComponent<CharNetState>();
-    obj.AddComponentWith<CharHandler>([&](CharHandler& c) { c.charData = data; });
+    // A filler's character says whose seat it is; any other data (or none) is a person's character.
+    const std::optional<FillerCharData> filler =
+        info.data.empty() ? std::nullopt : ReadCall<FillerCharData>(info.data);
+    obj.AddComponentWith<CharHandler>([&](CharHandler& c) {
+        c.charData = data;
+        if (!filler) return;
+        c.isFiller = true;
+        c.seatId = filler->fillerId;
+        c.nickname = filler->nickname;
+        c.isRestored = filler->restored;
+        c.restoredHp = filler->hp;
+    });
     // After the character: they follow its events and modifiers.
     obj.AddComponent<CharArrow>();
     obj.AddComponent<CharEffects>();
@@ -157,6 +171,10 @@ void BuildGameScene(engine::World& world) {
         m.Setup({gh.SelfRef<GameHandler>(), pooler.SelfRef<ObjectPooler>(), spawns.SelfRef(), foods.SelfRef(),
                  potions.SelfRef(), teleports.SelfRef(), &Net(world)});
     });
+    mgr.AddComponentWith<Fillers>([&](Fillers& f) {
+        f.Setup({gh.SelfRef<GameHandler>(), mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>(),
+                 &Net(world)});
+    });
     world.CreateObject("MatchEventLog").AddComponent<MatchEventLog>();
     BuildMatchExit(world, gh);
     BuildMatchHud(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>(), &map);
@@ -185,6 +203,12 @@ void BuildLobbyMatchmaking(engine::World& world) {
     button("RandomMatchBtn", ConnectBehavior::JoinRandomRoom);
     button("CreatePrivateRoomBtn", ConnectBehavior::CreatePrivateRoom);
     button("JoinPrivateRoomBtn", ConnectBehavior::JoinPrivateRoom);
+    auto& practice = world.CreateObject("PracticeMatchBtn").AddComponent<engine::Button>();
+    auto lobbyRef = lobby.SelfRef<LobbyNetworkManager>();
+    auto& bindings = practice.gameObject().AddComponent<SceneBindings>();
+    bindings.subs.push_back(practice.onClick.Subscribe([lobbyRef] {
+        if (lobbyRef) lobbyRef->ConnectPractice();
+    }));
 }
 
 void InstallMatch(engine::World& world) {

@@ -22,7 +22,8 @@ struct ClientRun {
     std::filesystem::path logFile;
 };
 
-ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t serverPort, int minPlayers = 4) {
+ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t serverPort, int minPlayers = 4,
+                      const std::vector<std::string>& extra = {}) {
     ClientRun run;
     run.dataDir = root / ("client" + std::to_string(index));
     run.logFile = root / ("client" + std::to_string(index) + ".log");
@@ -48,6 +49,7 @@ ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t ser
                                   "eng",
                                   "--data-dir",
                                   run.dataDir.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, run.logFile.c_str(),
@@ -216,6 +218,37 @@ TEST(HeadlessMatch, FiveClientsArrivingWithinASecondAllPlayTheMatchTheyFill) {
         EXPECT_EQ(lines["dino"], dino) << c.logFile;
         EXPECT_EQ(lines["end"], end) << c.logFile;
     }
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+TEST(HeadlessMatch, OnePersonAloneGetsFillersAndPlaysTheMatchToARealEnd) {
+    const auto root = testkit::FreshDir("headless-fillers");
+    const Profile fresh = ReadProfile(root / "fresh");
+    netsvc::test::ServerProcess server;
+    ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1"}));
+    // Four seats, one person: after a 2-s wait three fillers join and the match is played.
+    ClientRun me = StartClient(root, 0, server.port, 4, {"--filler-wait", "2"});
+    ASSERT_GT(me.pid, 0);
+    EXPECT_EQ(WaitExit(me.pid, std::chrono::seconds(120)), 0) << me.logFile;
+    EXPECT_EQ(server.Stop(), 0);
+
+    auto lines = MatchLines(me.logFile);
+    ASSERT_TRUE(lines.count("fillers") && lines.count("dino") && lines.count("end") && lines.count("reward"))
+        << "incomplete log " << me.logFile;
+    EXPECT_EQ(lines["fillers"], "3");
+    const std::string& end = lines["end"];
+    EXPECT_TRUE(end == "time_end" || end == "dino_win" || end == "human_win") << end;
+    std::istringstream reward(lines["reward"]);
+    std::string w, e, k;
+    int win = 0;
+    int32_t exp = 0;
+    int32_t corn = 0;
+    reward >> w >> win >> e >> exp >> k >> corn;
+    EXPECT_GT(exp, 0);
+    const Profile after = ReadProfile(me.dataDir);
+    EXPECT_EQ(after.exp, fresh.exp + exp);
+    EXPECT_EQ(after.corn, fresh.corn + corn);
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
 }

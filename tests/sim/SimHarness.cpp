@@ -130,6 +130,7 @@ SimPeer& SimHarness::AddPeer(const std::function<void(game::AppConfig&)>& tweak)
     cfg.minPlayerCntOverride = options.minPlayerCnt;
     cfg.gameTimeOverride = options.gameTime;
     cfg.gameWaitingTimeOverride = options.gameWaitingTime;
+    cfg.fillerWaitTimeOverride = options.fillerWaitTime;
     if (tweak) tweak(cfg);
     const std::string tag = "P" + std::to_string(nextTag++);
     peers.push_back(std::make_unique<SimPeer>(*this, tag, nextSeed, std::move(cfg)));
@@ -209,7 +210,8 @@ std::string CompareMatchStates(const game::MatchState& a, int64_t aClockMs, cons
     for (const std::string& diff : {lists("playUserList", a.playUserList, b.playUserList),
                                     lists("dinoPlayerList", a.dinoPlayerList, b.dinoPlayerList),
                                     lists("humanPlayerList", a.humanPlayerList, b.humanPlayerList),
-                                    lists("deadPlayerList", a.deadPlayerList, b.deadPlayerList)}) {
+                                    lists("deadPlayerList", a.deadPlayerList, b.deadPlayerList),
+                                    lists("fillerList", a.fillerList, b.fillerList)}) {
         if (!diff.empty()) return diff;
     }
     if (a.isHaveFoodItem != b.isHaveFoodItem) return "food zone flags";

@@ -79,6 +79,7 @@ struct SimOptions {
     int minPlayerCnt = 2;       // the scene's value for listed rooms
     int gameTime = 0;           // 0: the scene's 190 s
     int gameWaitingTime = 0;    // 0: the scene's 30 s
+    int fillerWaitTime = 0;     // 0: the scene's 20 s
     double frameSeconds = 0.02; // 50 frames a second
 };
 

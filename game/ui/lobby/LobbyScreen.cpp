@@ -138,7 +138,11 @@ void BuildMatchmakingCard(kit::Kit& ui, engine::World& world, engine::Transform&
     ui.AliasLabel("PrivateRoomCaption", &t, TopLeft(40, 218, 680, 50), "LOBBY_BTN_PRIVATE_ROOM",
                   theme::CAPTION, theme::MUTED);
     if (auto* create = world.Find("CreatePrivateRoomBtn")) {
-        ui.DressButton(*create, &t, TopLeft(40, 280, 680, 116), "LOBBY_BTN_CREATE_ROOM", theme::icon::PLUS,
+        ui.DressButton(*create, &t, TopLeft(40, 280, 330, 116), "LOBBY_BTN_CREATE_ROOM", theme::icon::PLUS,
+                       ButtonKind::Secondary);
+    }
+    if (auto* practice = world.Find("PracticeMatchBtn")) {
+        ui.DressButton(*practice, &t, TopLeft(390, 280, 330, 116), "LOBBY_BTN_PRACTICE", theme::icon::RANDOM,
                        ButtonKind::Secondary);
     }
     if (auto* code = world.Find("RoomCodeInput")) {

@@ -108,8 +108,4 @@ SpriteType ProfileIconOf(bool isHuman, bool isDead) {
     return isHuman ? SpriteType::Icon_Profile_Human : SpriteType::Icon_Profile_Dino;
 }
 
-bool ShowsBotMark(const netsvc::Player&) {
-    return false;
-}
-
 } // namespace moorwake::game

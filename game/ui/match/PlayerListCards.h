@@ -69,9 +69,4 @@ class PlayerListCards {
 // The card icon of a player's character as this peer sees it.
 SpriteType ProfileIconOf(bool isHuman, bool isDead);
 
-// Whether a room player is a filler the game plays in a person's place, which its card marks as a bot.
-// The room's player entries do not tell fillers apart yet, so this is false for every player until they do;
-// the card and its drawing already carry the mark.
-bool ShowsBotMark(const netsvc::Player& player);
-
 } // namespace moorwake::game

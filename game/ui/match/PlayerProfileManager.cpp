@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/character/CharHandler.h"
+#include "game/match/FillerSeats.h"
 #include "game/match/GameHandler.h"
 #include "game/match/GameNetworkMgr.h"
 #include "game/net/NetworkIdentity.h"
@@ -68,11 +69,8 @@ void PlayerProfileManager::Start() {
     if (NetworkService* net = Net()) {
         subs.push_back(net->OnPlayerEnteredRoom.Subscribe(
             [this](const netsvc::Player& p) { cards.CreateProfile(p.actorNumber, p.nickname); }));
-        subs.push_back(net->OnPlayerLeftRoom.Subscribe([this](const netsvc::Player& p) {
-            if (const PlayerProfile* card = cards.Find(p.actorNumber))
-                seenCharacter[static_cast<size_t>(card - cards.Profiles().data())] = 0;
-            cards.RemoveProfile(p.actorNumber);
-        }));
+        subs.push_back(
+            net->OnPlayerLeftRoom.Subscribe([this](const netsvc::Player& p) { Forget(p.actorNumber); }));
         if (net->InRoom()) {
             for (const auto& p : net->Room().players)
                 cards.CreateProfile(p.actorNumber, p.nickname);
@@ -105,11 +103,26 @@ void PlayerProfileManager::Update() {
     Draw();
 }
 
+// Fillers take no place in the room: their cards follow the match's seated fillers, with the bot mark.
 void PlayerProfileManager::FollowRoom() {
-    NetworkService* net = Net();
-    if (net == nullptr || !net->InRoom()) return;
-    for (const auto& p : net->Room().players)
-        cards.SetFiller(p.actorNumber, ShowsBotMark(p));
+    const GameHandler* gh = gameHandler.Get();
+    if (gh == nullptr) return;
+    const PlayerList& fillers = gh->State().fillerList;
+    for (const PlayerProfile& card : cards.Profiles()) {
+        if (!card.active || !IsFillerId(card.actor)) continue;
+        const bool seated = std::any_of(fillers.begin(), fillers.end(),
+                                        [&](const netsvc::Player& f) { return f.actorNumber == card.actor; });
+        if (!seated) Forget(card.actor);
+    }
+    for (const auto& f : fillers) {
+        if (cards.CreateProfile(f.actorNumber, f.nickname)) cards.SetFiller(f.actorNumber, true);
+    }
+}
+
+void PlayerProfileManager::Forget(int32_t actor) {
+    if (const PlayerProfile* card = cards.Find(actor))
+        seenCharacter[static_cast<size_t>(card - cards.Profiles().data())] = 0;
+    cards.RemoveProfile(actor);
 }
 
 // A character this peer had not seen yet (created, or found by a watcher that joined late) shows what it

@@ -50,6 +50,8 @@ class PlayerProfileManager : public engine::Component {
   private:
     NetworkService* Net() const;
     void FollowRoom();
+    // Frees a leaver's card for the next arrival.
+    void Forget(int32_t actor);
     void FollowCharacters();
     void Draw();
 

@@ -321,6 +321,7 @@ TEST(LobbyOptions, ControlsWriteTheOptionsAndQualitySetsTheRenderSizeOnSave) {
     c.Get<engine::Toggle>("OptionLanguage_kor").SetIsOn(true);
     EXPECT_EQ(s.LanguageHeader(), LanguageCode::kor);
     EXPECT_EQ(c.Get<engine::Text>("CreatePrivateRoomBtnTxt").text, c.Alias("LOBBY_BTN_CREATE_ROOM"));
+    EXPECT_EQ(c.Get<engine::Text>("PracticeMatchBtnTxt").text, "연습");
     EXPECT_EQ(c.Get<engine::Text>("OptionServer_euTxt").text, "유럽");
     EXPECT_EQ(quality.options[3], c.Alias("OPTION_GRAPHICS_LOW"));
     c.Get<engine::Toggle>("OptionServer_eu").SetIsOn(true);

@@ -1,0 +1,103 @@
+// Filler seats without a scene: how many a match wants, seating and giving seats up, and a result that
+// counts only the people.
+#include "game/match/FillerSeats.h"
+#include "game/match/MatchStateRules.h"
+
+#include <gtest/gtest.h>
+
+namespace moorwake::game {
+namespace {
+
+netsvc::Player P(int32_t actor) {
+    netsvc::Player p;
+    p.actorNumber = actor;
+    p.nickname = "P" + std::to_string(actor);
+    p.userId = "u" + std::to_string(actor);
+    return p;
+}
+
+TEST(FillerSeats, IdsNeverClashWithActorNumbers) {
+    for (int32_t id = -1; id >= -MAX_FILLERS; --id)
+        EXPECT_TRUE(IsFillerId(id)) << id;
+    for (int32_t id : {0, 1, 6, 1000, -MAX_FILLERS - 1})
+        EXPECT_FALSE(IsFillerId(id)) << id;
+}
+
+TEST(FillerSeats, FillersFillOnlyTheSeatsPeopleLeaveAfterTheWait) {
+    struct Case {
+        int32_t people, seats;
+        bool waited;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {1, 4, false, 0}, // before the wait nobody is seated
+        {1, 4, true, 3},  {3, 4, true, 1},
+        {4, 4, true, 0},  {6, 4, true, 0}, // people beyond the seats never make room for anyone
+        {0, 6, true, 5},                   // at most MAX_FILLERS
+        {1, 0, true, 0},                   // a private room that is no practice has no seats to fill
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FillersWanted(c.people, c.seats, c.waited), c.expected) << c.people << "/" << c.seats;
+}
+
+TEST(FillerSeats, SeatsFollowTheCallsAndAreFixedOnceTheCountdownStarts) {
+    MatchState s;
+    AddToMatch(s, P(1));
+    EXPECT_EQ(FreeFillerId(s), -1);
+    EXPECT_TRUE(SeatFiller(s, FillerPlayer(-1, "Fern10")));
+    EXPECT_FALSE(
+        SeatFiller(s, FillerPlayer(-1, "Fern10"))); // a repeated seat (a new master's) changes nothing
+    EXPECT_FALSE(SeatFiller(s, P(2)));              // a person is no filler
+    EXPECT_TRUE(SeatFiller(s, FillerPlayer(-2, "Moss11")));
+    EXPECT_EQ(FreeFillerId(s), -3);
+    EXPECT_EQ(s.playUserList.size(), 3u);
+    EXPECT_TRUE(UnseatFiller(s, -1));
+    EXPECT_FALSE(UnseatFiller(s, -1));
+    EXPECT_EQ(FreeFillerId(s), -1);
+    EXPECT_EQ(s.playUserList.size(), 2u);
+    AnnounceStart(s);
+    EXPECT_FALSE(UnseatFiller(s, -2));
+    EXPECT_EQ(s.fillerList.size(), 1u);
+    // Chosen as the T-Rex like anyone; a seat announced after the choice sits out the match.
+    StartRoster(s);
+    EXPECT_FALSE(ChooseRoles(s, -2).has_value());
+    EXPECT_EQ(s.dinoPlayerList[0].actorNumber, -2);
+    EXPECT_TRUE(SeatFiller(s, FillerPlayer(-3, "Reed12")));
+    EXPECT_EQ(s.playUserList.size(), 2u);
+    StartOver(s);
+    EXPECT_TRUE(s.fillerList.empty());
+}
+
+TEST(FillerSeats, TheResultCountsOnlyThePeople) {
+    // Two people (1 the T-Rex, 2 a human) and two filler humans; the T-Rex bit a filler and the person.
+    MatchState s;
+    AddToMatch(s, P(1));
+    AddToMatch(s, P(2));
+    SeatFiller(s, FillerPlayer(-1, "Fern10"));
+    SeatFiller(s, FillerPlayer(-2, "Moss11"));
+    StartRoster(s);
+    ChooseRoles(s, 1);
+    KeepRolesForReward(s);
+    RecordHumanDeath(s, FillerPlayer(-1, "Fern10"));
+    const RewardInfo human = ComputeResult(s, {P(2), true, 2});
+    EXPECT_EQ(human.startedPlayerCnt, 2);
+    EXPECT_EQ(human.rewardCorn, (2 * 50 + 250) / 1); // the living filler does not share the corn
+    ASSERT_EQ(human.humanPlayerAttributeList.size(), 1u);
+    EXPECT_EQ(human.humanPlayerAttributeList[0].nickname, "P2");
+    EXPECT_TRUE(human.deadPlayerAttributeList.empty());
+    RecordHumanDeath(s, P(2));
+    const RewardInfo dino = ComputeResult(s, {P(1), true, 2});
+    EXPECT_EQ(dino.rewardExp, 2 * 9);
+    EXPECT_EQ(dino.rewardCorn, 150); // one person bitten; the filler's bite earns nothing
+    // Without fillers the kills count as they always did.
+    MatchState people;
+    for (int32_t a : {1, 2, 3})
+        AddToMatch(people, P(a));
+    StartRoster(people);
+    ChooseRoles(people, 1);
+    KeepRolesForReward(people);
+    EXPECT_EQ(ComputeResult(people, {P(1), false, 2}).rewardCorn, 300);
+}
+
+} // namespace
+} // namespace moorwake::game
