@@ -121,6 +121,12 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
     if (data.charType == CharType::T_Rex) obj.AddComponent<CharTargetMarker>();
     return obj;
 }
+// Keeps a scene's button bindings for as long as the scene lives.
+class SceneBindings : public engine::Component {
+  public:
+    std::vector<engine::Subscription> subs;
+};
+
 // What the match screen's leave and result buttons act on; the HUD builds the buttons themselves.
 void BuildMatchExit(engine::World& world, GameHandler& gh) {
     world.CreateObject("MatchExit").AddComponentWith<MatchExit>([&](MatchExit& e) {

@@ -159,13 +159,13 @@ GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine
     // Top-left: the room code and the players in the room.
     auto& room =
         ui.Card("RoomCard", &canvas, Layout(kit::TopLeft(30, 24, 340, 80), kit::TopLeft(24, 24, 340, 80)));
-    hud.roomCodeTxt = ui.Label("RoomCodeTxt", &room.transform(), At({0.0f, 0.5f}, {110, 0}, {190, 60}), "",
+    hud.roomCodeTxt = ui.Label("RoomCodeTxt", &room.transform(), At({0.0f, 0.5f}, {20, 0}, {180, 60}), "",
                                theme::BODY, theme::CORN)
                           .SelfRef<engine::Text>();
-    ui.Icon("UserNumIcon", &room.transform(), At({1.0f, 0.5f}, {-110, 0}, {44, 44}), ICON_USERS, 32,
+    ui.Icon("UserNumIcon", &room.transform(), At({1.0f, 0.5f}, {-84, 0}, {44, 44}), ICON_USERS, 32,
             theme::MUTED);
     hud.userNumTxt =
-        ui.Label("UserNumTxt", &room.transform(), At({1.0f, 0.5f}, {-50, 0}, {70, 60}), "0", theme::NUMBER)
+        ui.Label("UserNumTxt", &room.transform(), At({1.0f, 0.5f}, {-12, 0}, {70, 60}), "0", theme::NUMBER)
             .SelfRef<engine::Text>();
     // Top centre: the clock, the waiting line and the timed notice.
     auto& clock = ui.Card("TimerCard", &canvas, At({0.5f, 1.0f}, {0, -24}, {260, 96}));
