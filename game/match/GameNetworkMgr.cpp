@@ -170,7 +170,10 @@ void GameNetworkMgr::RegisterCalls() {
     id.On<CreatePlayerCall>([this](const auto&, const CallContext& ctx) { OnCreatePlayer(ctx); });
     id.On<DinoTimerCompleteCall>([this](const auto& c, const auto&) { DinoTimerComplete(c.actorNumber); });
     id.On<DinoTimerCancelCall>([this](const auto& c, const auto&) { OnDinoTimerCancel(c); });
-    id.On<CreateItemToZoneCall>([this](const auto& c, const auto&) { GenerateItemToZone(c); });
+    id.On<CreateItemToZoneCall>(
+        [this](const auto& c, const CallContext& ctx) { GenerateItemToZone(c, ctx.serverTimeMs); });
+    id.On<ExpireItemInZoneCall>(
+        [this](const auto& c, const auto&) { zones.Expire(Rules(), objPooler.Get(), c); });
     id.On<GameEndCall>([this](const auto&, const auto&) { OnGameEndCall(); });
     id.On<ResetCompleteCall>([this](const auto& c, const auto&) { OnResetComplete(c); });
     id.On<SendChatCall>([this](const auto& c, const CallContext& ctx) { OnChat(c, ctx); });
@@ -493,11 +496,19 @@ void GameNetworkMgr::CreateItemToZone(ItemGroup group) {
     if (auto call = zones.Draw(group, Services(world()).Data(), world().Rand())) Identity().Send(*call);
 }
 
-void GameNetworkMgr::GenerateItemToZone(const CreateItemToZoneCall& call) {
-    if (auto zone = zones.Place(Rules(), objPooler.Get(), call)) {
+void GameNetworkMgr::GenerateItemToZone(const CreateItemToZoneCall& call, int64_t placedAtMs) {
+    if (auto zone = zones.Place(Rules(), objPooler.Get(), call, placedAtMs)) {
         OnItemPlaced.Invoke(*zone, static_cast<ItemGroup>(call.itemGroupIdx),
                             static_cast<ItemType>(call.itemTypeIdx));
     }
+}
+
+void GameNetworkMgr::FixedUpdate() {
+    // The master ends the zone items' lives for everyone; a new master goes on with the times every peer
+    // kept.
+    if (!IsMasterClient()) return;
+    for (const ExpireItemInZoneCall& call : zones.DueExpiries(Net().Client().ServerTimestampMs()))
+        Identity().Send(call);
 }
 
 void GameNetworkMgr::RemoveItemByZone(uint8_t zone, ItemGroup group) {

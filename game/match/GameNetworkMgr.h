@@ -76,7 +76,8 @@ class GameNetworkMgr : public engine::Component {
     void SendSystemChat(const std::string& text, ColorType color);
     void GiveMaster();
     void CreateItemToZone(ItemGroup group);
-    void GenerateItemToZone(const CreateItemToZoneCall& call);
+    // Places an arriving item; `placedAtMs` is the server time of its call, which times its expiry.
+    void GenerateItemToZone(const CreateItemToZoneCall& call, int64_t placedAtMs = 0);
     void OnDeadPlayer(CharHandler& character, DeathType deathType);
     void EndGame(GameEndReason reason);
     void OnClockEnd();
@@ -93,6 +94,7 @@ class GameNetworkMgr : public engine::Component {
 
     void Awake() override;
     void Start() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;

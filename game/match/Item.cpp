@@ -41,19 +41,20 @@ engine::Routine Item::Expiry() {
     co_await engine::WaitRealSeconds(itemData.autoDestroyTime - 3.0f);
     shrinking = true;
     co_await engine::WaitRealSeconds(3.0);
+    if (isZoneItem) {
+        // Gone from sight, but the zone is the master's to free: its expiry call returns the item to the
+        // pool.
+        canGetItem = false;
+        transform().localScale = engine::Vec3(0.0f);
+        co_return;
+    }
     RemoveItem();
 }
 
 void Item::RemoveItem() {
     GameHandler* gh = GameHandler::GetInstance(world());
-    if (gh != nullptr) {
-        if (isZoneItem) {
-            gh->RemoveItemByZone(spawnZoneIdx, GetItemGroup());
-        } else {
-            gh->RemoveItem(spawnZoneIdx, GetItemGroup());
-        }
-    }
-    // Either path returns the item to its pool; a food dropped outside a zone has no registry entry.
+    if (gh != nullptr && !isZoneItem) gh->RemoveItem(spawnZoneIdx, GetItemGroup());
+    // Back to the pool in every case; a food dropped outside a zone has no registry entry.
     if (gameObject().ActiveSelf()) {
         if (auto* pooler = ObjectPooler::GetInstance(world())) pooler->RemoveItem(*this);
     }

@@ -32,7 +32,9 @@ class Item : public engine::Component {
     ItemType GetItemType() const { return itemData.itemType; }
     float FoodValue() const { return itemData.foodValue; }
 
-    // Takes the item out of the scene on this peer only.
+    // Takes the item out of the scene on this peer only. A dropped item also leaves the dropped-item
+    // registry; a zone item's zone stays taken until the pick-up's or the master's expiry call frees it in
+    // the server's order, so every peer's zones agree when the next spawn arrives.
     void RemoveItem();
     // A character touched the item (the physics contact calls this); true when it was taken.
     bool OnCharacterContact(CharHandler& character);

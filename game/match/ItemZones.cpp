@@ -1,4 +1,4 @@
-// Item zones: the master's draws and every peer's placing and releasing.
+// Item zones: the master's draws, every peer's placing and releasing, and the times of the lying items.
 #include "game/match/ItemZones.h"
 
 #include "engine/core/Random.h"
@@ -11,6 +11,8 @@
 #include "game/match/Probability.h"
 #include "game/match/SpawnPoints.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace moorwake::game {
@@ -19,6 +21,8 @@ void ItemZones::Build(const engine::Ref<engine::GameObject>& foodParent,
                       const engine::Ref<engine::GameObject>& potionParent) {
     foodZoneList = Descendants(foodParent);
     potionZoneList = Descendants(potionParent);
+    lyingFood.assign(foodZoneList.size(), std::nullopt);
+    lyingActive.assign(potionZoneList.size(), std::nullopt);
 }
 
 std::optional<CreateItemToZoneCall> ItemZones::Draw(ItemGroup group, DataPool& data,
@@ -47,7 +51,7 @@ std::optional<CreateItemToZoneCall> ItemZones::Draw(ItemGroup group, DataPool& d
 }
 
 std::optional<uint8_t> ItemZones::Place(GameHandler& rules, ObjectPooler* pooler,
-                                        const CreateItemToZoneCall& call) {
+                                        const CreateItemToZoneCall& call, int64_t placedAtMs) {
     const auto group = static_cast<ItemGroup>(call.itemGroupIdx);
     // The zone is taken in the state even where the scene lacks the object, so every peer's flags agree.
     const std::optional<uint8_t> zone =
@@ -56,6 +60,12 @@ std::optional<uint8_t> ItemZones::Place(GameHandler& rules, ObjectPooler* pooler
     const auto& zones = Zones(group);
     engine::GameObject* zoneObj = *zone < zones.size() ? zones[*zone].Get() : nullptr;
     Item* item = pooler != nullptr && zoneObj != nullptr ? pooler->GetItem(call.itemTypeIdx) : nullptr;
+    // Its time is kept even without the object, so the master still frees the zone when it runs out.
+    auto& lying = LyingIn(group);
+    if (*zone < lying.size()) {
+        const float lifetime = item != nullptr ? item->itemData.autoDestroyTime : ItemData{}.autoDestroyTime;
+        lying[*zone] = Lying{placedAtMs, std::llround(static_cast<double>(lifetime) * 1000.0), false};
+    }
     if (item == nullptr) return zone;
     item->transform().SetParent(&zoneObj->transform(), false);
     item->transform().localPosition = engine::Vec3(0.0f);
@@ -65,6 +75,9 @@ std::optional<uint8_t> ItemZones::Place(GameHandler& rules, ObjectPooler* pooler
 }
 
 void ItemZones::Release(GameHandler& rules, ObjectPooler* pooler, uint8_t zone, ItemGroup group) {
+    if (group == ItemGroup::Food || group == ItemGroup::Active) {
+        if (auto& lying = LyingIn(group); zone < lying.size()) lying[zone].reset();
+    }
     if (!rules.Apply([&](MatchState& s) { return ReleaseZone(s, group, zone); })) return;
     const auto& zones = Zones(group);
     Item* item = nullptr;
@@ -72,6 +85,28 @@ void ItemZones::Release(GameHandler& rules, ObjectPooler* pooler, uint8_t zone, 
         if (engine::GameObject* z = zones[zone].Get()) item = z->GetComponentInChildren<Item>();
     }
     if (item != nullptr && pooler != nullptr) pooler->RemoveItem(*item);
+}
+
+void ItemZones::Expire(GameHandler& rules, ObjectPooler* pooler, const ExpireItemInZoneCall& call) {
+    const auto group = static_cast<ItemGroup>(call.itemGroupIdx);
+    const auto& lying = LyingIn(group);
+    if (call.zone >= lying.size() || !lying[call.zone] || lying[call.zone]->placedAtMs != call.placedAtMs)
+        return;
+    Release(rules, pooler, call.zone, group);
+}
+
+std::vector<ExpireItemInZoneCall> ItemZones::DueExpiries(int64_t nowMs) {
+    std::vector<ExpireItemInZoneCall> due;
+    for (const ItemGroup group : {ItemGroup::Food, ItemGroup::Active}) {
+        auto& lying = LyingIn(group);
+        for (size_t zone = 0; zone < lying.size(); ++zone) {
+            auto& l = lying[zone];
+            if (!l || l->announced || nowMs < l->placedAtMs + l->lifetimeMs) continue;
+            l->announced = true;
+            due.push_back({static_cast<uint8_t>(zone), static_cast<uint8_t>(group), l->placedAtMs});
+        }
+    }
+    return due;
 }
 
 void ItemZones::ClearAll(engine::World& world, GameHandler& rules) {
@@ -86,6 +121,8 @@ void ItemZones::ClearAll(engine::World& world, GameHandler& rules) {
         item->RemoveItem();
     rules.Apply([](MatchState& s) { ClearItems(s); });
     rules.ClearDroppedItems();
+    std::fill(lyingFood.begin(), lyingFood.end(), std::nullopt);
+    std::fill(lyingActive.begin(), lyingActive.end(), std::nullopt);
 }
 
 } // namespace moorwake::game

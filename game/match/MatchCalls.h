@@ -116,6 +116,23 @@ struct CreateItemToZoneCall {
     }
 };
 
+// A zone item has lain out its time: the master says so, and every peer frees the zone in the server's order,
+// so the next spawn finds the same zones free everywhere. `placedAtMs` is the server time of the item's
+// placing: a word that comes after the item was already taken (and the zone refilled) frees nothing.
+struct ExpireItemInZoneCall {
+    static constexpr CallDeclaration DECL{"RPCExpireItemInZone", netsvc::RpcTarget::AllViaServer,
+                                          CallSender::Master};
+    uint8_t zone = 0;
+    uint8_t itemGroupIdx = 0;
+    int64_t placedAtMs = 0;
+    static constexpr auto Fields() {
+        return std::tuple(Field(&ExpireItemInZoneCall::zone, uint8_t{0}, uint8_t{255}),
+                          Field(&ExpireItemInZoneCall::itemGroupIdx, uint8_t{0}, uint8_t{1}),
+                          Field(&ExpireItemInZoneCall::placedAtMs, std::numeric_limits<int64_t>::min(),
+                                std::numeric_limits<int64_t>::max()));
+    }
+};
+
 // The receiver's match is over.
 struct GameEndCall : NoArgs {
     static constexpr CallDeclaration DECL{"RPCGameEnd", netsvc::RpcTarget::Player, CallSender::Master};

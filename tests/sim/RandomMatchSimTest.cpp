@@ -28,13 +28,7 @@ using game::GameState;
 class RandomMatch : public SimTest {};
 
 TEST_P(RandomMatch, TwoPlayersFromAnEmptyServerPlayTheWholeClock) {
-    SimOptions o = Options();
-    // Known fault, open: zone items expire on each peer's own timer, so over a lossy link a spawn that
-    // arrives near an expiry can land in another zone on one peer, and this whole-clock match then parts on
-    // the active-item zone flags (seen on two loaded cores). Mended when the master decides expiry; until
-    // then the clean link keeps every check of this match.
-    if (o.conditions.lossRate > 0.0) GTEST_SKIP() << "zone-item expiry is still each peer's own";
-    SimHarness h(o);
+    SimHarness h(Options());
     auto peers = JoinRandom(h, 2);
     SimPeer& first = *peers[0];
     SimPeer& second = *peers[1];
