@@ -357,7 +357,7 @@ TEST_P(DeathGhost, TheLastHumanBittenEndsTheMatchForTheTRex) {
         Drive(*p, [](SimPeer& peer, const CharHandler& me) {
             const CharHandler* rex = peer.Rules()->DinoChar();
             if (rex == nullptr || me.isDeath || peer.Rules()->State().isJailActive) return CharCommand{};
-            return Approach(me, rex->Position(), 3.0f);
+            return Approach(me, rex->Position(), 0.5f);
         });
     }
     ASSERT_TRUE(RunUntilEnded(h, m.peers, 95.0)) << log.Describe(m.dinoPeer);
