@@ -16,10 +16,4 @@ void DinoCage::FixedUpdate() {
     physics->Colliders().SetCageClosed(closed);
 }
 
-void DinoCage::OnDestroy() {
-    if (MapPhysics* physics = map.Get(); physics != nullptr && closed)
-        physics->Colliders().SetCageClosed(false);
-    closed = false;
-}
-
 } // namespace moorwake::game

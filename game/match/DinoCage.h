@@ -19,8 +19,8 @@ class DinoCage : public engine::Component {
     // Whether the bars stand now.
     bool IsClosed() const { return closed; }
 
+    // The bars go with the map's colliders when the scene ends.
     void FixedUpdate() override;
-    void OnDestroy() override;
 
   private:
     bool closed = false;
