@@ -356,6 +356,15 @@ TEST_P(DeathGhost, TheClockRunsOutWithEveryHumanAlive) {
     for (SimPeer* p : m.humans)
         EXPECT_TRUE(p->record.rewards.at(0).isWin) << p->tag;
     EXPECT_FALSE(m.dinoPeer->record.rewards.at(0).isWin);
+    // Each character is gone at the reset: its player watches with the free camera again.
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            return std::all_of(m.peers.begin(), m.peers.end(),
+                               [](SimPeer* p) { return p->record.gameResets == 1; });
+        },
+        6.0));
+    for (SimPeer* p : m.peers)
+        EXPECT_TRUE(p->World().Find("MainCamera")->GetComponent<game::GhostCamCtrl>()->Enabled()) << p->tag;
 }
 
 // The T-Rex hunts all five, who walk up to it once it is out: the last bite ends the match for it.
@@ -461,6 +470,85 @@ TEST_P(DeathGhost, AGrenadeKillsTheTRexAndTheHumansWin) {
     h.RunFor(0.5);
     ExpectSameEnd(m.peers, GameEndReason::human_win, log, 1);
     EXPECT_EQ(log.seen[m.peers[0]].at(0).actor, m.dino);
+}
+
+// Five players in a private room; the T-Rex eats one, then a sixth player arrives to watch. It has no
+// character, so its free camera flies where it steers it; it learns the buffered death and sees the eaten
+// human as a ghost, walking where every player sees it.
+TEST_P(DeathGhost, AWatcherArrivingAfterAMealFliesItsCameraAndSeesTheGhost) {
+    SimHarness h(Options());
+    SimPeer& master = h.AddPeer();
+    ASSERT_TRUE(master.Press("CreatePrivateRoomBtn"));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return master.InMatchScene() && master.State() == GameState::Ready; }, 10.0));
+    const std::string code = master.Net().Room().name;
+    const auto joinByCode = [&] {
+        SimPeer& p = h.AddPeer();
+        p.TypeRoomCode(code);
+        EXPECT_TRUE(p.Press("JoinPrivateRoomBtn"));
+        EXPECT_TRUE(h.RunUntil([&] { return p.InMatchScene() && p.State() != GameState::Spectator; }, 10.0));
+        return &p;
+    };
+    std::vector<SimPeer*> players{&master};
+    for (int i = 0; i < 4; ++i)
+        players.push_back(joinByCode());
+    ASSERT_TRUE(
+        h.RunUntil([&] { return AllIn(players, GameState::Ready) && master.Mgr()->StartBtnEnabled(); }, 5.0));
+    ASSERT_TRUE(master.Press("StartGameBtn"));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return AllIn(players, GameState::InGame) && AllHaveCharacters(players); }, 15.0));
+    const int32_t dino = master.Rules()->State().dinoPlayerList.at(0).actorNumber;
+    SimPeer* dinoPeer = PeerOf(players, dino);
+    SimPeer* victimPeer = players[0] == dinoPeer ? players[1] : players[0];
+    const int32_t victim = victimPeer->Actor();
+    Hunt(h, *dinoPeer, {victim});
+    ASSERT_TRUE(h.RunUntil([&] { return CharOf(*victimPeer, victim)->isGhost; }, 90.0));
+    StandStill(*dinoPeer);
+
+    SimPeer& watcher = h.AddPeer();
+    watcher.TypeRoomCode(code);
+    ASSERT_TRUE(watcher.Press("JoinPrivateRoomBtn"));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return watcher.InMatchScene() && CharOf(watcher, victim) != nullptr; }, 10.0));
+    auto* freeCam = watcher.World().Find("MainCamera")->GetComponent<game::GhostCamCtrl>();
+    ASSERT_NE(freeCam, nullptr);
+    EXPECT_TRUE(freeCam->Enabled());
+    const engine::Vec3 camFrom = freeCam->Camera().position;
+    watcher.World().EmplaceService<game::SpectatorCommandSource>().next = [] {
+        CharCommand c;
+        c.move = engine::Vec2(0.0f, 1.0f);
+        c.sightYaw = 1.0f;
+        return c;
+    };
+    // The ghost walks while the watcher flies.
+    const double until = h.Now() + 3.0;
+    Drive(*victimPeer, [&h, until](SimPeer&, const CharHandler&) {
+        CharCommand c;
+        if (h.Now() < until) {
+            c.move = engine::Vec2(-0.8f, 0.6f);
+        } else {
+            c.stop = true;
+        }
+        return c;
+    });
+    std::vector<SimPeer*> everyone = players;
+    everyone.push_back(&watcher);
+    float worst = 0.0f;
+    while (h.Now() < until) {
+        h.Step();
+        if (h.Now() > until - 2.0) worst = std::max(worst, Disagreement(everyone, victim));
+    }
+    EXPECT_LT(worst, WALKING_TOLERANCE);
+    h.RunFor(1.5);
+    EXPECT_LT(Disagreement(everyone, victim), STANDING_TOLERANCE);
+    EXPECT_EQ(watcher.Rules()->MyChar(), nullptr);
+    EXPECT_GT(glm::length(freeCam->Camera().position - camFrom), 20.0f) << "the free camera did not fly";
+    EXPECT_GT(freeCam->Camera().yaw, 100.0f) << "one degree a frame for three seconds and more";
+    const CharHandler* seen = CharOf(watcher, victim);
+    EXPECT_TRUE(seen->isDeath);
+    EXPECT_TRUE(seen->isGhost);
+    EXPECT_EQ(seen->gameObject().layer, engine::layers::GHOST);
+    EXPECT_TRUE(watcher.record.ends.empty());
 }
 
 struct DepartureCase {
