@@ -38,6 +38,9 @@ struct CameraRigState {
     float pitch = 0.0f; // degrees as Euler x, [0, 360): [0, top] looks down, [360 - bottom, 360) up
     engine::Vec3 cameraLocal{0.0f};
     CameraMode mode = CameraMode::ThirdPerson;
+    // What the main camera and the minimap camera draw (masks of the `culling` lists below).
+    engine::LayerMask cullingMask = 0;
+    engine::LayerMask minimapCullingMask = 0;
 };
 
 float WrapDegrees(float degrees);

@@ -183,6 +183,7 @@ void CharCombat::LaunchPending() {
 
 void CharCombat::ApplyDeath() {
     state.isDeath = true;
+    state.deathApplied = true;
     state.isAttack = false;
     state.attackTimeLeft = 0.0f;
     state.isStun = false;

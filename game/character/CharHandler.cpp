@@ -11,6 +11,8 @@
 #include "game/character/CharCombat.h"
 #include "game/character/CharCombatWiring.h"
 #include "game/character/CharCommandSource.h"
+#include "game/character/CharGhost.h"
+#include "game/character/CharMeal.h"
 #include "game/character/CharMovement.h"
 #include "game/character/CombatCalls.h"
 #include "game/match/GameHandler.h"
@@ -49,6 +51,10 @@ void CharHandler::Awake() {
     preset = CameraPresetFor(charType);
     const engine::Vec3 facing = transform().Forward();
     rig = RigFor(preset, transform().Position(), glm::degrees(std::atan2(facing.x, facing.z)), 0.0f);
+    rig.cullingMask =
+        IsHuman() ? culling::MaskOf(culling::GAME_START_HUMAN) : culling::MaskOf(culling::GAME_START_DINO);
+    rig.minimapCullingMask =
+        IsHuman() ? culling::MaskOf(culling::MINIMAP_HUMAN) : culling::MaskOf(culling::MINIMAP_DINO);
     RegisterCalls();
     if (combat != nullptr) handlerSubs = WireCombat(*this);
     GameHandler* gh = GameHandler::GetInstance(world());
@@ -64,7 +70,11 @@ void CharHandler::Awake() {
     handlerSubs.push_back(OnDeathPlayer.Subscribe([gh](CharHandler& c, DeathType t) { gh->OnDeath(c, t); }));
     // The match is over: late joiners of the next match must not learn this character's calls.
     handlerSubs.push_back(gh->OnGameEnd.Subscribe([this] {
-        if (isMine) Identity().RemoveBufferedCalls();
+        if (!isMine) return;
+        Identity().RemoveBufferedCalls();
+        // Everyone sees everyone at the end, ghosts included, from behind their own character.
+        rig.cullingMask = culling::MaskOf(culling::GAME_END);
+        rig.mode = CameraMode::ThirdPerson;
     }));
     // A filler's kills and skin are nobody's: only a person's own character reports them.
     if (isMine && !isFiller) {
@@ -123,11 +133,12 @@ void CharHandler::RegisterCalls() {
         if (ctx.senderActor != ownerActor && (dino == nullptr || ctx.senderActor != dino->ownerActor)) return;
         ApplyDeath(static_cast<DeathType>(c.deathType));
     });
-    id.On<KillActCall>([this](const KillActCall&, const CallContext&) {
+    id.On<KillActCall>([this](const KillActCall& c, const CallContext&) {
         if (IsHuman()) return;
-        SetHp(hp + 40.0f);
+        SetHp(hp + MEAL_HP);
         // Counted on every copy, so whichever peer pays the T-Rex's corn sees the same number.
         ++killCnt;
+        if (auto* meal = gameObject().GetComponent<CharMeal>()) meal->Begin(c.victimSkin);
     });
     id.On<ActiveJailCall>([this](const ActiveJailCall&, const CallContext&) {
         if (IsHuman()) return;
@@ -259,30 +270,11 @@ void CharHandler::ApplyDeath(DeathType deathType) {
     if (combat != nullptr) combat->ApplyDeath();
     OnDeath.Invoke();
     OnDeathPlayer.Invoke(*this, deathType);
-    if (!IsHuman()) return;
+    const DeathSteps steps = DeathStepsFor(charType, deathType, isMine);
+    if (steps.endsMatch) return;
     SetInfinityStamina();
-    StartRoutine(GhostProcess(1.7f));
-    if (isMine) speed = 5.0f;
-}
-
-engine::Routine CharHandler::GhostProcess(float lockTime) {
-    if (isMine) {
-        hp = 100.0f;
-        stamina = 100.0f;
-        improveSpeedValue = 1.0f;
-        slowTime = 0.0f;
-        slowValue = 1.0f;
-        speed = 5.0f;
-        isRun = true;
-        isMove = true;
-        isDrained = false;
-        isStatic = false;
-    }
-    gameObject().layer = 0;
-    AddStatic(lockTime);
-    co_await engine::WaitRealSeconds(lockTime);
-    isGhost = true;
-    OnRebirth.Invoke(isMine);
+    if (auto* ghost = gameObject().GetComponent<CharGhost>()) ghost->BeginDeath(steps);
+    if (steps.ghostSpeed) speed = GHOST_SPEED;
 }
 
 void CharHandler::AddStatic(float time) {

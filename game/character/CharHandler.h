@@ -73,6 +73,8 @@ class CharHandler : public engine::Component {
     CharCombat* Combat() const { return combat; }
     // The owner's camera rig; other copies leave it where it started.
     const CameraRigState& Rig() const { return rig; }
+    // The death's camera ride and the ghost's view change the rig.
+    void SetRig(const CameraRigState& value) { rig = value; }
     engine::Vec3 Position() const;
 
     // Vitals.
@@ -122,7 +124,6 @@ class CharHandler : public engine::Component {
     void StepStamina(float dt);
     // Counts a debuff's or boost's time down; at its end the value is back to 1.
     static void StepTimer(float& timeLeft, float& value, float dt);
-    engine::Routine GhostProcess(float lockTime);
     engine::Routine StaticProcess(float time);
 
     CharMovement* movement = nullptr;

@@ -34,11 +34,11 @@ bool TickStun(CombatState& s, float dt) {
 }
 
 DamageOutcome TakeDamage(CombatState& s, float damage, float stunTime, bool isOwner) {
-    if (s.isDeath) return DamageOutcome::Ignored;
+    if (s.deathApplied) return DamageOutcome::Ignored;
     SetStun(s, stunTime);
     s.hp -= damage;
     if (s.hp > 0.0f) return DamageOutcome::Hurt;
-    return isOwner ? DamageOutcome::Dies : DamageOutcome::AwaitsDeath;
+    return isOwner && !s.isDeath ? DamageOutcome::Dies : DamageOutcome::AwaitsDeath;
 }
 
 std::optional<KnockBack> StartKnockBack(CombatState& s, engine::Vec3 position, engine::Vec3 attackerPos,

@@ -38,7 +38,10 @@ inline constexpr float THROW_RISE_PER_UNIT = 0.0017f;
 
 struct CombatState {
     float hp = 100.0f;
-    bool isDeath = false;
+    bool isDeath = false; // decided dead on this copy, or its death call arrived
+    // The death call arrived. Damage still counts until then on every copy alike, so a hit already on its
+    // way when the owner decided the death leaves the same HP everywhere.
+    bool deathApplied = false;
     bool isStun = false;
     float stunTime = 0.0f; // seconds left; 0 when not stunned
     bool isStatic = false; // movement lock

@@ -3,6 +3,7 @@
 
 #include "engine/core/World.h"
 #include "engine/nav/WorldNavigation.h"
+#include "engine/physics/WorldPhysics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/boot/GameManagerStatics.h"
@@ -15,14 +16,18 @@
 #include "game/character/CharCombat.h"
 #include "game/character/CharDataCheck.h"
 #include "game/character/CharEffects.h"
+#include "game/character/CharGhost.h"
 #include "game/character/CharHandler.h"
 #include "game/character/CharItemOffset.h"
+#include "game/character/CharMeal.h"
 #include "game/character/CharMovement.h"
 #include "game/character/CharNetState.h"
 #include "game/character/CharSkill.h"
 #include "game/character/CharTargetMarker.h"
+#include "game/character/GhostCamCtrl.h"
 #include "game/map/MapNavigation.h"
 #include "game/map/MapPhysics.h"
+#include "game/match/DinoCage.h"
 #include "game/match/FillerCalls.h"
 #include "game/match/Fillers.h"
 #include "game/match/GameHandler.h"
@@ -99,6 +104,10 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
         jaws.transform().SetParent(&obj.transform(), false);
         jaws.transform().localPosition = engine::Vec3(0.0f, 1.2f, 1.6f);
         jaws.AddComponent<CharAttackOffset>();
+        // The eaten human rides on a holder below the jaws.
+        CharMeal::AddTo(obj, jaws.transform());
+    } else {
+        obj.AddComponent<CharGhost>();
     }
     obj.AddComponent<CharNetState>();
     // A filler's character says whose seat it is; any other data (or none) is a person's character.
@@ -147,11 +156,10 @@ void AddBotsInBotMode(engine::World& world, const MapAsset& map) {
 
 void BuildGameScene(engine::World& world) {
     // The island first: its colliders are under everything placed on it.
-    const MapAsset& map = world.CreateObject("Map")
-                              .AddComponentWith<MapPhysics>([&](MapPhysics& m) {
-                                  m.file = Services(world).Config().assetDir / MAP_ASSET;
-                              })
-                              .Map();
+    auto& mapPhysics = world.CreateObject("Map").AddComponentWith<MapPhysics>(
+        [&](MapPhysics& m) { m.file = Services(world).Config().assetDir / MAP_ASSET; });
+    const MapAsset& map = mapPhysics.Map();
+    SetGhostCollisions(engine::Physics(world));
     AddBotsInBotMode(world, map);
     auto& rules = world.CreateObject("GameHandler");
     auto& pools = world.CreateObject("ObjectPooler");
@@ -164,6 +172,14 @@ void BuildGameScene(engine::World& world) {
     auto& pooler = pools.AddComponent<ObjectPooler>();
     gh.UsePooler(pooler.SelfRef<ObjectPooler>());
     jail.transform().localPosition = engine::Vec3(map.jail.x, map.jail.y, map.jail.z);
+    world.CreateObject("DinoCage").AddComponentWith<DinoCage>([&](DinoCage& c) {
+        c.rules = gh.SelfRef<GameHandler>();
+        c.map = mapPhysics.SelfRef<MapPhysics>();
+    });
+    // A player without a character watches from above the cage until its own character takes the view.
+    auto& mainCam = world.CreateObject("MainCamera");
+    mainCam.transform().localPosition = engine::Vec3(map.jail.x, map.jail.y + 12.0f, map.jail.z - 16.0f);
+    mainCam.AddComponent<GhostCamCtrl>();
     auto& spawns = PointParent(world, "SpawnZone", map.spawnPoints);
     auto& foods = PointParent(world, "FoodZone", map.foodZones);
     auto& potions = PointParent(world, "PotionZone", map.activeItemZones);

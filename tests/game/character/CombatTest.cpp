@@ -204,7 +204,12 @@ TEST(CombatTest, DamageHurtsThenKillsOnceAndOnlyTheOwnerDecidesTheDeath) {
     mine.combat->ReceiveTakeDamage(40.0f, 0.5f); // a second blast before the death call came back
     EXPECT_EQ(deathsSent, 1);
     EXPECT_EQ(hurts, 1) << "a killing hit is no mere hurt";
-    EXPECT_FLOAT_EQ(mine.combat->state.hp, 0.0f);
+    // The second blast reaches every other copy before the death call: it counts here too.
+    EXPECT_FLOAT_EQ(mine.combat->state.hp, -40.0f);
+    mine.combat->ApplyDeath(); // the death call arrives
+    mine.combat->ReceiveTakeDamage(40.0f, 0.5f);
+    EXPECT_FLOAT_EQ(mine.combat->state.hp, -40.0f) << "the dead take no damage";
+    EXPECT_EQ(deathsSent, 1);
 
     theirs.combat->ReceiveTakeDamage(100.0f, 0.5f);
     EXPECT_EQ(deathsSent, 1) << "another peer's character waits for its owner's death call";
