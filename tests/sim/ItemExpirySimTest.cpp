@@ -17,13 +17,14 @@ using game::ItemGroup;
 constexpr float LIFETIME_S = 4.0f;
 constexpr double FRAME_S = 0.02;
 
-// Three players waiting in a listed room that needs six: no match starts, so the only spawns are the test's,
-// sent in the master's name as if it had drawn them.
+// Three players waiting in a listed room that needs six, with no fillers seated: no match starts, so the only
+// spawns are the test's, sent in the master's name as if it had drawn them.
 class ItemExpiry : public SimTest {
   protected:
     void SetUp() override {
         SimOptions o = Options();
         o.minPlayerCnt = 6;
+        o.fillerWaitTime = 3600; // no fillers either: the room must stay waiting
         harness = std::make_unique<SimHarness>(o);
         peers = JoinRandom(*harness, 3);
         ASSERT_EQ(peers.size(), 3u);
