@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/WorldNavigation.h"
 #include "game/boot/GameServices.h"
+#include "game/character/CharAttackArea.h"
 #include "game/character/CharCombat.h"
 #include "game/character/CharHandler.h"
 #include "game/map/MapNavigation.h"
@@ -71,13 +72,19 @@ AutopilotView AutopilotViewOf(const CharHandler& me, AutopilotSenses& senses) {
     if (gh == nullptr) return v;
     const MatchState& s = gh->State();
     v.inPlay = s.gameState == GameState::InGame && s.dinoActor != 0 && !s.matchEnded;
-    // The cage opens once after it was shown; its flag is down before it is shown, too.
+    // The cage opens once after it was shown (its flag is down before it is shown, too); every copy of the
+    // T-Rex starts looking for targets as it opens.
     if (s.isJailActive) senses.sawCage = true;
     v.cageOpen = senses.sawCage && !s.isJailActive;
     if (!v.inPlay) return v;
     for (const auto& [actor, ref] : gh->Characters()) {
         const CharHandler* c = ref.Get();
-        if (c == nullptr || c == &me || c->isDeath) continue;
+        if (c == nullptr) continue;
+        if (!c->IsHuman()) {
+            const auto* area = c->gameObject().GetComponent<CharAttackArea>();
+            v.cageOpen = v.cageOpen || (area != nullptr && area->Enabled());
+        }
+        if (c == &me || c->isDeath) continue;
         if (c->IsHuman()) {
             v.humans.push_back(c->Position());
         } else {
