@@ -76,6 +76,8 @@ AutopilotView AutopilotViewOf(const CharHandler& me, AutopilotSenses& senses) {
     // T-Rex starts looking for targets as it opens.
     if (s.isJailActive) senses.sawCage = true;
     v.cageOpen = senses.sawCage && !s.isJailActive;
+    // The mesh is built (or read from the cache) while the countdowns run, not as the hunt starts.
+    v.nav = AutopilotNavigation(world, senses);
     if (!v.inPlay) return v;
     for (const auto& [actor, ref] : gh->Characters()) {
         const CharHandler* c = ref.Get();
@@ -91,7 +93,6 @@ AutopilotView AutopilotViewOf(const CharHandler& me, AutopilotSenses& senses) {
             v.dino = c->Position();
         }
     }
-    v.nav = AutopilotNavigation(world, senses);
     v.rand = &world.Rand();
     if (!v.isHuman || v.isDead) return v;
     LookForItems(world, senses);
