@@ -1,116 +1,114 @@
-// The autopilot's choices, from what its own peer sees of the match.
+// The autopilot's senses: the brain's view built from one peer's World.
 #include "game/character/Autopilot.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/nav/WorldNavigation.h"
+#include "game/boot/GameServices.h"
+#include "game/character/CharAttackArea.h"
+#include "game/character/CharCombat.h"
 #include "game/character/CharHandler.h"
+#include "game/map/MapNavigation.h"
+#include "game/map/MapPhysics.h"
 #include "game/match/GameHandler.h"
+#include "game/match/Item.h"
 
-#include <glm/geometric.hpp>
-
-#include <cmath>
-#include <limits>
-#include <optional>
-#include <string>
+#include <spdlog/logger.h>
 
 namespace moorwake::game {
 namespace {
 
-// Seconds between presses of the attack button, longer than a throw or a bite takes.
-constexpr float ATTACK_INTERVAL = 1.5f;
+// Pick-ups come and go every few seconds: a look around twice a second is as often as a player glances.
+constexpr double SCAN_SECONDS = 0.5;
 
-// The command walking (running, when allowed) along `dir` in the world, for a view that looks along its
-// heading `viewYaw`.
-CharCommand Toward(engine::Vec3 dir, float viewYaw) {
-    CharCommand c;
-    dir.y = 0.0f;
-    const float len = glm::length(dir);
-    if (len < 1e-3f) return c;
-    dir /= len;
-    // The view's right is (cos, -sin) of its yaw and its forward (sin, cos), in world x and z.
-    const float yaw = glm::radians(viewYaw);
-    c.move = engine::Vec2(dir.x * std::cos(yaw) - dir.z * std::sin(yaw),
-                          dir.x * std::sin(yaw) + dir.z * std::cos(yaw));
-    c.run = true;
-    return c;
-}
-
-std::optional<engine::Vec3> NearestItem(const CharHandler& me, const GameHandler& gh) {
-    const MatchState& s = gh.State();
-    std::optional<engine::Vec3> best;
-    float bestDist = std::numeric_limits<float>::max();
-    const auto consider = [&](const char* zone, const std::vector<bool>& has) {
-        for (size_t i = 0; i < has.size(); ++i) {
-            if (!has[i]) continue;
-            const engine::GameObject* pt = me.world().Find(std::string(zone) + "_" + std::to_string(i));
-            if (pt == nullptr) continue;
-            const engine::Vec3 at = pt->transform().Position();
-            const float d = glm::length(at - me.Position());
-            if (d < bestDist) {
-                bestDist = d;
-                best = at;
-            }
-        }
-    };
-    // Hunger comes first: food zones before the potion zones.
-    consider("FoodZone", s.isHaveFoodItem);
-    if (!best) consider("PotionZone", s.isHavePotionItem);
-    return best;
+void LookForItems(engine::World& world, AutopilotSenses& senses) {
+    const double now = world.GetTime().unscaledTime;
+    if (now < senses.nextScanAt) return;
+    senses.nextScanAt = now + SCAN_SECONDS;
+    senses.items.clear();
+    for (engine::GameObject* obj : world.Objects()) {
+        if (!obj->ActiveInHierarchy()) continue;
+        if (auto* item = obj->GetComponent<Item>()) senses.items.push_back(item->SelfRef<Item>());
+    }
 }
 
 } // namespace
 
-CharCommand Autopilot::Next(const CharHandler& me) {
-    attackWait -= me.world().GetTime().fixedDeltaTime;
-    if (me.isDeath && !me.isGhost) return {};
-    return me.IsHuman() ? Human(me) : Dino(me);
+const engine::NavMesh* AutopilotNavigation(engine::World& world, AutopilotSenses& senses) {
+    engine::NavWorld& nav = engine::Navigation(world);
+    if (nav.Mesh() != nullptr || senses.navTried) return nav.Mesh();
+    senses.navTried = true;
+    const MapPhysics* map = world.FindComponent<MapPhysics>();
+    if (map == nullptr) return nullptr;
+    const std::filesystem::path dataDir = Services(world).Config().dataDir;
+    try {
+        LoadMapNavigation(map->Map(), map->file.filename().string(), nav,
+                          dataDir.empty() ? dataDir : dataDir / "navmesh");
+    } catch (const std::exception& e) {
+        world.Log().error("autopilot: no navigation mesh ({}); walking straight", e.what());
+    }
+    return nav.Mesh();
 }
 
-CharCommand Autopilot::Dino(const CharHandler& me) {
-    const GameHandler* gh = GameHandler::GetInstance(me.world());
-    if (gh == nullptr || me.isDeath) return {};
-    const CharHandler* prey = nullptr;
-    float preyDist = std::numeric_limits<float>::max();
+AutopilotView AutopilotViewOf(const CharHandler& me, AutopilotSenses& senses) {
+    engine::World& world = me.world();
+    if (senses.who != &me) senses = AutopilotSenses{&me, {}, 0.0, false, senses.navTried};
+    AutopilotView v;
+    v.isHuman = me.IsHuman();
+    v.isDead = me.isDeath;
+    v.isGhost = me.isGhost;
+    v.position = me.Position();
+    v.viewYaw = me.Rig().yaw;
+    v.hp = me.Hp();
+    v.stamina = me.Stamina();
+    v.sight = me.charData.sight;
+    v.attackCoolTime = me.charData.attackCoolTime;
+    v.held = me.SkillType();
+    const CharCombat* combat = me.Combat();
+    v.canAct = !me.isStatic && (combat == nullptr || (!combat->state.isStun && !combat->state.isStatic &&
+                                                      !combat->state.isAttack && !combat->IsThrowing()));
+    const GameHandler* gh = GameHandler::GetInstance(world);
+    if (gh == nullptr) return v;
+    const MatchState& s = gh->State();
+    v.inPlay = s.gameState == GameState::InGame && s.dinoActor != 0 && !s.matchEnded;
+    // The cage opens once after it was shown (its flag is down before it is shown, too); every copy of the
+    // T-Rex starts looking for targets as it opens.
+    if (s.isJailActive) senses.sawCage = true;
+    v.cageOpen = senses.sawCage && !s.isJailActive;
+    // The mesh is built (or read from the cache) while the countdowns run, not as the hunt starts.
+    v.nav = AutopilotNavigation(world, senses);
+    if (!v.inPlay) return v;
     for (const auto& [actor, ref] : gh->Characters()) {
         const CharHandler* c = ref.Get();
-        if (c == nullptr || !c->IsHuman() || c->isDeath) continue;
-        const float d = glm::length(c->Position() - me.Position());
-        if (d < preyDist) {
-            preyDist = d;
-            prey = c;
+        if (c == nullptr) continue;
+        if (!c->IsHuman()) {
+            const auto* area = c->gameObject().GetComponent<CharAttackArea>();
+            v.cageOpen = v.cageOpen || (area != nullptr && area->Enabled());
+        }
+        if (c == &me || c->isDeath) continue;
+        if (c->IsHuman()) {
+            v.humans.push_back(c->Position());
+        } else {
+            v.dino = c->Position();
         }
     }
-    if (prey == nullptr) return {};
-    CharCommand c = Toward(prey->Position() - me.Position(), me.Rig().yaw);
-    if (preyDist < AUTOPILOT_BITE_RANGE && attackWait <= 0.0f) {
-        c.attack = true;
-        attackWait = ATTACK_INTERVAL;
+    v.rand = &world.Rand();
+    if (!v.isHuman || v.isDead) return v;
+    LookForItems(world, senses);
+    for (const auto& ref : senses.items) {
+        const Item* item = ref.Get();
+        if (item == nullptr || !item->canGetItem || !item->gameObject().ActiveInHierarchy()) continue;
+        v.pickups.push_back({item->transform().Position(), item->GetItemGroup(), item->GetItemType()});
     }
-    return c;
+    return v;
 }
 
-CharCommand Autopilot::Human(const CharHandler& me) {
-    const GameHandler* gh = GameHandler::GetInstance(me.world());
-    if (gh == nullptr) return {};
-    const CharHandler* dino = gh->DinoChar();
-    if (!me.isDeath && dino != nullptr && !dino->isDeath) {
-        const engine::Vec3 away = me.Position() - dino->Position();
-        const float d = glm::length(away);
-        if (d < AUTOPILOT_THROW_RANGE && attackWait <= 0.0f) {
-            // Face the T-Rex: the spear flies along the view.
-            CharCommand c;
-            const float toward = glm::degrees(std::atan2(-away.x, -away.z));
-            c.sightYaw = toward - me.Rig().yaw;
-            c.attack = true;
-            attackWait = ATTACK_INTERVAL;
-            return c;
-        }
-        if (d < AUTOPILOT_FLEE_RANGE) return Toward(away, me.Rig().yaw);
-    }
-    if (me.isDeath) return {}; // a ghost watches
-    if (const auto item = NearestItem(me, *gh)) return Toward(*item - me.Position(), me.Rig().yaw);
-    return {};
+CharCommand Autopilot::Next(const CharHandler& me) {
+    // A new character (the next match, or a human turned T-Rex) starts with a fresh mind.
+    if (senses.who != &me) brain = AutopilotBrain{};
+    const AutopilotView view = AutopilotViewOf(me, senses);
+    return brain.Think(view, me.world().GetTime().fixedDeltaTime);
 }
 
 } // namespace moorwake::game

@@ -1,31 +1,49 @@
-// The headless player that plays: it drives its own character through the same command the touch
-// controls produce. Humans go for food and items, flee a near T-Rex and throw spears at it when it is
-// close; the T-Rex chases the nearest living human and bites it. A test and load tool, not a bot.
+// The autopilot on a character of a running match: builds the brain's view from what this peer sees of
+// the World (its characters, the pick-ups lying ready, the map's navigation mesh) and asks the brain for
+// the step's command. Headless players, fillers and tests drive characters through it.
 #pragma once
 
+#include "engine/core/Ref.h"
+#include "game/character/AutopilotBrain.h"
 #include "game/character/CharCommand.h"
+
+#include <vector>
+
+namespace moorwake::engine {
+class NavMesh;
+class World;
+} // namespace moorwake::engine
 
 namespace moorwake::game {
 
 class CharHandler;
+class Item;
 
-// Within this distance a human turns and throws at the T-Rex (the human's longest throw).
-inline constexpr float AUTOPILOT_THROW_RANGE = 6.0f;
-// Within this distance a human runs from the T-Rex.
-inline constexpr float AUTOPILOT_FLEE_RANGE = 12.0f;
-// The T-Rex bites from this distance (its jaws reach past its capsule).
-inline constexpr float AUTOPILOT_BITE_RANGE = 2.6f;
+// What the adapter keeps between steps for one driven character.
+struct AutopilotSenses {
+    const CharHandler* who = nullptr;     // the character these senses belong to
+    std::vector<engine::Ref<Item>> items; // the pick-ups of the last look around
+    double nextScanAt = 0.0;              // real time of the next look around
+    bool sawCage = false;                 // the T-Rex's cage has been seen shut this match
+    bool navTried = false;                // the map's mesh was asked for once
+};
+
+// The map's navigation mesh of this World, built (or read from the data directory's cache) on first use;
+// null when the scene has no map or its mesh cannot be built, and the autopilot then walks straight.
+const engine::NavMesh* AutopilotNavigation(engine::World& world, AutopilotSenses& senses);
+
+// The view of `me` (a character this peer drives) for this step.
+AutopilotView AutopilotViewOf(const CharHandler& me, AutopilotSenses& senses);
 
 class Autopilot {
   public:
-    // One frame's command for `me` (the peer's own character).
+    // The command for `me` this fixed step.
     CharCommand Next(const CharHandler& me);
+    const AutopilotBrain& Brain() const { return brain; }
 
   private:
-    CharCommand Human(const CharHandler& me);
-    CharCommand Dino(const CharHandler& me);
-
-    float attackWait = 0.0f; // seconds until the next press, as a player waits for the cool-down
+    AutopilotBrain brain;
+    AutopilotSenses senses;
 };
 
 } // namespace moorwake::game

@@ -7,6 +7,7 @@
 #include "game/character/Projectile.h"
 #include "game/character/Target.h"
 #include "game/match/GameHandler.h"
+#include "game/match/ItemTouch.h"
 
 namespace moorwake::game {
 
@@ -90,13 +91,21 @@ Item& ObjectPooler::MakeItem(ItemType type) {
     obj.SetActive(false);
     obj.transform().SetParent(&transform(), false);
     ItemData data;
+    // The shipped food values, unless the scene hands in its own: the rarer the food, the more it feeds.
+    data.foodValue = type == ItemType::Food_Apple  ? 20.0f
+                     : type == ItemType::Food_Meat ? 25.0f
+                     : type == ItemType::Food_Ham  ? 30.0f
+                                                   : 0.0f;
     if (auto it = itemDatas.find(type); it != itemDatas.end()) data = it->second;
     data.itemType = type;
     data.itemGroup =
         (type == ItemType::Food_Apple || type == ItemType::Food_Meat || type == ItemType::Food_Ham)
             ? ItemGroup::Food
             : ItemGroup::Active;
-    return obj.AddComponentWith<Item>([&](Item& i) { i.itemData = data; });
+    Item& item = obj.AddComponentWith<Item>([&](Item& i) { i.itemData = data; });
+    // A character's touch takes it.
+    obj.AddComponent<ItemTouch>();
+    return item;
 }
 
 GameCFX& ObjectPooler::MakeCFX(CFXType type) {

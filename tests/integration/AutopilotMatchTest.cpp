@@ -1,0 +1,205 @@
+// The real programs play a whole match on autopilot: one moorwake-server and six headless moorwake
+// clients, each with its own data directory, fill a listed room over ENet and play it until its end (a
+// 60-s clock after a 3-s waiting countdown, so the test takes about two minutes). Every client logs the
+// same T-Rex, deaths and end, is paid what that outcome pays its role, and has the pay in its saved profile.
+#include "../game/boot/BootFixture.h"
+#include "../netsvc/ServerProcess.h"
+#include "ProgramRun.h"
+
+#include "game/boot/GameManagerStatics.h"
+#include "game/match/MatchRules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace moorwake {
+namespace {
+
+using integration::ProgramRun;
+
+constexpr int CLIENTS = 6;
+constexpr int GAME_SECONDS = 60;
+
+struct Client {
+    std::filesystem::path dataDir;
+    std::unique_ptr<ProgramRun> run;
+    std::string Log() const { return run->Out() + run->Err(); }
+};
+
+std::unique_ptr<ProgramRun> StartClient(const std::filesystem::path& dataDir,
+                                        const std::filesystem::path& logs, int index, uint16_t serverPort) {
+    std::filesystem::create_directories(dataDir);
+    return std::make_unique<ProgramRun>("moorwake",
+                                        std::vector<std::string>{"--headless",
+                                                                 "--autopilot",
+                                                                 "--play",
+                                                                 "random",
+                                                                 "--room-server",
+                                                                 "127.0.0.1:" + std::to_string(serverPort),
+                                                                 "--min-players",
+                                                                 std::to_string(CLIENTS),
+                                                                 "--waiting-time",
+                                                                 "3",
+                                                                 "--game-time",
+                                                                 std::to_string(GAME_SECONDS),
+                                                                 "--leave-after",
+                                                                 "1",
+                                                                 "--max-seconds",
+                                                                 "240",
+                                                                 "--headless-fps",
+                                                                 "30",
+                                                                 "--confirm-language",
+                                                                 "eng",
+                                                                 "--data-dir",
+                                                                 dataDir.string()},
+                                        logs, "client" + std::to_string(index));
+}
+
+bool WaitForText(const Client& c, const std::string& text, std::chrono::seconds bound) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < until) {
+        if (c.Log().find(text) != std::string::npos) return true;
+        usleep(50 * 1000);
+    }
+    return false;
+}
+
+// A client's "MATCH <key> <rest>" lines: the last of each key, and every death in order.
+struct MatchLog {
+    std::map<std::string, std::string> last;
+    std::vector<std::string> deaths; // "actor DeathType"
+};
+MatchLog ReadMatchLog(const std::string& log) {
+    MatchLog out;
+    std::istringstream in(log);
+    const std::string marker = "MATCH ";
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto at = line.find(marker);
+        if (at == std::string::npos) continue;
+        const std::string rest = line.substr(at + marker.size());
+        const auto space = rest.find(' ');
+        const std::string key = rest.substr(0, space);
+        const std::string value = space == std::string::npos ? "" : rest.substr(space + 1);
+        out.last[key] = value;
+        if (key == "death") out.deaths.push_back(value);
+    }
+    return out;
+}
+
+struct Reward {
+    int win = 0;
+    int32_t exp = 0;
+    int32_t corn = 0;
+};
+Reward ParseReward(const std::string& text) {
+    std::istringstream in(text); // "win W exp E corn C"
+    std::string w, e, k;
+    Reward r;
+    in >> w >> r.win >> e >> r.exp >> k >> r.corn;
+    return r;
+}
+
+struct Profile {
+    int32_t exp = 0;
+    int32_t corn = 0;
+};
+Profile ReadProfile(const std::filesystem::path& dataDir) {
+    testkit::GameWorld g(dataDir);
+    g.Statics().LoadOrCreateRecords();
+    return {g.Statics().EXP(), g.Statics().Corn()};
+}
+
+TEST(AutopilotMatch, SixRealAutopilotClientsPlayAMatchToItsEndAndAgreeOnItsOutcomeAndPay) {
+    integration::ScratchDir root("autopilot-match");
+    const Profile fresh = ReadProfile(root.path / "fresh");
+    netsvc::test::ServerProcess server;
+    ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1"}));
+    std::vector<Client> clients;
+    // One after the other, as players arrive, so each finds the room the first one listed.
+    for (int i = 0; i < CLIENTS; ++i) {
+        Client c;
+        c.dataDir = root.path / ("client" + std::to_string(i));
+        c.run = StartClient(c.dataDir, root.path, i, server.port);
+        ASSERT_TRUE(c.run->Started());
+        clients.push_back(std::move(c));
+        ASSERT_TRUE(WaitForText(clients.back(), "MATCH room", std::chrono::seconds(60))) << "client " << i;
+    }
+    for (int i = 0; i < CLIENTS; ++i)
+        EXPECT_EQ(clients[i].run->Wait(std::chrono::seconds(200)), 0) << "client " << i;
+    EXPECT_EQ(server.Stop(), 0);
+
+    std::vector<MatchLog> logs;
+    for (const Client& c : clients)
+        logs.push_back(ReadMatchLog(c.Log()));
+    for (int i = 0; i < CLIENTS; ++i) {
+        for (const char* key : {"room", "dino", "end", "reward", "done"})
+            ASSERT_TRUE(logs[i].last.count(key)) << "client " << i << " logged no " << key;
+    }
+    const MatchLog& ref = logs[0];
+    const std::string room = ref.last.at("room").substr(0, 4);
+    const std::string end = ref.last.at("end");
+    const int32_t dino = std::stoi(ref.last.at("dino"));
+    // The deaths as a set: two deaths near one instant may reach the peers' logs in either order only if
+    // they came from two senders, and the end follows both everywhere.
+    auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    for (int i = 0; i < CLIENTS; ++i) {
+        EXPECT_EQ(logs[i].last.at("room").substr(0, 4), room) << "client " << i;
+        EXPECT_EQ(logs[i].last.at("dino"), ref.last.at("dino")) << "client " << i;
+        EXPECT_EQ(logs[i].last.at("end"), end) << "client " << i;
+        EXPECT_EQ(sorted(logs[i].deaths), sorted(ref.deaths)) << "client " << i;
+    }
+    EXPECT_TRUE(end == "time_end" || end == "dino_win" || end == "human_win") << "ended by " << end;
+
+    // The agreed outcome: who died, and the humans the T-Rex ate (a 60-s match starves nobody, and a
+    // grenade's 20 HP cannot take a fed human's last).
+    std::map<int32_t, std::string> deaths;
+    int eaten = 0;
+    for (const std::string& d : ref.deaths) {
+        std::istringstream in(d);
+        int32_t actor = 0;
+        std::string type;
+        in >> actor >> type;
+        deaths[actor] = type;
+        if (actor != dino && type == "Be_Hunted") ++eaten;
+    }
+    const size_t deadHumans = deaths.size() - deaths.count(dino);
+    std::cout << "[ outcome  ] end " << end << ", humans eaten " << eaten << ", deaths " << ref.deaths.size()
+              << "\n";
+    const auto reason = game::GameEndReasonFromName(end);
+    ASSERT_TRUE(reason.has_value()) << end;
+    for (int i = 0; i < CLIENTS; ++i) {
+        const std::string& roomLine = logs[i].last.at("room");
+        const int32_t actor = std::stoi(roomLine.substr(roomLine.rfind(' ') + 1));
+        const bool isDino = actor == dino;
+        game::RewardInput in;
+        in.isWin = game::EndIsWin(*reason, true, !isDino);
+        in.isDino = isDino;
+        in.isDead = !isDino && deaths.count(actor) > 0;
+        in.startedPlayerCnt = CLIENTS;
+        in.dinoKillCnt = eaten;
+        in.deadPlayerCnt = deadHumans;
+        in.aliveHumanCnt = CLIENTS - 1 - deadHumans;
+        const game::RewardOutput expect = game::ComputeReward(in);
+        const Reward got = ParseReward(logs[i].last.at("reward"));
+        EXPECT_EQ(got.win, in.isWin ? 1 : 0) << "client " << i;
+        EXPECT_EQ(got.exp, expect.exp) << "client " << i;
+        EXPECT_EQ(got.corn, expect.corn) << "client " << i;
+        // Paid into the profile saved in its own data directory.
+        const Profile after = ReadProfile(clients[i].dataDir);
+        EXPECT_EQ(after.exp, fresh.exp + got.exp) << "client " << i;
+        EXPECT_EQ(after.corn, fresh.corn + got.corn) << "client " << i;
+    }
+}
+
+} // namespace
+} // namespace moorwake
