@@ -47,9 +47,10 @@ class Component {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The empty steps mark themselves on their first call, so the frame loop stops calling them.
+    virtual void FixedUpdate() { noFixedUpdate = true; }
+    virtual void Update() { noUpdate = true; }
+    virtual void LateUpdate() { noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -69,6 +70,9 @@ class Component {
     bool started = false;
     bool enableCalled = false; // OnEnable ran without a matching OnDisable
     bool destroyed = false;
+    bool noFixedUpdate = false;
+    bool noUpdate = false;
+    bool noLateUpdate = false;
 };
 
 } // namespace moorwake::engine

@@ -46,6 +46,7 @@ World::~World() {
     }
     objects.clear();
     live.clear();
+    unstarted.clear();
     services.clear();
     while (!serviceOrder.empty())
         serviceOrder.pop_back();
@@ -59,6 +60,12 @@ GameObject& World::CreateObject(std::string objectName) {
 
 void World::Register(Component& component) {
     live.push_back(&component);
+    unstarted.push_back(&component);
+}
+
+void World::Forget(Component* component) {
+    std::erase(live, component);
+    std::erase(unstarted, component);
 }
 
 void World::Destroy(GameObject& object) {
@@ -154,13 +161,28 @@ void World::ForEachComponent(const std::function<void(Component&)>& fn) {
     }
 }
 
+void World::RunStep(bool Component::*skip, void (Component::*step)()) {
+    const size_t count = live.size();
+    for (size_t i = 0; i < count && i < live.size(); ++i) {
+        Component* c = live[i];
+        if (c->*skip || c->destroyed || !c->enabled || !c->awoken || !c->owner->ActiveInHierarchy()) continue;
+        (c->*step)();
+    }
+}
+
+// Only components that have not started are looked at: most frames start nothing. Nothing is freed while
+// this runs (destruction waits for the end of the frame), so the list holds no stale entry.
 void World::RunPendingStarts() {
-    ForEachComponent([](Component& c) {
-        if (!c.started) {
-            c.started = true;
-            c.Start();
-        }
-    });
+    if (unstarted.empty()) return;
+    const size_t count = unstarted.size();
+    for (size_t i = 0; i < count && i < unstarted.size(); ++i) {
+        Component* c = unstarted[i];
+        if (c->started || c->destroyed || !c->enabled || !c->awoken || !c->owner->ActiveInHierarchy())
+            continue;
+        c->started = true;
+        c->Start();
+    }
+    std::erase_if(unstarted, [](const Component* c) { return c->started; });
 }
 
 void World::FlushDestroyed() {
@@ -176,7 +198,7 @@ void World::FlushDestroyed() {
             routines.StopAll(c);
             auto& list = c->owner->components;
             auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-            std::erase(live, c);
+            Forget(c);
             if (it != list.end()) list.erase(it);
         }
         auto objs = std::exchange(pendingDestroy, {});
@@ -197,6 +219,7 @@ void World::DestroyNow(GameObject& object) {
         routines.StopAll(c.get());
     }
     std::erase_if(live, [&object](Component* c) { return c->owner == &object; });
+    std::erase_if(unstarted, [&object](Component* c) { return c->owner == &object; });
     object.components.clear();
     object.token.reset();
     if (object.transform().Parent() != nullptr) object.transform().SetParent(nullptr, false);
@@ -230,16 +253,16 @@ void World::Step() {
     while (time.fixedDeltaTime > 0 &&
            time.fixedTime + time.fixedDeltaTime <= time.time + TIME_DEADLINE_TOLERANCE) {
         time.fixedTime += time.fixedDeltaTime;
-        ForEachComponent([](Component& c) { c.FixedUpdate(); });
+        RunStep(&Component::noFixedUpdate, &Component::FixedUpdate);
         fixedStepHooks.Invoke(time.fixedDeltaTime);
         routines.AfterFixedStep();
     }
     time.inFixedStep = false;
 
     RunPendingStarts();
-    ForEachComponent([](Component& c) { c.Update(); });
+    RunStep(&Component::noUpdate, &Component::Update);
     routines.AfterUpdate();
-    ForEachComponent([](Component& c) { c.LateUpdate(); });
+    RunStep(&Component::noLateUpdate, &Component::LateUpdate);
     routines.AtEndOfFrame();
 
     FlushDestroyed();

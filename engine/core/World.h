@@ -133,7 +133,10 @@ class World {
     friend class Component;
     void Register(Component& component);
     void ForEachComponent(const std::function<void(Component&)>& fn);
+    // One step phase over the live components, skipping those whose step is the empty default.
+    void RunStep(bool Component::*skip, void (Component::*step)());
     void RunPendingStarts();
+    void Forget(Component* component);
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
     void ApplySceneLoad();
@@ -154,7 +157,8 @@ class World {
 
     std::vector<std::unique_ptr<GameObject>> objects;
     uint64_t objectsCreated = 0;
-    std::vector<Component*> live; // in creation order; compacted at the end of each frame
+    std::vector<Component*> live;      // in creation order; compacted at the end of each frame
+    std::vector<Component*> unstarted; // the live components whose Start has not run, in creation order
     std::vector<GameObject*> pendingDestroy;
     std::vector<Component*> pendingComponentDestroy;
     std::map<std::string, SceneBuilder> scenes;

@@ -58,6 +58,39 @@ TEST(World, ComponentLifecycleAndDeferredDestruction) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:update", "b:update", "b:disable", "b:destroy"}));
 }
 
+// Starts wait for an active object and run in creation order; one added by a Start starts before the updates;
+// one destroyed before its first frame never starts.
+TEST(World, StartsRunOnceInCreationOrderWhenTheObjectIsActive) {
+    std::vector<std::string> log;
+    World world(WorldOptions{"w", Manual()});
+    auto& sleeper = world.CreateObject("sleeper");
+    auto& held = sleeper.AddComponent<Probe>(&log, "held");
+    struct Spawner : Component {
+        std::vector<std::string>* log = nullptr;
+        void Start() override {
+            log->push_back("spawner:start");
+            gameObject().AddComponent<Probe>(log, "late");
+        }
+    };
+    auto& spawnerObj = world.CreateObject("spawner");
+    spawnerObj.AddComponent<Spawner>().log = &log;
+    auto& doomed = world.CreateObject("doomed");
+    doomed.AddComponent<Probe>(&log, "doomed");
+    world.Destroy(doomed);
+    sleeper.SetActive(false);
+    log.clear();
+    world.Step(0.01);
+    EXPECT_EQ(log, (std::vector<std::string>{"spawner:start", "late:awake", "late:enable", "late:start",
+                                             "late:update"}));
+    log.clear();
+    sleeper.SetActive(true);
+    world.Step(0.01);
+    world.Step(0.01);
+    EXPECT_EQ(log, (std::vector<std::string>{"held:enable", "held:start", "held:update", "late:update",
+                                             "held:update", "late:update"}));
+    EXPECT_TRUE(held.Enabled());
+}
+
 TEST(World, SceneLoadDestroysSceneObjectsKeepsSurvivorsAndRaisesLoaded) {
     World world(WorldOptions{"w", Manual()});
     std::vector<std::string> loaded;
