@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/WorldNavigation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
@@ -26,6 +27,8 @@
 #include "game/net/LobbyNetworkManager.h"
 #include "game/net/NetworkIdentity.h"
 #include "game/net/NetworkService.h"
+#include "game/services/EnviromentSetting.h"
+#include "game/services/MatchSounds.h"
 #include "game/ui/lobby/LobbyUiMgr.h"
 #include "game/ui/match/HudScreen.h"
 
@@ -104,6 +107,9 @@ class SceneBindings : public engine::Component {
 
 engine::Button& MakeButton(engine::World& world, const char* name, bool active) {
     auto& obj = world.CreateObject(name);
+    // Pressed by name (scripts, headless players); the HUD draws the player's own buttons, so these take no
+    // room on the screen.
+    obj.AddComponent<engine::RectTransform>().sizeDelta = engine::Vec2(0.0f, 0.0f);
     auto& btn = obj.AddComponent<engine::Button>();
     obj.SetActive(active);
     return btn;
@@ -199,6 +205,12 @@ void BuildGameScene(engine::World& world) {
                  potions.SelfRef(), teleports.SelfRef(), &Net(world)});
     });
     world.CreateObject("MatchEventLog").AddComponent<MatchEventLog>();
+    world.CreateObject("EnviromentSetting").AddComponentWith<EnviromentSetting>([&](EnviromentSetting& e) {
+        e.gameHandler = gh.SelfRef<GameHandler>();
+    });
+    world.CreateObject("MatchSounds").AddComponentWith<MatchSounds>([&](MatchSounds& s) {
+        s.gameHandler = gh.SelfRef<GameHandler>();
+    });
     BuildMatchButtons(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>());
     BuildMatchHud(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>());
 }
