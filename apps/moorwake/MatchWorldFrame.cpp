@@ -94,9 +94,9 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
                 ? std::move(found->second)
                 : std::make_unique<engine::anim::CharacterAnimator>(human ? art.HumanRig() : art.TrexRig());
         // The body's own flags: the character's copies of them follow only while its stamina runs.
-        const game::CharMovement* body = character->Movement();
-        animator->SetBool("IsMove", body != nullptr ? body->State().isMove : character->isMove);
-        animator->SetBool("IsRun", body != nullptr ? body->State().isRun : character->isRun);
+        const game::CharMovement* motion = character->Movement();
+        animator->SetBool("IsMove", motion != nullptr ? motion->State().isMove : character->isMove);
+        animator->SetBool("IsRun", motion != nullptr ? motion->State().isRun : character->isRun);
         animator->Update(dt);
         // Never below the ground: the match still places characters at its points' heights in the asset
         // (0) before anything stands them on the terrain, and a body under the ground would be invisible.
