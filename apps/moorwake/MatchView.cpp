@@ -47,11 +47,9 @@ void MatchView::Draw(int pixelWidth, int pixelHeight) {
     FollowCamera();
     renderer->Render(list, time.time);
     renderer->Present(pixelWidth, pixelHeight);
-    // The minimap in the top right corner, square on any screen shape.
-    const float side = 0.3f;
-    const float aspect = static_cast<float>(pixelHeight) / static_cast<float>(std::max(pixelWidth, 1));
-    renderer->PresentMinimap({1.0f - side * aspect - 0.02f, 1.0f - side - 0.03f, side * aspect, side},
-                             pixelWidth, pixelHeight);
+    // The minimap inside the match screen's panel that shows it (the corner one or the large map).
+    if (auto rect = frame->Minimap().ScreenRect(world, pixelWidth, pixelHeight))
+        renderer->PresentMinimap(*rect, pixelWidth, pixelHeight);
     ++framesRendered;
 }
 

@@ -115,20 +115,6 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
         out.palettes.insert(out.palettes.end(), palette.begin(), palette.end());
         out.items.push_back(body);
 
-        DrawItem icon;
-        icon.mesh = art.Prop(character->isMine ? "icon_arrow" : "icon_disc");
-        icon.model = Place(at + glm::vec3(0, 8.0f, 0), character->isMine ? rotation : glm::quat(1, 0, 0, 0),
-                           human ? 2.2f : 3.0f);
-        icon.layer = LayerIndex(character->isMine    ? "Icon"
-                                : character->isGhost ? "GhostIcon"
-                                : human              ? "HumanIcon"
-                                                     : "DinoIcon");
-        icon.tint = character->isMine ? glm::vec4(1.0f, 0.85f, 0.1f, 1.0f)
-                    : human           ? glm::vec4(0.2f, 0.5f, 1.0f, 1.0f)
-                                      : glm::vec4(0.9f, 0.15f, 0.1f, 1.0f);
-        icon.unlit = true;
-        icon.castsShadow = false;
-        out.items.push_back(icon);
         if (character->isMine) {
             focus = at;
             facing = rotation;
@@ -155,8 +141,8 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
     cam.farPlane = 400.0f;
     ApplyPlayerView(cam, ghostView);
 
-    const CameraView minimapCam = MinimapCamera(focus, ghostView);
-    out.cameras = {minimapCam, cam};
+    minimap.AddIcons(world, art, out);
+    out.cameras = {minimap.Camera(world, focus, ghostView), cam};
     out.shadowFocus = focus + forward * 18.0f;
     out.shadowRadius = 32.0f;
     out.light.direction = glm::normalize(glm::vec3(0.35f, -1.0f, -0.2f));

@@ -1,8 +1,9 @@
 // The match as the windowed client sees it: each frame's draw list built from the World's characters, the
 // pick-ups and bullets, and the island, with a camera following the local character and the minimap
-// camera above it.
+// camera and icons the match screen's minimap describes.
 #pragma once
 
+#include "MatchMinimap.h"
 #include "engine/anim/CharacterAnimator.h"
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/DrawList.h"
@@ -31,11 +32,13 @@ class MatchWorldFrame {
     void Build(const engine::World& world, float dt, bool night, engine::render::DrawList& out);
 
     size_t CharactersDrawn() const { return animators.size(); }
+    MatchMinimap& Minimap() { return minimap; }
 
   private:
     game::MapAsset map;
     engine::render::ArtLibrary art;
     engine::render::IslandScene island;
+    MatchMinimap minimap;
     // One animator per character object, dropped when the object goes.
     std::unordered_map<const engine::GameObject*, std::unique_ptr<engine::anim::CharacterAnimator>> animators;
 };

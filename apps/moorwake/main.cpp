@@ -28,6 +28,7 @@
 #include "MatchControls.h"
 #include "MatchView.h"
 #include "Screenshot.h"
+#include "SkinPreviewView.h"
 #endif
 
 namespace {
@@ -150,7 +151,9 @@ int main(int argc, char** argv) {
 #ifdef MOORWAKE_HAS_SCREENSHOT
     std::unique_ptr<apps::MatchView> matchView;
     std::unique_ptr<apps::MatchControls> matchControls;
+    std::unique_ptr<apps::SkinPreviewView> skinPreviews;
     if (window) {
+        skinPreviews = std::make_unique<apps::SkinPreviewView>(world, *window, MOORWAKE_ART_DIR);
         matchControls = std::make_unique<apps::MatchControls>(world, *window);
         const auto assets = options.config.assetDir;
         matchView = std::make_unique<apps::MatchView>(world, *window, MOORWAKE_ART_DIR,

@@ -53,6 +53,7 @@ World::~World() {
 
 GameObject& World::CreateObject(std::string objectName) {
     objects.push_back(std::make_unique<GameObject>(*this, std::move(objectName), sceneHandle));
+    ++objectsCreated;
     return *objects.back();
 }
 
@@ -61,11 +62,16 @@ void World::Register(Component& component) {
 }
 
 void World::Destroy(GameObject& object) {
-    if (object.destroyRequested) return;
-    object.destroyRequested = true;
-    pendingDestroy.push_back(&object);
-    for (Transform* child : object.transform().Children())
-        Destroy(child->gameObject());
+    // The whole tree is marked before anything goes: outside a frame, flushing per child would free the
+    // parent while its children are still being walked.
+    auto mark = [this](auto& self, GameObject& o) -> void {
+        if (o.destroyRequested) return;
+        o.destroyRequested = true;
+        pendingDestroy.push_back(&o);
+        for (Transform* child : o.transform().Children())
+            self(self, child->gameObject());
+    };
+    mark(mark, object);
     if (!inFrame) FlushDestroyed();
 }
 

@@ -67,6 +67,8 @@ class World {
     void DontDestroyOnLoad(GameObject& object);
     GameObject* Find(const std::string& objectName) const; // active objects only
     std::vector<GameObject*> Objects() const;
+    // Objects made since the World began: a warm pool makes none during play.
+    uint64_t ObjectsCreated() const { return objectsCreated; }
     template <typename T> T* FindComponent() const {
         for (auto* obj : Objects()) {
             if (auto* c = obj->GetComponent<T>(); c != nullptr && obj->ActiveInHierarchy()) return c;
@@ -151,6 +153,7 @@ class World {
     int systemMemoryMB;
 
     std::vector<std::unique_ptr<GameObject>> objects;
+    uint64_t objectsCreated = 0;
     std::vector<Component*> live; // in creation order; compacted at the end of each frame
     std::vector<GameObject*> pendingDestroy;
     std::vector<Component*> pendingComponentDestroy;

@@ -7,6 +7,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Spinner.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiStyle.h"
@@ -95,6 +96,7 @@ void UiPainter::DrawElement(const UiElement& e) {
         const Color c = enabled ? bareButton : Times(bareButton, style->disabledTint);
         renderer.DrawShape(area, Solid(Faded(c, e.alpha), style->radius * space.scale));
     }
+    if (e.rawImage != nullptr) DrawPicture(e, area);
     if (e.toggle != nullptr) DrawToggle(e, area, enabled);
     if (e.slider != nullptr) DrawSlider(e, area, enabled);
     if (e.dropdown != nullptr) DrawDropdown(e, area);
@@ -114,6 +116,38 @@ void UiPainter::DrawElement(const UiElement& e) {
                 style->accent);
         }
     }
+}
+
+void UiPainter::SetPicture(const std::string& source, GLuint texture, int width, int height) {
+    if (texture == 0) {
+        pictures.erase(source);
+    } else {
+        pictures[source] = Picture{texture, width, height};
+    }
+}
+
+// A rendered picture's rows start at the bottom, as the raw image's region counts.
+void UiPainter::DrawPicture(const UiElement& e, const PixelRect& area) {
+    const RawImage& raw = *e.rawImage;
+    const auto it = pictures.find(raw.source);
+    if (it == pictures.end()) return;
+    float x = raw.x, y = raw.y, w = raw.width, h = raw.height;
+    const float pixelsWide = w * static_cast<float>(it->second.width);
+    const float pixelsHigh = h * static_cast<float>(it->second.height);
+    if (raw.cover && pixelsWide > 0.0f && pixelsHigh > 0.0f && area.width > 0.0f && area.height > 0.0f) {
+        const float shown = area.width / area.height, part = pixelsWide / pixelsHigh;
+        if (part > shown) {
+            const float keep = w * shown / part;
+            x += (w - keep) * 0.5f;
+            w = keep;
+        } else {
+            const float keep = h * part / shown;
+            y += (h - keep) * 0.5f;
+            h = keep;
+        }
+    }
+    const TextureRegion region{x, y + h, w, -h};
+    renderer.DrawTexturePart(it->second.texture, area, region, Faded(raw.color, e.alpha));
 }
 
 void UiPainter::DrawImage(const UiElement& e, const PixelRect& area, bool enabled) {

@@ -23,6 +23,9 @@ class UiPainter {
   public:
     UiPainter(UiRenderer& renderer, TextCache& texts, FontSet& fonts);
 
+    // The textures that raw images name (pictures rendered elsewhere); a name without one draws nothing.
+    void SetPicture(const std::string& source, GLuint texture, int width, int height);
+
     // buttonColor colours a button that has no image of its own (a bare button still shows where it is).
     void Paint(const UiTree& tree, const CanvasSpace& space, const UiStyle& style, FontScript hanScript,
                Color buttonColor, uint64_t frame);
@@ -42,6 +45,7 @@ class UiPainter {
     void DrawDropdown(const UiElement& e, const PixelRect& area);
     void DrawEntry(const UiElement& e, const PixelRect& area);
     void DrawSpinner(const UiElement& e, const PixelRect& area);
+    void DrawPicture(const UiElement& e, const PixelRect& area);
     // Draws a label's fitted lines; returns the right end of its last line in pixels (for a caret).
     float DrawLabel(const Text& label, const PixelRect& area, float elementScale, float alpha);
     const FittedText& FitFor(const Text& label, float boxWidth, float boxHeight, float scale);
@@ -60,6 +64,11 @@ class UiPainter {
     UiRect clip;
     // Fitting measures every line; labels rarely change, so the result is kept by text and box.
     std::unordered_map<uint64_t, Fit> fits;
+    struct Picture {
+        GLuint texture = 0;
+        int width = 0, height = 0;
+    };
+    std::unordered_map<std::string, Picture> pictures;
     std::vector<const struct TextImage*> runImages; // reused per line
 };
 

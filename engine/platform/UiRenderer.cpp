@@ -28,9 +28,10 @@ precision mediump float;
 in vec2 uv;
 uniform sampler2D image;
 uniform vec4 color;
+uniform vec4 region; // the part of the texture across the rectangle: origin and extent
 out vec4 fragColor;
 void main() {
-    fragColor = texture(image, uv) * color;
+    fragColor = texture(image, region.xy + uv * region.zw) * color;
 }
 )";
 
@@ -116,6 +117,7 @@ void UiRenderer::Build(Program& p, GLuint vs, const char* fragmentSource) {
     p.shape = gl.GetUniformLocation(p.id, "shape");
     p.border = gl.GetUniformLocation(p.id, "borderColor");
     p.sampler = gl.GetUniformLocation(p.id, "image");
+    p.region = gl.GetUniformLocation(p.id, "region");
 }
 
 UiRenderer::UiRenderer(const GlApi& api) : gl(api) {
@@ -170,6 +172,7 @@ void UiRenderer::Resume(int widthPixels, int heightPixels) {
         gl.UseProgram(p.id);
         gl.Uniform2f(p.screen, static_cast<float>(widthPixels), static_cast<float>(heightPixels));
         gl.Uniform1i(p.sampler, 0);
+        gl.Uniform4f(p.region, 0.0f, 0.0f, 1.0f, 1.0f);
     }
     current = -1;
     gl.ActiveTexture(GL_TEXTURE0);
@@ -232,10 +235,22 @@ void UiRenderer::DrawShape(const PixelRect& rect, const ShapeStyle& style) {
 }
 
 void UiRenderer::DrawTexture(GLuint texture, const PixelRect& rect, Color tint) {
+    DrawTexturePart(texture, rect, TextureRegion{}, tint);
+}
+
+void UiRenderer::DrawTexturePart(GLuint texture, const PixelRect& rect, const TextureRegion& region,
+                                 Color tint) {
+    if (current != TEXTURED) {
+        gl.UseProgram(programs[TEXTURED].id);
+        current = TEXTURED;
+    }
+    gl.Uniform4f(programs[TEXTURED].region, region.u, region.v, region.width, region.height);
     gl.BindTexture(GL_TEXTURE_2D, texture);
     ShapeStyle plain;
     plain.top = plain.bottom = tint;
     Draw(rect, plain, TEXTURED, nullptr);
+    if (region.u != 0.0f || region.v != 0.0f || region.width != 1.0f || region.height != 1.0f)
+        gl.Uniform4f(programs[TEXTURED].region, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void UiRenderer::SetClip(const PixelRect* rect) {

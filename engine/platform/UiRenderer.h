@@ -13,6 +13,12 @@ struct PixelRect {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
 };
 
+// A part of a texture in texture coordinates (0 to 1); a negative extent runs the other way, as a rendered
+// picture whose rows start at the bottom needs.
+struct TextureRegion {
+    float u = 0.0f, v = 0.0f, width = 1.0f, height = 1.0f;
+};
+
 // A filled shape: a rounded rectangle with an optional vertical gradient and border. Softness blurs its
 // edge over that many pixels each way (a drop shadow is a soft, dark, offset shape).
 struct ShapeStyle {
@@ -46,6 +52,7 @@ class UiRenderer {
     void SetClip(const PixelRect* rect);
     // Texture alpha times the tint: white glyph images take the label's colour here, not in the cache.
     void DrawTexture(GLuint texture, const PixelRect& rect, Color tint);
+    void DrawTexturePart(GLuint texture, const PixelRect& rect, const TextureRegion& region, Color tint);
 
     // RGBA8 pixels, rows top to bottom, pitch in bytes.
     GLuint CreateTexture(int width, int height, const void* rgba, int pitch);
@@ -60,7 +67,7 @@ class UiRenderer {
     struct Program {
         GLuint id = 0;
         GLint screen = -1, rect = -1, quad = -1, color = -1, bottom = -1, shape = -1, border = -1,
-              sampler = -1;
+              sampler = -1, region = -1;
     };
     void Build(Program& p, GLuint vertexShader, const char* fragmentSource);
     // part: the piece of the shape's rectangle to draw (null: all of it).

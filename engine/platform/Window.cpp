@@ -58,6 +58,7 @@ struct Window::Impl {
     World& world;
     Window& owner;
     std::function<void(int, int)> worldPass;
+    std::function<void()> picturePass;
     WindowOptions options;
     bool videoStarted = false;
     bool ttfStarted = false;
@@ -342,6 +343,7 @@ void Window::Impl::Render() {
     UiInput::Of(world).canvasSize = space.canvasSize;
     tree.Rebuild(world, space.canvasSize);
     treeFresh = false; // pointers use window points, which may differ from drawable pixels
+    if (picturePass) picturePass();
     renderer->Begin(w, h, options.clearColor);
     if (worldPass) {
         worldPass(w, h);
@@ -396,6 +398,13 @@ const UiTree& Window::Tree() const {
 }
 void Window::SetWorldPass(std::function<void(int, int)> pass) {
     impl->worldPass = std::move(pass);
+}
+
+void Window::SetPicturePass(std::function<void()> pass) {
+    impl->picturePass = std::move(pass);
+}
+void Window::SetPicture(const std::string& source, unsigned texture, int width, int height) {
+    impl->painter->SetPicture(source, texture, width, height);
 }
 
 uint64_t Window::FramesDrawn() const {

@@ -61,6 +61,13 @@ class Window {
     // empty draws nothing. It may change any GL state: the UI takes its own back afterwards.
     void SetWorldPass(std::function<void(int pixelWidth, int pixelHeight)> pass);
 
+    // Drawn each frame before the world pass, for pictures rendered into textures that the UI then shows
+    // (SetPicture); it may change any GL state. Empty draws nothing.
+    void SetPicturePass(std::function<void()> pass);
+    // Raw images whose source is `source` show this texture (of this size in pixels) from now on (0: nothing
+    // again). The texture belongs to the caller and must outlive its use here.
+    void SetPicture(const std::string& source, unsigned texture, int width = 0, int height = 0);
+
     // The next rendered frame is read back before its buffers swap, rows from the top, RGBA8.
     void RequestCapture();
     bool HasCapture() const;

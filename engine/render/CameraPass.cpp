@@ -9,7 +9,10 @@
 namespace moorwake::engine::render {
 
 void Renderer::CameraPass(const DrawList& list, const CameraView& camera, float time, FrameTarget* into) {
-    FrameTarget& target = into != nullptr ? *into : camera.target == CameraTarget::Minimap ? minimap : scene;
+    FrameTarget& target = into != nullptr                          ? *into
+                          : camera.target == CameraTarget::Minimap ? minimap
+                          : camera.target == CameraTarget::Preview ? preview
+                                                                   : scene;
     target.Bind();
     const int x = static_cast<int>(camera.viewport.x * static_cast<float>(target.Width()) + 0.5f);
     const int y = static_cast<int>(camera.viewport.y * static_cast<float>(target.Height()) + 0.5f);

@@ -19,6 +19,7 @@ using MeshHandle = uint32_t;
 enum class CameraTarget {
     Scene,   // the scene texture at the quality's render size, shown fitted to the screen
     Minimap, // the square minimap texture
+    Preview, // the preview texture of the size the caller sets (pictures the UI shows, like skin previews)
 };
 
 struct Fog {

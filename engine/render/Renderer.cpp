@@ -39,8 +39,8 @@ std::vector<ProgramSpec> Specs() {
 
 Renderer::Renderer(const RenderGl& g, const std::string& shaderDirectory, QualityLevel level)
     : gl(g), quality(level), meshes(g), scene(g, FrameTarget::Kind::ColourAndDepth),
-      minimap(g, FrameTarget::Kind::ColourAndDepth), shadow(g, FrameTarget::Kind::ShadowDepth),
-      minimapGround(g, FrameTarget::Kind::ColourAndDepth) {
+      minimap(g, FrameTarget::Kind::ColourAndDepth), preview(g, FrameTarget::Kind::ColourAndDepth),
+      shadow(g, FrameTarget::Kind::ShadowDepth), minimapGround(g, FrameTarget::Kind::ColourAndDepth) {
     const auto specs = Specs();
     for (size_t i = 0; i < specs.size(); ++i)
         programs[i] = std::make_unique<ShaderProgram>(gl, shaderDirectory, specs[i].vertex, specs[i].fragment,

@@ -60,6 +60,9 @@ class Renderer {
     }
     // Times the minimap's ground picture was drawn.
     uint64_t MinimapGroundDraws() const { return groundDraws; }
+    // The preview texture that cameras with the Preview target draw into; reallocated only when the size
+    // changes. It holds nothing until the first SetPreviewSize.
+    void SetPreviewSize(int width, int height) { preview.Resize(width, height); }
 
     // Draws the shadow map and every camera into its target. `time` drives the waves.
     void Render(const DrawList& list, float time);
@@ -70,6 +73,8 @@ class Renderer {
 
     Image ReadScene() const;
     Image ReadMinimap() const;
+    Image ReadPreview() const { return Image{preview.Width(), preview.Height(), preview.Read()}; }
+    GLuint PreviewTexture() const { return preview.Texture(); }
     GLuint SceneTexture() const { return scene.Texture(); }
     GLuint MinimapTexture() const { return minimap.Texture(); }
     const FrameStats& Stats() const { return stats; }
@@ -115,6 +120,7 @@ class Renderer {
     GpuMeshes meshes;
     FrameTarget scene;
     FrameTarget minimap;
+    FrameTarget preview;
     FrameTarget shadow;
     bool shadowsReady = false;
     bool shadowsEnabled = true;

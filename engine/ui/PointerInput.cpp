@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DragArea.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollList.h"
@@ -58,6 +59,10 @@ void PointerInput::Down(int64_t finger, Vec2 canvasPoint, const UiTree& tree) {
     slot->start = slot->last = canvasPoint;
     slot->target = tree.HitTest(canvasPoint);
     if (ScrollList* list = tree.ScrollListAt(canvasPoint)) slot->list = list->SelfRef<ScrollList>();
+    if (DragArea* area = tree.DragAreaAt(canvasPoint)) {
+        slot->area = area->SelfRef<DragArea>();
+        area->onPointerDown.Invoke(canvasPoint);
+    }
     if (Dropdown* d = open.Get(); d != nullptr && slot->target.dropdown.Get() != d) {
         d->expanded = false;
         open = {};
@@ -72,6 +77,18 @@ void PointerInput::Move(int64_t finger, Vec2 canvasPoint, const UiTree& tree) {
     if (slot->target.slider) {
         SlideTo(*slot, canvasPoint, tree);
         return;
+    }
+    if (DragArea* area = slot->area.Get(); area != nullptr && !slot->dragging) {
+        const Vec2 moved = canvasPoint - slot->start;
+        if (!slot->turning && std::abs(moved.x) >= DRAG_THRESHOLD && std::abs(moved.x) >= std::abs(moved.y)) {
+            slot->turning = true;
+            slot->target = {}; // turning is not a press of what lies under the finger
+        }
+        if (slot->turning) {
+            area->onDrag.Invoke(canvasPoint);
+            slot->last = canvasPoint;
+            return;
+        }
     }
     ScrollList* list = slot->list.Get();
     if (list == nullptr) return;
@@ -89,6 +106,7 @@ bool PointerInput::Up(int64_t finger, Vec2 canvasPoint, const UiTree& tree) {
     if (slot == nullptr) return false;
     const Finger f = *slot;
     *slot = Finger{};
+    if (f.turning) return true;
     if (f.dragging || f.target.Empty()) return f.dragging;
     if (f.target.slider) return true; // it followed the finger already
     if (!(tree.HitTest(canvasPoint) == f.target)) return false;

@@ -51,6 +51,8 @@ class PointerInput {
         Vec2 last{0.0f, 0.0f};
         PointerTarget target;
         Ref<class ScrollList> list;
+        Ref<class DragArea> area;
+        bool turning = false; // moving the drag area, not the list
     };
     Finger* Slot(int64_t finger);
     void SlideTo(Finger& f, Vec2 point, const UiTree& tree);

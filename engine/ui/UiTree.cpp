@@ -4,9 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DragArea.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Spinner.h"
 #include "engine/ui/Text.h"
@@ -65,6 +67,8 @@ void UiTree::Rebuild(World& world, Vec2 size) {
         element.dropdown = Live<Dropdown>(object);
         element.scrollList = Live<ScrollList>(object);
         element.spinner = Live<Spinner>(object);
+        element.rawImage = Live<RawImage>(object);
+        element.dragArea = Live<DragArea>(object);
         element.parent = item.parent;
         const UiElement* parent = item.parent >= 0 ? &elements[static_cast<size_t>(item.parent)] : nullptr;
         if (parent != nullptr) {
@@ -75,7 +79,8 @@ void UiTree::Rebuild(World& world, Vec2 size) {
         }
         const bool shows = element.text != nullptr || element.image != nullptr || element.button != nullptr ||
                            element.toggle != nullptr || element.slider != nullptr ||
-                           element.input != nullptr || element.dropdown != nullptr;
+                           element.input != nullptr || element.dropdown != nullptr ||
+                           element.rawImage != nullptr || element.dragArea != nullptr;
         int self = item.parent;
         if (const auto* rect = Live<RectTransform>(object)) {
             element.area =
@@ -174,6 +179,22 @@ ScrollList* UiTree::ScrollListAt(Vec2 point) const {
     for (size_t i = elements.size(); i-- > 0;) {
         const UiElement& e = elements[i];
         if (e.scrollList != nullptr && e.option < 0 && e.clip.Contains(point)) return e.scrollList;
+    }
+    return nullptr;
+}
+
+DragArea* UiTree::DragAreaAt(Vec2 point) const {
+    for (size_t i = elements.size(); i-- > 0;) {
+        const UiElement& e = elements[i];
+        if (e.option >= 0 && e.area.Contains(point)) return nullptr; // an open dropdown's entry
+        const bool catches = e.button != nullptr || e.toggle != nullptr || e.slider != nullptr ||
+                             e.input != nullptr || e.dropdown != nullptr || e.dragArea != nullptr ||
+                             (e.image != nullptr && e.image->raycastTarget);
+        if (!catches || !e.area.Contains(point) || (e.clipped && !e.clip.Contains(point))) continue;
+        for (int at = static_cast<int>(i); at >= 0; at = elements[static_cast<size_t>(at)].parent) {
+            if (DragArea* area = elements[static_cast<size_t>(at)].dragArea) return area;
+        }
+        return nullptr;
     }
     return nullptr;
 }

@@ -10,12 +10,14 @@
 namespace moorwake::engine {
 
 class Button;
+class DragArea;
 class Dropdown;
 class GameObject;
 class Image;
 class InputField;
 class ScrollList;
 class Slider;
+class RawImage;
 class Spinner;
 class Text;
 class Toggle;
@@ -35,6 +37,8 @@ struct UiElement {
     Dropdown* dropdown = nullptr;
     ScrollList* scrollList = nullptr;
     Spinner* spinner = nullptr;
+    RawImage* rawImage = nullptr;
+    DragArea* dragArea = nullptr;
     float rotation = 0.0f;
     int option = -1;      // an open dropdown's entry: the element stands for entry `option` of `dropdown`
     int parent = -1;      // index of the nearest enclosing element, -1 for none
@@ -88,6 +92,9 @@ class UiTree {
     PointerTarget HitTest(Vec2 canvasPoint) const;
     // The innermost scroll list under a point, for drags and the mouse wheel.
     ScrollList* ScrollListAt(Vec2 canvasPoint) const;
+    // The drag area a finger going down at a point lands on: the topmost element there that catches pointers
+    // is the area or lies inside it.
+    DragArea* DragAreaAt(Vec2 canvasPoint) const;
     // The element of an object, or null when it is not shown.
     const UiElement* Find(const GameObject& object) const;
 

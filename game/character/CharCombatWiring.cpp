@@ -86,6 +86,8 @@ void RegisterHandlers(CharHandler& ch, CharCombat& combat) {
     // Asked by anyone: the one refusal a peer makes is logged once per character.
     auto reported = std::make_shared<bool>(false);
     id.On<CommandCall>([&ch, &combat, reported](const CommandCall& c, const CallContext& ctx) {
+        // The command reaches every copy; only the owner's answers, or each copy would drop the item again.
+        if (!ch.isMine) return;
         GameHandler* gh = GameHandler::GetInstance(ch.world());
         if (gh == nullptr) return;
         const auto& chars = gh->Characters();

@@ -8,6 +8,7 @@
 #include "game/character/CharHandler.h"
 #include "game/character/CharMotion.h"
 #include "game/character/CharMovement.h"
+#include "game/character/CharSkill.h"
 #include "game/character/CombatCalls.h"
 #include "game/net/NetworkIdentity.h"
 
@@ -56,6 +57,9 @@ void CharHandler::Attack() {
 void CharHandler::UseSkill() {
     const ItemType held = nowSkillType;
     if (isDeath || held == ItemType::None || combat == nullptr || combat->state.isStun) return;
+    // The roar's cool-down holds for every source of presses, not only the on-screen button.
+    if (const auto* skill = gameObject().GetComponent<CharSkill>(); skill != nullptr && !skill->CanUse(held))
+        return;
     if (held == ItemType::Bullet_Grenade || held == ItemType::Bullet_Spear) {
         if (combat->IsThrowing()) return;
         const engine::Vec3 pos = Position();

@@ -10,6 +10,7 @@
 #include "game/character/ProjectileRules.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <vector>
@@ -90,6 +91,7 @@ void Projectile::RemoveItem() {
     if (inPool) return;
     inPool = true;
     stuckTo.Reset();
+    stuckToSet = false;
     transform().SetParent(nullptr, true);
     gameObject().SetActive(false);
     onReturned.Invoke();
@@ -106,6 +108,18 @@ void Projectile::FixedUpdate() {
 }
 
 void Projectile::Update() {
+    if (stuckToSet) {
+        const engine::GameObject* bone = stuckTo.Get();
+        if (bone == nullptr) {
+            // What it stuck in is gone: back to the pool.
+            RemoveItem();
+            return;
+        }
+        const engine::Quat boneRotation = bone->transform().Rotation();
+        transform().SetPosition(bone->transform().Position() + boneRotation * stuckLocalPos);
+        transform().SetRotation(boneRotation * stuckLocalRot);
+        return;
+    }
     if (stopped || !physics->Enabled(body)) return;
     transform().SetPosition(physics->BodyPose(body).position);
     if (!IsGrenade()) {
@@ -132,8 +146,13 @@ void Projectile::FixCharacter(CharCombat& character) {
     }
     const auto nearest = NearestBodyPart(transform().Position(), parts);
     engine::GameObject* bone = nearest ? objects[*nearest] : &character.gameObject();
-    transform().SetParent(&bone->transform(), true);
+    // It rides along on the bone without becoming its child: a T-Rex leaving the scene at the match's end
+    // must not take a pooled spear with it.
+    const engine::Quat boneRotation = bone->transform().Rotation();
+    stuckLocalPos = glm::inverse(boneRotation) * (transform().Position() - bone->transform().Position());
+    stuckLocalRot = glm::inverse(boneRotation) * transform().Rotation();
     stuckTo = bone->SelfRef();
+    stuckToSet = true;
 }
 
 void Projectile::OnCollisionEnter(const engine::Contact& contact) {

@@ -59,6 +59,9 @@ class Projectile : public engine::Component, public engine::ContactReceiver {
     bool stopped = false;
     bool inPool = false;
     engine::Ref<engine::GameObject> stuckTo;
+    bool stuckToSet = false; // riding on a bone (which may since have gone)
+    engine::Vec3 stuckLocalPos{0.0f};
+    engine::Quat stuckLocalRot = engine::IdentityRotation();
 };
 
 } // namespace moorwake::game

@@ -5,6 +5,7 @@
 #include "game/boot/GameServices.h"
 #include "game/character/BulletData.h"
 #include "game/character/Projectile.h"
+#include "game/character/Target.h"
 #include "game/match/GameHandler.h"
 
 namespace moorwake::game {
@@ -18,30 +19,6 @@ struct PoolerInstance {
 ObjectPooler* ObjectPooler::GetInstance(engine::World& world) {
     auto* inst = world.FindService<PoolerInstance>();
     return inst != nullptr ? inst->instance.Get() : nullptr;
-}
-
-void GameCFX::OnEnable() {
-    ++handOut;
-    emitting = true;
-    StartRoutine(ReturnAfter(autoDestroyTimer, handOut));
-}
-
-void GameCFX::Start() {
-    if (auto* gh = GameHandler::GetInstance(world())) {
-        endSub = gh->OnGameEnd.Subscribe([this] { RemoveImmediately(); });
-    }
-}
-
-void GameCFX::RemoveImmediately() {
-    if (!gameObject().ActiveInHierarchy()) return;
-    emitting = false;
-    StopAllRoutines();
-    StartRoutine(ReturnAfter(autoDestroyTimer, handOut));
-}
-
-engine::Routine GameCFX::ReturnAfter(float seconds, uint64_t forHandOut) {
-    co_await engine::WaitSeconds(seconds);
-    if (auto* pooler = ObjectPooler::GetInstance(world())) pooler->RemoveCFX(*this, forHandOut);
 }
 
 void ObjectPooler::Awake() {
@@ -69,6 +46,9 @@ void ObjectPooler::Awake() {
                 bulletSubs.push_back(p.onReturned.Subscribe([this, ref = made.SelfRef<PooledObject>()] {
                     if (PooledObject* b = ref.Get()) RemoveBullet(*b);
                 }));
+                // A grenade's blast shows where it went off.
+                bulletSubs.push_back(
+                    p.onExplode.Subscribe([this](engine::Vec3 at) { GetCFX(CFXType::Explosion, at); }));
                 return made;
             },
             n);
@@ -90,7 +70,14 @@ void ObjectPooler::Awake() {
     model(ItemType::Active_Potion_SteamPack, 4);
     model(ItemType::Active_GPS, 4);
     model(ItemType::Bullet_Grenade, 2);
-    targetPool.Init([this]() -> PooledObject& { return MakeObject("Target", ItemType::None); }, 2);
+    targetPool.Init(
+        [this]() -> Target& {
+            auto& obj = world().CreateObject("Target");
+            obj.SetActive(false);
+            obj.transform().SetParent(&transform(), false);
+            return obj.AddComponent<Target>();
+        },
+        2);
 }
 
 void ObjectPooler::OnDestroy() {
@@ -116,7 +103,10 @@ GameCFX& ObjectPooler::MakeCFX(CFXType type) {
     auto& obj = world().CreateObject(std::string(ToName(type)));
     obj.SetActive(false);
     obj.transform().SetParent(&transform(), false);
-    return obj.AddComponentWith<GameCFX>([&](GameCFX& c) { c.cfxType = type; });
+    return obj.AddComponentWith<GameCFX>([&](GameCFX& c) {
+        c.cfxType = type;
+        c.autoDestroyTimer = CFXTimer(type);
+    });
 }
 
 PooledObject& ObjectPooler::MakeObject(const char* name, ItemType type) {
@@ -126,19 +116,36 @@ PooledObject& ObjectPooler::MakeObject(const char* name, ItemType type) {
     return obj.AddComponentWith<PooledObject>([&](PooledObject& p) { p.itemType = type; });
 }
 
+float ObjectPooler::CFXTimer(CFXType type) {
+    // A character's slow and speed-up play as long as the modifier they show; a one-off burst briefly.
+    switch (type) {
+    case CFXType::SpeedUp:
+        return 10.0f;
+    case CFXType::Slow:
+        return 6.0f;
+    case CFXType::Explosion:
+        return 1.5f;
+    default:
+        return 2.0f;
+    }
+}
+
 GameCFX* ObjectPooler::GetCFX(CFXType cfxType, engine::Transform* parent, const engine::Vec3& pos) {
     auto it = cfxPools.find(cfxType);
     if (it == cfxPools.end()) return nullptr;
     GameCFX* cfx = it->second.Dequeue();
     if (cfx == nullptr) return nullptr;
-    if (parent != nullptr) cfx->transform().SetParent(parent, false);
-    cfx->transform().localPosition = pos;
     cfx->gameObject().SetActive(true);
+    cfx->Follow(parent != nullptr ? &parent->gameObject() : nullptr, pos);
     return cfx;
 }
 
+GameCFX* ObjectPooler::GetCFX(CFXType cfxType, const engine::Vec3& pos) {
+    return GetCFX(cfxType, nullptr, pos);
+}
+
 void ObjectPooler::RemoveCFX(GameCFX& cfx, uint64_t forHandOut) {
-    if (cfx.handOut != forHandOut) return;
+    if (cfx.HandOut() != forHandOut || !cfx.gameObject().ActiveSelf()) return;
     cfx.emitting = false;
     StartRoutine(QueueCFXLater(cfx.SelfRef<GameCFX>(), forHandOut));
 }
@@ -146,8 +153,7 @@ void ObjectPooler::RemoveCFX(GameCFX& cfx, uint64_t forHandOut) {
 engine::Routine ObjectPooler::QueueCFXLater(engine::Ref<GameCFX> cfx, uint64_t forHandOut) {
     co_await engine::WaitRealSeconds(2.0);
     GameCFX* c = cfx.Get();
-    if (c == nullptr || c->handOut != forHandOut || !c->gameObject().ActiveSelf()) co_return;
-    c->transform().SetParent(&transform(), false);
+    if (c == nullptr || c->HandOut() != forHandOut || !c->gameObject().ActiveSelf()) co_return;
     cfxPools[c->cfxType].Enqueue(*c);
 }
 
@@ -202,14 +208,26 @@ void ObjectPooler::RemoveBullet(PooledObject& bullet) {
     it->second.Enqueue(bullet);
 }
 
-PooledObject* ObjectPooler::GetTarget() {
-    PooledObject* t = targetPool.Dequeue();
+Target* ObjectPooler::GetTarget() {
+    Target* t = targetPool.Dequeue();
     if (t != nullptr) t->gameObject().SetActive(true);
     return t;
 }
 
-void ObjectPooler::RemoveTarget(PooledObject& target) {
+void ObjectPooler::RemoveTarget(Target& target) {
     targetPool.Enqueue(target);
+}
+
+int ObjectPooler::MadeBeyondStart() const {
+    int made = targetPool.MadeBeyondStart();
+    for (const auto* pools : {&modelPools, &bulletPools})
+        for (const auto& [type, pool] : *pools)
+            made += pool.MadeBeyondStart();
+    for (const auto& [type, pool] : itemPools)
+        made += pool.MadeBeyondStart();
+    for (const auto& [type, pool] : cfxPools)
+        made += pool.MadeBeyondStart();
+    return made;
 }
 
 size_t ObjectPooler::QueuedItems(ItemType type) const {

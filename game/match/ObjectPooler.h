@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "game/boot/Enums.h"
+#include "game/match/GameCFX.h"
 #include "game/match/Item.h"
 #include "game/match/ObjPoolQueue.h"
 
@@ -20,25 +21,8 @@ class PooledObject : public engine::Component {
     ItemType itemType = ItemType::None;
 };
 
-// A match effect handed out by the pools; it hands itself back after its timer.
-class GameCFX : public engine::Component {
-  public:
-    CFXType cfxType = CFXType::Resque;
-    float autoDestroyTimer = 2.0f;
-    bool emitting = false;
-    uint64_t handOut = 0; // counts hand-outs, so a stale hand-back never takes back a re-used effect
-
-    void OnEnable() override;
-    void Start() override;
-    // Stops emitting and returns to the pool after the timer, once.
-    void RemoveImmediately();
-
-  private:
-    engine::Routine ReturnAfter(float seconds, uint64_t forHandOut);
-    engine::Subscription endSub;
-};
-
 class Projectile;
+class Target;
 
 class ObjectPooler : public engine::Component {
   public:
@@ -47,8 +31,12 @@ class ObjectPooler : public engine::Component {
     // Item values by type; set with the scene.
     std::map<ItemType, ItemData> itemDatas;
 
+    // An effect on `parent` at local position `pos` (it follows the parent), or at the world position `pos`.
+    // Null for a type without a pool.
     GameCFX* GetCFX(CFXType cfxType, engine::Transform* parent, const engine::Vec3& pos);
-    // Stops the effect's particles and queues it 2 s later.
+    GameCFX* GetCFX(CFXType cfxType, const engine::Vec3& pos);
+    // Stops the effect's particles and queues it 2 s later (real time); a hand-back of an earlier
+    // hand-out, or a second one, changes nothing.
     void RemoveCFX(GameCFX& cfx, uint64_t forHandOut);
     Item* GetItem(int32_t itemType);
     void RemoveItem(Item& item);
@@ -56,11 +44,16 @@ class ObjectPooler : public engine::Component {
     void RemoveItemObjTr(PooledObject& model);
     PooledObject* GetBullet(ItemType type);
     void RemoveBullet(PooledObject& bullet);
-    PooledObject* GetTarget();
-    void RemoveTarget(PooledObject& target);
+    Target* GetTarget();
+    void RemoveTarget(Target& target);
 
     size_t QueuedItems(ItemType type) const;
     size_t QueuedCFX(CFXType type) const;
+    size_t QueuedTargets() const { return targetPool.Count(); }
+    // Copies made beyond the pools' first fill, over every pool: none once the pools are warm.
+    int MadeBeyondStart() const;
+    // How long an effect of this type plays (the scene's values).
+    static float CFXTimer(CFXType type);
 
     void Awake() override;
     void OnDestroy() override;
@@ -79,7 +72,7 @@ class ObjectPooler : public engine::Component {
     std::map<ItemType, ObjPoolQueue<PooledObject>> modelPools;
     std::map<ItemType, ObjPoolQueue<PooledObject>> bulletPools;
     std::vector<engine::Subscription> bulletSubs; // each bullet's way back into its pool
-    ObjPoolQueue<PooledObject> targetPool;
+    ObjPoolQueue<Target> targetPool;
 };
 
 } // namespace moorwake::game

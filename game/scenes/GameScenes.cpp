@@ -5,6 +5,7 @@
 #include "game/boot/GameServices.h"
 #include "game/boot/Init.h"
 #include "game/boot/SaveManager.h"
+#include "game/match/ResourcePool.h"
 #include "game/scenes/BootFailureNotice.h"
 #include "game/scenes/BootScene.h"
 #include "game/scenes/MatchScenes.h"
@@ -38,6 +39,7 @@ void BuildBootScene(engine::World& world) {
     auto& ads = world.CreateObject("AdMgr").AddComponent<AdMgr>();
     world.CreateObject("AnalyticsMgr").AddComponent<AnalyticsMgr>();
     AddSoundMgr(world);
+    world.CreateObject("ResourcePool").AddComponent<ResourcePool>();
 
     auto& failureText = Label(world, "BootFailureTxt");
     auto& failure =

@@ -4,19 +4,23 @@
 #include "engine/core/World.h"
 #include "engine/nav/WorldNavigation.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
 #include "game/bots/MapBots.h"
 #include "game/bots/OnActiveAIMode.h"
+#include "game/character/CharArrow.h"
 #include "game/character/CharAttackArea.h"
 #include "game/character/CharAttackOffset.h"
 #include "game/character/CharCombat.h"
 #include "game/character/CharDataCheck.h"
+#include "game/character/CharEffects.h"
 #include "game/character/CharHandler.h"
+#include "game/character/CharItemOffset.h"
 #include "game/character/CharMovement.h"
 #include "game/character/CharNetState.h"
+#include "game/character/CharSkill.h"
+#include "game/character/CharTargetMarker.h"
 #include "game/map/MapNavigation.h"
 #include "game/map/MapPhysics.h"
 #include "game/match/GameHandler.h"
@@ -97,68 +101,19 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
     }
     obj.AddComponent<CharNetState>();
     obj.AddComponentWith<CharHandler>([&](CharHandler& c) { c.charData = data; });
+    // After the character: they follow its events and modifiers.
+    obj.AddComponent<CharArrow>();
+    obj.AddComponent<CharEffects>();
+    obj.AddComponent<CharItemOffset>();
+    obj.AddComponent<CharSkill>();
+    if (data.charType == CharType::T_Rex) obj.AddComponent<CharTargetMarker>();
     return obj;
 }
-// Keeps a scene's button bindings for as long as the scene lives.
-class SceneBindings : public engine::Component {
-  public:
-    std::vector<engine::Subscription> subs;
-};
-
-engine::Button& MakeButton(engine::World& world, const char* name, bool active) {
-    auto& obj = world.CreateObject(name);
-    // Pressed by name (scripts, headless players); the HUD draws the player's own buttons, so these take no
-    // room on the screen.
-    obj.AddComponent<engine::RectTransform>().sizeDelta = engine::Vec2(0.0f, 0.0f);
-    auto& btn = obj.AddComponent<engine::Button>();
-    obj.SetActive(active);
-    return btn;
-}
-
-// The match screen's buttons: the private room's start button, the exit button and the result panel's four.
-void BuildMatchButtons(engine::World& world, GameHandler& gh, engine::Ref<GameNetworkMgr> mgr) {
-    auto& bindings = world.CreateObject("MatchButtons").AddComponent<SceneBindings>();
-    auto leave = world.CreateObject("MatchExit")
-                     .AddComponentWith<MatchExit>([&](MatchExit& e) {
-                         e.Setup({gh.SelfRef<GameHandler>(), &Net(world)});
-                     })
-                     .SelfRef<MatchExit>();
-    auto& start = MakeButton(world, "StartGameBtn", false);
-    auto startObj = start.gameObject().SelfRef();
-    bindings.subs.push_back(start.onClick.Subscribe([mgr] {
-        if (mgr) mgr->OnClickStartBtn();
-    }));
-    if (GameNetworkMgr* m = mgr.Get()) {
-        bindings.subs.push_back(m->OnSetActiveStartGameBtn.Subscribe([startObj](bool show) {
-            if (startObj) startObj->SetActive(show);
-        }));
-        auto startRef = start.SelfRef<engine::Button>();
-        bindings.subs.push_back(m->OnSetEnableStartGameBtn.Subscribe([startRef](bool enable) {
-            if (startRef) startRef->SetInteractable(enable);
-        }));
-    }
-    auto& exit = MakeButton(world, "ExitRoomBtn", true);
-    bindings.subs.push_back(exit.onClick.Subscribe([leave] {
-        if (leave) leave->OnClickExitRoomBtn();
-    }));
-    std::vector<engine::Ref<engine::GameObject>> resultPanel;
-    auto result = [&](const char* name, void (MatchExit::*action)()) {
-        auto& btn = MakeButton(world, name, false);
-        resultPanel.push_back(btn.gameObject().SelfRef());
-        bindings.subs.push_back(btn.onClick.Subscribe([leave, action] {
-            if (MatchExit* e = leave.Get()) (e->*action)();
-        }));
-    };
-    result("ResultCloseBtn", &MatchExit::OnClickResultCloseBtn);
-    result("ResultRewardBtn", &MatchExit::OnClickResultRewardBtn);
-    result("ResultRestartBtn", &MatchExit::OnClickResultRestartBtn);
-    // The result panel opens at the reset of a listed room; a private room goes on to its next match.
-    bindings.subs.push_back(gh.OnGameReset.Subscribe([resultPanel, w = &world] {
-        if (!Net(*w).InRoom() || !Net(*w).Room().isVisible) return;
-        for (const auto& obj : resultPanel) {
-            if (obj) obj->SetActive(true);
-        }
-    }));
+// What the match screen's leave and result buttons act on; the HUD builds the buttons themselves.
+void BuildMatchExit(engine::World& world, GameHandler& gh) {
+    world.CreateObject("MatchExit").AddComponentWith<MatchExit>([&](MatchExit& e) {
+        e.Setup({gh.SelfRef<GameHandler>(), &Net(world)});
+    });
 }
 
 // Bot mode fills the island with bots that roam it on its navigation mesh. Built only in bot mode: the mesh
@@ -211,8 +166,8 @@ void BuildGameScene(engine::World& world) {
     world.CreateObject("MatchSounds").AddComponentWith<MatchSounds>([&](MatchSounds& s) {
         s.gameHandler = gh.SelfRef<GameHandler>();
     });
-    BuildMatchButtons(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>());
-    BuildMatchHud(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>());
+    BuildMatchExit(world, gh);
+    BuildMatchHud(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>(), &map);
 }
 
 void BuildLobbyMatchmaking(engine::World& world) {

@@ -32,11 +32,17 @@ std::filesystem::path AnalyticsMgr::EventLogPath(engine::World& world) {
 void AnalyticsMgr::Awake() {
     auto& inst = world().Service<AnalyticsInstance>();
     if (inst.instance && inst.instance.Get() != this) {
-        world().Destroy(gameObject());
+        // A second manager (the boot scene built again) leaves at its first frame: destroying its object
+        // now, outside a frame, would free it while its builder still holds it.
+        duplicate = true;
         return;
     }
     inst.instance = SelfRef<AnalyticsMgr>();
     world().DontDestroyOnLoad(gameObject());
+}
+
+void AnalyticsMgr::Start() {
+    if (duplicate) world().Destroy(gameObject());
 }
 
 void AnalyticsMgr::OnDestroy() {

@@ -31,10 +31,13 @@ class AnalyticsMgr : public engine::Component {
     void SendEventLogs(const std::string& eventName, const Parameters& parameters);
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
   private:
     void Write(const std::string& name, const Parameters& parameters);
+
+    bool duplicate = false;
 };
 
 } // namespace moorwake::game

@@ -8,6 +8,7 @@
 #include "game/net/NetworkService.h"
 
 #include "game/services/AnalyticsMgr.h"
+#include "game/ui/match/GameUICtrl.h"
 
 #include <algorithm>
 #include <fstream>
@@ -319,6 +320,10 @@ TEST_P(RandomMatch, ResultButtonsBonusPaysTwiceMoreAndRestartJoinsARandomRoomAga
     const int32_t exp = humanPeer->Statics().EXP();
     const auto& reward = humanPeer->record.rewards.at(0);
     ASSERT_GT(reward.rewardCorn, 0);
+    // The panel offers the bonus after some wins only: offer it to this player now.
+    auto* hud = humanPeer->World().FindComponent<game::GameUICtrl>();
+    ASSERT_NE(hud, nullptr);
+    hud->rewardBtnObj->SetActive(true);
     ASSERT_TRUE(humanPeer->Press("ResultRewardBtn"));
     EXPECT_EQ(humanPeer->Statics().Corn(), corn + 2 * reward.rewardCorn);
     EXPECT_EQ(humanPeer->Statics().EXP(), exp + 2 * reward.rewardExp);

@@ -14,6 +14,7 @@
 #include "game/ui/lobby/Popups.h"
 #include "game/ui/lobby/SkinListSetup.h"
 #include "game/ui/lobby/SkinPreviewCard.h"
+#include "game/ui/lobby/SkinPreviewMotion.h"
 #include "game/ui/lobby/SkinPurchasePanel.h"
 #include "game/ui/lobby/SkinScrollItem.h"
 #include "game/ui/lobby/SkinSetter.h"
@@ -218,6 +219,7 @@ Popup& BuildSkinPopup(engine::World& world, engine::Transform& parent) {
         auto& preview = world.CreateObject("SampleSkinChar" + std::to_string(i));
         preview.transform().SetParent(&area.transform(), false);
         preview.AddComponentWith<SampleSkinChar>([&](SampleSkinChar& p) { p.skinLength = skinCount; });
+        preview.AddComponent<SkinPreviewMotion>();
     }
 
     engine::Button* buy = nullptr;

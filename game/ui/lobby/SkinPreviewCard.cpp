@@ -3,12 +3,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/DragArea.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "game/boot/DataPool.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/GameServices.h"
 #include "game/ui/kit/UiKit.h"
+#include "game/ui/lobby/SkinPreviewMotion.h"
+#include "game/ui/lobby/SkinPurchasePanel.h"
 #include "game/ui/lobby/SkinSetter.h"
 
 #include <vector>
@@ -78,6 +82,29 @@ void SkinPreviewCard::Awake() {
     });
 }
 
+void SkinPreviewCard::BindDrag(engine::DragArea& area) {
+    dragArea = area.SelfRef<engine::DragArea>();
+    downSub = area.onPointerDown.Subscribe([this](engine::Vec2 at) {
+        if (SkinPreviewMotion* m = Followed()) m->BeginTurn(at.x);
+    });
+    dragSub = area.onDrag.Subscribe([this](engine::Vec2 at) {
+        if (SkinPreviewMotion* m = Followed()) m->Turn(at.x);
+    });
+}
+
+SkinPreviewMotion* SkinPreviewCard::Followed() const {
+    return followed.Get();
+}
+
+void SkinPreviewCard::ShowRegion(const PreviewRegion& region) {
+    if (engine::RawImage* p = picture.Get()) {
+        p->x = region.x;
+        p->y = region.y;
+        p->width = region.width;
+        p->height = region.height;
+    }
+}
+
 void SkinPreviewCard::Show(int32_t skinIdx) {
     shown = skinIdx;
     const SkinColours& c = ColoursOfSkin(skinIdx);
@@ -86,6 +113,7 @@ void SkinPreviewCard::Show(int32_t skinIdx) {
     for (int i = 0; i < PART_COUNT; ++i) {
         if (engine::Image* part = parts[static_cast<size_t>(i)].Get()) part->color = Tinted(colours[i], tint);
     }
+    if (engine::RawImage* p = picture.Get()) p->color = engine::Color{tint, tint, tint, 1.0f};
     if (nameTxt) {
         const auto& names =
             Services(world()).Data().GetSkinNameData(GameManager::Statics(world()).LanguageHeader());
@@ -96,6 +124,8 @@ void SkinPreviewCard::Show(int32_t skinIdx) {
 
 void SkinPreviewCard::Follow(SkinSetter& setter) {
     followSub = setter.OnShowSkin.Subscribe([this](int32_t s) { Show(s); });
+    auto* motion = setter.gameObject().GetComponent<SkinPreviewMotion>();
+    followed = motion != nullptr ? motion->SelfRef<SkinPreviewMotion>() : engine::Ref<SkinPreviewMotion>();
 }
 
 SkinPreviewCard& BuildSkinPreviewCard(kit::Kit& ui, engine::Transform* parent, const kit::Layout& layout,
@@ -145,6 +175,16 @@ SkinPreviewCard& BuildSkinPreviewCard(kit::Kit& ui, engine::Transform* parent, c
     card.parts[SkinPreviewCard::HEAD] = piece("Head", head, head, top + fh * 0.07f, head * 0.5f);
     card.parts[SkinPreviewCard::HAT] =
         piece("Hat", head * 1.12f, head * 0.42f, top + fh * 0.03f, head * 0.2f);
+    // The 3-D picture over the figure, above the name band.
+    auto& pictureObj = ui.Node(name + "Picture", &root.transform(),
+                               engine::RectAnchors{engine::Vec2(0.0f, 1.0f), engine::Vec2(1.0f, 1.0f),
+                                                   engine::Vec2(0.0f, 0.0f), engine::Vec2(0.0f, h * 0.69f),
+                                                   engine::Vec2(0.5f, 1.0f)});
+    auto& picture = pictureObj.AddComponent<engine::RawImage>();
+    picture.source = SKIN_PREVIEW_PICTURE;
+    picture.cover = true; // the buy confirmation's card is narrower than a list slot's
+    card.picture = picture.SelfRef<engine::RawImage>();
+    card.BindDrag(root.AddComponent<engine::DragArea>());
     const engine::RectAnchors band{engine::Vec2(0.0f, 1.0f), engine::Vec2(1.0f, 1.0f),
                                    engine::Vec2(0.0f, -h * 0.67f), engine::Vec2(-20.0f, h * 0.31f),
                                    engine::Vec2(0.5f, 1.0f)};

@@ -30,7 +30,10 @@ void SkinPurchasePanel::Awake() {
 void SkinPurchasePanel::UpdateUI(int32_t skin, PreviewRegion shownRegion) {
     skinIdx = skin;
     region = shownRegion;
-    if (skinRawImg) skinRawImg->Show(skin);
+    if (skinRawImg) {
+        skinRawImg->Show(skin);
+        skinRawImg->ShowRegion(shownRegion);
+    }
 }
 
 void SkinPurchasePanel::OnEnable() {

@@ -68,6 +68,7 @@ void SkinScrollItem::OnInitItem(engine::ScrollList& scrollList, int itemIdx,
             subs.push_back(b->onClick.Subscribe([this, s] { OnClickSlot(s); }));
         }
         charRegions[k].y -= ROW_BAND * static_cast<float>(itemIdx);
+        if (charRawImgs[k]) charRawImgs[k]->ShowRegion(charRegions[k]);
     }
     auto& statics = GameManager::Statics(world());
     auto all = [this](auto&& each) {

@@ -17,6 +17,8 @@
 #include "game/ui/lobby/Popups.h"
 #include "game/ui/match/ChatPanel.h"
 #include "game/ui/match/GameUICtrl.h"
+#include "game/ui/match/MinimapScreen.h"
+#include "game/ui/match/PlayerListScreen.h"
 
 #include <string>
 
@@ -51,15 +53,15 @@ void BuildResult(kit::Kit& ui, engine::Transform& canvas, GameUICtrl& hud, Scene
     auto& layer = holder.transform().Children().front()->gameObject();
     auto& c = card.transform();
     hud.winResultTxt =
-        ui.Label("WinResultTxt", &c, At({0.5f, 0.0f}, {0, 90}, {900, 110}), "", theme::DISPLAY, theme::CORN)
+        ui.Label("WinResultTxt", &c, At({0.5f, 1.0f}, {0, -40}, {900, 110}), "", theme::DISPLAY, theme::CORN)
             .SelfRef<engine::Text>();
-    ui.Icon("DinoIcon", &c, At({0.5f, 0.0f}, {-380, 200}, {60, 60}), "\xEF\x86\xB0", 44, theme::EMBER);
+    ui.Icon("DinoIcon", &c, At({0.5f, 1.0f}, {-380, -170}, {60, 60}), "\xEF\x86\xB0", 44, theme::EMBER);
     hud.dinoResultNicknameTxt =
-        ui.Label("DinoResultNicknameTxt", &c, At({0.5f, 0.0f}, {30, 200}, {700, 64}), "", theme::HEADING)
+        ui.Label("DinoResultNicknameTxt", &c, At({0.5f, 1.0f}, {30, -168}, {700, 64}), "", theme::HEADING)
             .SelfRef<engine::Text>();
     for (int i = 0; i < 5; ++i) {
-        const float y = 290.0f + 72.0f * static_cast<float>(i);
-        auto& row = ui.Well("ResultHumanPanel" + std::to_string(i), &c, At({0.5f, 0.0f}, {0, y}, {800, 62}));
+        const float y = -260.0f - 72.0f * static_cast<float>(i);
+        auto& row = ui.Well("ResultHumanPanel" + std::to_string(i), &c, At({0.5f, 1.0f}, {0, y}, {800, 62}));
         ResultHumanPanel panel;
         panel.row = row.gameObject().SelfRef();
         panel.resultImg =
@@ -71,13 +73,14 @@ void BuildResult(kit::Kit& ui, engine::Transform& canvas, GameUICtrl& hud, Scene
         row.gameObject().SetActive(false);
         hud.humanResultPanels.push_back(panel);
     }
-    ui.AliasLabel("ResultExpCaption", &c, At({0.5f, 0.0f}, {-260, 680}, {200, 50}), "RESULT_EXP",
+    ui.AliasLabel("ResultExpCaption", &c, At({0.5f, 1.0f}, {-260, -633}, {200, 50}), "RESULT_EXP",
                   theme::CAPTION, theme::MUTED);
     hud.resultEXPTxt =
-        ui.Label("ResultEXPTxt", &c, At({0.5f, 0.0f}, {-80, 680}, {160, 56}), "0", theme::NUMBER, theme::XP)
+        ui.Label("ResultEXPTxt", &c, At({0.5f, 1.0f}, {-80, -630}, {160, 56}), "0", theme::NUMBER, theme::XP)
             .SelfRef<engine::Text>();
-    ui.Icon("ResultCornIcon", &c, At({0.5f, 0.0f}, {120, 680}, {56, 56}), theme::icon::CORN, 40, theme::CORN);
-    hud.resultCornTxt = ui.Label("ResultCornTxt", &c, At({0.5f, 0.0f}, {260, 680}, {200, 56}), "0",
+    ui.Icon("ResultCornIcon", &c, At({0.5f, 1.0f}, {120, -630}, {56, 56}), theme::icon::CORN, 40,
+            theme::CORN);
+    hud.resultCornTxt = ui.Label("ResultCornTxt", &c, At({0.5f, 1.0f}, {260, -630}, {200, 56}), "0",
                                  theme::NUMBER, theme::CORN)
                             .SelfRef<engine::Text>();
     auto bind = [&](engine::Button& btn, void (MatchExit::*action)()) {
@@ -85,14 +88,14 @@ void BuildResult(kit::Kit& ui, engine::Transform& canvas, GameUICtrl& hud, Scene
             if (MatchExit* e = leave.Get()) (e->*action)();
         }));
     };
-    bind(ui.Button("HudResultCloseBtn", &c, At({0.5f, 1.0f}, {-330, -90}, {300, 100}), "RESULT_BTN_LOBBY",
+    bind(ui.Button("ResultCloseBtn", &c, At({0.5f, 0.0f}, {-330, 40}, {300, 100}), "RESULT_BTN_LOBBY",
                    ICON_HOME, ButtonKind::Secondary),
          &MatchExit::OnClickResultCloseBtn);
-    auto& reward = ui.Button("HudResultRewardBtn", &c, At({0.5f, 1.0f}, {0, -90}, {320, 100}),
-                             "RESULT_BTN_BONUS", theme::icon::CORN, ButtonKind::Primary);
+    auto& reward = ui.Button("ResultRewardBtn", &c, At({0.5f, 0.0f}, {0, 40}, {320, 100}), "RESULT_BTN_BONUS",
+                             theme::icon::CORN, ButtonKind::Primary);
     bind(reward, &MatchExit::OnClickResultRewardBtn);
     hud.rewardBtnObj = reward.gameObject().SelfRef();
-    bind(ui.Button("HudResultRestartBtn", &c, At({0.5f, 1.0f}, {330, -90}, {300, 100}), "RESULT_BTN_RESTART",
+    bind(ui.Button("ResultRestartBtn", &c, At({0.5f, 0.0f}, {330, 40}, {300, 100}), "RESULT_BTN_RESTART",
                    ICON_PLAY, ButtonKind::Primary),
          &MatchExit::OnClickResultRestartBtn);
     auto& popup = holder.AddComponentWith<Popup>([&](Popup& p) {
@@ -134,7 +137,8 @@ void BuildChat(kit::Kit& ui, engine::Transform& canvas, SceneButtonBindings& bin
 }
 } // namespace
 
-GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine::Ref<GameNetworkMgr> mgr) {
+GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine::Ref<GameNetworkMgr> mgr,
+                          const MapAsset* map) {
     kit::Kit ui(world);
     auto& canvasObj = ui.Node("GameCanvas", nullptr, kit::Fill());
     canvasObj.AddComponent<ThemedCanvas>();
@@ -147,6 +151,10 @@ GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine
     hud.tweener = canvasObj.GetComponent<engine::UiTweener>()->SelfRef<engine::UiTweener>();
     hud.killImg = Flash(ui, canvas, "KillImg", theme::Rgb(255, 194, 61, 0.28f)).SelfRef();
     hud.dieImg = Flash(ui, canvas, "DieImg", theme::Rgb(186, 52, 36, 0.45f)).SelfRef();
+    // Over the view and under everything else: the aiming mark, the minimap and the player list.
+    BuildAimingMark(ui, canvas, gameHandler);
+    BuildMinimap(ui, canvas, gameHandler, map);
+    BuildPlayerList(ui, canvas, gameHandler, mgr);
 
     // Top-left: the room code and the players in the room.
     auto& room =
@@ -160,19 +168,19 @@ GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine
         ui.Label("UserNumTxt", &room.transform(), At({1.0f, 0.5f}, {-50, 0}, {70, 60}), "0", theme::NUMBER)
             .SelfRef<engine::Text>();
     // Top centre: the clock, the waiting line and the timed notice.
-    auto& clock = ui.Card("TimerCard", &canvas, At({0.5f, 0.0f}, {0, 64}, {260, 96}));
+    auto& clock = ui.Card("TimerCard", &canvas, At({0.5f, 1.0f}, {0, -24}, {260, 96}));
     hud.timerTxt =
         ui.Label("TimerTxt", &clock.transform(), kit::Fill(8), "", theme::TITLE).SelfRef<engine::Text>();
-    auto& wait = ui.Node("WaitImg", &canvas, At({0.5f, 0.0f}, {0, 180}, {1100, 76}));
+    auto& wait = ui.Node("WaitImg", &canvas, At({0.5f, 1.0f}, {0, -140}, {1100, 76}));
     hud.waitImg = wait.SelfRef();
     hud.waitNoticeTxt =
         ui.Label("WaitNoticeTxt", &canvas,
-                 Layout(At({0.5f, 0.0f}, {0, 180}, {1100, 76}), At({0.5f, 0.0f}, {0, 180}, {1000, 140})), "",
-                 theme::HEADING)
+                 Layout(At({0.5f, 1.0f}, {0, -140}, {1100, 76}), At({0.5f, 0.0f}, {0, 1120}, {1000, 140})),
+                 "", theme::HEADING)
             .SelfRef<engine::Text>();
     auto& notice =
         ui.Card("NoticeBGImg", &canvas,
-                Layout(At({0.5f, 0.0f}, {0, 290}, {1200, 100}), At({0.5f, 0.0f}, {0, 330}, {1000, 160})));
+                Layout(At({0.5f, 1.0f}, {0, -240}, {1100, 100}), At({0.5f, 0.0f}, {0, 920}, {1000, 160})));
     hud.noticeTxt = ui.Label("NoticeTxt", &notice.transform(), kit::Fill(12), "", theme::HEADING, theme::CORN)
                         .SelfRef<engine::Text>();
     hud.noticeRt =
@@ -197,15 +205,17 @@ GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine
     // Top right: leave the room; beside it the private room's start button.
     engine::Ref<MatchExit> leave;
     if (auto* e = world.FindComponent<MatchExit>()) leave = e->SelfRef<MatchExit>();
-    auto& exit = ui.Button("HudExitRoomBtn", &canvas, At({1.0f, 0.0f}, {-90, 64}, {110, 96}), "", ICON_EXIT,
-                           ButtonKind::Danger);
+    auto& exit =
+        ui.Button("ExitRoomBtn", &canvas,
+                  Layout(At({1.0f, 1.0f}, {-400, -40}, {110, 96}), At({1.0f, 1.0f}, {-24, -20}, {110, 90})),
+                  "", ICON_EXIT, ButtonKind::Danger);
     bindings.subs.push_back(exit.onClick.Subscribe([leave] {
         if (MatchExit* e = leave.Get()) e->OnClickExitRoomBtn();
     }));
     hud.exitBtn = exit.gameObject().SelfRef();
     auto& start =
-        ui.Button("HudStartGameBtn", &canvas,
-                  Layout(At({1.0f, 0.0f}, {-330, 64}, {320, 96}), At({0.5f, 0.0f}, {0, 470}, {420, 110})),
+        ui.Button("StartGameBtn", &canvas,
+                  Layout(At({0.5f, 1.0f}, {0, -440}, {420, 110}), At({0.5f, 1.0f}, {0, -560}, {420, 110})),
                   "LOBBY_BTN_START", ICON_PLAY, ButtonKind::Primary);
     bindings.subs.push_back(start.onClick.Subscribe([mgr] {
         if (GameNetworkMgr* m = mgr.Get()) m->OnClickStartBtn();

@@ -13,7 +13,10 @@ namespace moorwake::game {
 class GameHandler;
 class GameNetworkMgr;
 class GameUICtrl;
+struct MapAsset;
 
-GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine::Ref<GameNetworkMgr> mgr);
+// `map` places the minimap's camera; without one it keeps the island's defaults.
+GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine::Ref<GameNetworkMgr> mgr,
+                          const MapAsset* map = nullptr);
 
 } // namespace moorwake::game

@@ -1,6 +1,7 @@
 // A windowed client's keys drive its own character in a real match: W walks it along its view, Space asks
 // for an attack, and the follow camera looks along the character's view.
 #include "../../sim/SimConditions.h"
+#include "../../window/WindowDriver.h"
 
 #include "MatchControls.h"
 #include "MatchView.h"
@@ -15,7 +16,6 @@
 using namespace moorwake;
 
 TEST(MatchControlsWindowTest, HeldKeysMoveTheLocalCharacterAndSpaceAsksForAnAttack) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     sim::SimOptions options;
     options.gameWaitingTime = 1;
     sim::SimHarness h(options);
@@ -31,15 +31,10 @@ TEST(MatchControlsWindowTest, HeldKeysMoveTheLocalCharacterAndSpaceAsksForAnAtta
     sim::SimPeer& me = *human;
     game::CharHandler& character = *me.Rules()->MyChar();
 
-    engine::WindowOptions windowOptions;
-    windowOptions.width = 480;
-    windowOptions.height = 270;
-    std::unique_ptr<engine::Window> window;
-    try {
-        window = std::make_unique<engine::Window>(me.World(), windowOptions);
-    } catch (const std::exception& ex) {
-        GTEST_SKIP() << "no video here: " << ex.what();
-    }
+    testkit::WindowDriver ui([&] { h.Step(); });
+    std::string why;
+    if (!ui.Open(me.World(), 480, 270, &why)) GTEST_SKIP() << "no video here: " << why;
+    engine::Window* window = &ui.Window();
     apps::MatchView view(me.World(), *window, MOORWAKE_ART_DIR, MOORWAKE_MAP_FILE);
     // Input sources hook the frame before the controls that read them, as the window does.
     engine::ScriptedInput keys(me.World());

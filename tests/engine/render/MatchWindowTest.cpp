@@ -1,6 +1,7 @@
 // A windowed client in a real match: once its World is in the "Game" scene the window draws the island
 // behind its character, between the clear and the UI.
 #include "../../sim/SimConditions.h"
+#include "../../window/WindowDriver.h"
 
 #include "MatchView.h"
 #include "engine/core/GameObject.h"
@@ -21,7 +22,6 @@ int Dominant(const uint8_t* p) {
 } // namespace
 
 TEST(MatchWindowTest, AClientInTheGameSceneDrawsTheIslandAroundItsCharacter) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     sim::SimOptions options;
     options.gameWaitingTime = 1;
     sim::SimHarness h(options);
@@ -30,20 +30,13 @@ TEST(MatchWindowTest, AClientInTheGameSceneDrawsTheIslandAroundItsCharacter) {
     sim::SimPeer& me = *peers[1];
     ASSERT_NE(me.Rules()->MyChar(), nullptr);
 
-    engine::WindowOptions windowOptions;
-    windowOptions.width = 480;
-    windowOptions.height = 270;
-    std::unique_ptr<engine::Window> window;
-    try {
-        window = std::make_unique<engine::Window>(me.World(), windowOptions);
-    } catch (const std::exception& ex) {
-        GTEST_SKIP() << "no video here: " << ex.what();
-    }
+    testkit::WindowDriver ui([&] { h.Step(); });
+    std::string why;
+    if (!ui.Open(me.World(), 480, 270, &why)) GTEST_SKIP() << "no video here: " << why;
+    engine::Window* window = &ui.Window();
     apps::MatchView view(me.World(), *window, MOORWAKE_ART_DIR, MOORWAKE_MAP_FILE);
     h.Step();
-    window->RequestCapture();
-    h.Step();
-    ASSERT_TRUE(window->HasCapture());
+    ASSERT_TRUE(ui.Capture("match-480x270.png"));
     EXPECT_GE(view.FramesRendered(), 2U);
 
     // Not one flat colour: sky, ground, props and the HUD; and the lower half of the picture is ground.

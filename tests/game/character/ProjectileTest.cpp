@@ -125,6 +125,26 @@ TEST(ProjectileTest, ASpearStopsHarmlesslyInTheGroundOrAHuman) {
     EXPECT_LT(t.projectile->transform().Position().z, 3.5f);
 }
 
+// The T-Rex leaves the scene (the match is over) with a spear in it: the spear goes back to its pool
+// instead of leaving with it.
+TEST(ProjectileTest, ASpearStuckInATRexThatLeavesGoesBackToItsPool) {
+    auto world = test::ManualWorld();
+    test::AddFloor(*world);
+    Thrower t = AddThrower(*world, ItemType::Bullet_Spear, true);
+    Character dino = AddTRex(*world, {0.0f, 0.0f, 6.0f}, 180.0f, false);
+    test::StepFor(*world, 0.1f);
+    Throw(t, {0.0f, 1.3f, 6.0f});
+    test::StepFor(*world, 1.0f);
+    ASSERT_NE(t.projectile->StuckTo(), nullptr);
+    int returned = 0;
+    auto sub = t.projectile->onReturned.Subscribe([&] { ++returned; });
+    world->Destroy(*dino.object);
+    test::StepFor(*world, 0.1f);
+    EXPECT_FALSE(t.projectile->IsDestroyed());
+    EXPECT_EQ(returned, 1);
+    EXPECT_FALSE(t.projectile->gameObject().ActiveSelf());
+}
+
 // Who stands where for a grenade thrown at a wall three units before the thrower.
 enum Who { THROWER, NEAR_HUMAN, FAR_HUMAN, DINO };
 

@@ -69,5 +69,18 @@ TEST(SendEventComp, ATestBuildSendsNothing) {
     EXPECT_TRUE(EventLines(w).empty());
 }
 
+TEST(AnalyticsMgr, ASecondManagerStaysWhileBuiltThenLeavesAtItsFirstFrame) {
+    Booted b(false);
+    engine::World& w = *b.g.world;
+    AnalyticsMgr* first = AnalyticsMgr::GetInstance(w);
+    ASSERT_NE(first, nullptr);
+    auto& second = w.CreateObject("AnalyticsMgr2");
+    second.AddComponent<AnalyticsMgr>();
+    EXPECT_NE(second.GetComponent<AnalyticsMgr>(), nullptr) << "its builder still holds it";
+    w.Step(1.0 / 60.0);
+    EXPECT_EQ(w.Find("AnalyticsMgr2"), nullptr);
+    EXPECT_EQ(AnalyticsMgr::GetInstance(w), first);
+}
+
 } // namespace
 } // namespace moorwake::game

@@ -43,9 +43,9 @@ TEST_F(HudTest, ClockAndWaitingLineFollowTheMatch) {
     for (const auto& c : cases) {
         r.hud->OnChangeGameState(c.state);
         EXPECT_EQ(r.TextOf("WaitNoticeTxt"), c.line) << ToName(c.state);
-        EXPECT_EQ(r.Shown("HudExitRoomBtn"), c.buttons) << ToName(c.state);
+        EXPECT_EQ(r.Shown("ExitRoomBtn"), c.buttons) << ToName(c.state);
     }
-    EXPECT_FALSE(r.Shown("HudStartGameBtn")) << "a started match hides the private room's start button";
+    EXPECT_FALSE(r.Shown("StartGameBtn")) << "a started match hides the private room's start button";
 
     r.hud->OnChangeUserNum(5);
     EXPECT_EQ(r.TextOf("UserNumTxt"), "5");
@@ -200,9 +200,9 @@ TEST_F(HudTest, ResultPanelOfALossListsTheDeadLocalHumanFirst) {
     EXPECT_NE(rows[0].resultImg->text, rows[1].resultImg->text) << "alive and dead differ";
     EXPECT_EQ(r.TextOf("ResultEXPTxt"), "30");
     EXPECT_EQ(r.TextOf("ResultCornTxt"), "275");
-    EXPECT_FALSE(r.Shown("HudResultRewardBtn")) << "no bonus on a loss";
-    EXPECT_TRUE(r.Shown("HudResultCloseBtn"));
-    EXPECT_TRUE(r.Shown("HudResultRestartBtn"));
+    EXPECT_FALSE(r.Shown("ResultRewardBtn")) << "no bonus on a loss";
+    EXPECT_TRUE(r.Shown("ResultCloseBtn"));
+    EXPECT_TRUE(r.Shown("ResultRestartBtn"));
     // A new waiting countdown closes the panel.
     r.hud->OnChangeGameState(GameState::WaitingTimer);
     EXPECT_FALSE(r.Shown("GameResultLayer"));
@@ -217,7 +217,7 @@ TEST_F(HudTest, ResultPanelOfAWinOffersTheBonusSometimes) {
     int offered = 0;
     for (int i = 0; i < 200; ++i) {
         r.hud->ShowResultPanel(win);
-        offered += r.Shown("HudResultRewardBtn") ? 1 : 0;
+        offered += r.Shown("ResultRewardBtn") ? 1 : 0;
     }
     EXPECT_GT(offered, 20);
     EXPECT_LT(offered, 100);
@@ -229,9 +229,9 @@ TEST_F(HudTest, ResultPanelOfAWinOffersTheBonusSometimes) {
     EXPECT_EQ(rows[1].nicknameTxt->text, "Fern");
     EXPECT_EQ(rows[2].nicknameTxt->text, "Reed");
     r.hud->rewardBtnObj->SetActive(true);
-    EXPECT_EQ(r.TextOf("HudResultRestartBtnTxt"), "Play Again");
-    EXPECT_EQ(r.TextOf("HudResultCloseBtnTxt"), "Lobby");
-    EXPECT_EQ(r.TextOf("HudResultRewardBtnTxt"), "Triple Reward");
+    EXPECT_EQ(r.TextOf("ResultRestartBtnTxt"), "Play Again");
+    EXPECT_EQ(r.TextOf("ResultCloseBtnTxt"), "Lobby");
+    EXPECT_EQ(r.TextOf("ResultRewardBtnTxt"), "Triple Reward");
     r.hud->HideResultPanel();
 }
 
