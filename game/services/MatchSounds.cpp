@@ -1,4 +1,4 @@
-// Sound controls on the match's characters, and the sounds of pick-ups, potions and explosions.
+// Sound controls on the match's characters, and the sound of grenades going off.
 #include "game/services/MatchSounds.h"
 
 #include "engine/audio/AudioSource.h"
@@ -50,15 +50,6 @@ CharSFXEvents CharHandlerSounds::Events() {
     return e;
 }
 
-bool IsHeldItem(ItemType type) {
-    return type == ItemType::Active_Potion_Stamina || type == ItemType::Active_Potion_SteamPack ||
-           type == ItemType::Active_GPS || type == ItemType::Bullet_Grenade || type == ItemType::Bullet_Spear;
-}
-
-bool IsPotion(ItemType type) {
-    return type == ItemType::Active_Potion_Stamina || type == ItemType::Active_Potion_SteamPack;
-}
-
 // The rules' list is read each frame: characters come and go with joins, roles and ghosts.
 void MatchSounds::Update() {
     const GameHandler* gh = gameHandler.Get();
@@ -81,16 +72,9 @@ void MatchSounds::Attach(CharHandler& c) {
         c.gameObject().AddComponentWith<CharSFXCtrl>(
             [&](CharSFXCtrl& ctrl) { ctrl.character = std::make_unique<CharHandlerSounds>(c); });
     }
-    auto ref = c.SelfRef<CharHandler>();
-    // Only the local player hears its own pick-ups and potions, on the interface source.
-    subs.push_back(c.OnChangeSkill.Subscribe([this, ref](ItemType type, CharType) {
-        SoundMgr* mgr = SoundMgr::GetInstance(world());
-        if (mgr != nullptr && ref && ref->isMine && IsHeldItem(type)) mgr->PlaySFX(SFXType::getItem);
-    }));
-    subs.push_back(c.OnActiveSkill.Subscribe([this, ref](ItemType type, CharType) {
-        SoundMgr* mgr = SoundMgr::GetInstance(world());
-        if (mgr != nullptr && ref && ref->isMine && IsPotion(type)) mgr->PlaySFX(SFXType::usedPotion);
-        // A grenade thrown now has just come from its pool.
+    // The held item's own sounds (pick-up, potion) are the character's skill's; here only the grenade:
+    // one thrown now has just come from its pool.
+    subs.push_back(c.OnActiveSkill.Subscribe([this](ItemType type, CharType) {
         if (type == ItemType::Bullet_Grenade) FollowProjectiles();
     }));
 }

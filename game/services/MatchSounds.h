@@ -1,5 +1,5 @@
-// The match's sounds wired to what happens in it: a sound control on every character as it appears, the
-// local player's pick-ups and potions on the interface source, and grenades heard where they burst.
+// The match's sounds wired to what happens in it: a sound control on every character as it appears, and
+// grenades heard where they burst. (A held item's pick-up and potion sounds belong to the character's skill.)
 #pragma once
 
 #include "engine/core/Component.h"
@@ -34,10 +34,6 @@ class CharHandlerSounds : public CharSFXCharacter {
   private:
     engine::Ref<CharHandler> character;
 };
-
-// The held item a pick-up gives, as opposed to none or the T-Rex's own skill.
-bool IsHeldItem(ItemType type);
-bool IsPotion(ItemType type);
 
 class MatchSounds : public engine::Component {
   public:
