@@ -129,14 +129,15 @@ TouchControls BuildTouchControls(engine::World& world) {
     view.movePad = Pad(ui, canvas, "MovePad");
     view.sightPad = Pad(ui, canvas, "SightPad");
 
-    // Lower right, under the right thumb: attack largest and outermost, the item beside it, emotes above.
+    // Lower right, under the right thumb: attack largest and outermost, the item beside it.
     const RoundButton attack =
         Round(ui, canvas, "AttackBtn", {-70, 70}, 250, theme::EMBER, theme::EMBER_DEEP, GLYPH_THROW, true);
     const RoundButton skill =
         Round(ui, canvas, "SkillBtn", {-350, 60}, 180, theme::SLATE, theme::SLATE_DEEP, "", true);
-    const RoundButton smile = Round(ui, canvas, "Emoji_SmileBtn", {-80, 360}, 110, theme::SLATE,
+    // The emotes above the item button, left of the player list that grows down the right edge.
+    const RoundButton smile = Round(ui, canvas, "Emoji_SmileBtn", {-380, 270}, 100, theme::SLATE,
                                     theme::SLATE_DEEP, GLYPH_SMILE, false);
-    const RoundButton dance = Round(ui, canvas, "Emoji_DanceBtn", {-210, 340}, 110, theme::SLATE,
+    const RoundButton dance = Round(ui, canvas, "Emoji_DanceBtn", {-500, 270}, 100, theme::SLATE,
                                     theme::SLATE_DEEP, GLYPH_MUSIC, false);
     smile.icon->color = theme::CORN;
     dance.icon->color = theme::CORN;
