@@ -28,6 +28,7 @@ if(TARGET moorwake_platform AND TARGET moorwake_anim)
     ${CMAKE_CURRENT_LIST_DIR}/render/GlContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render/GpuMeshes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render/IslandScene.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/render/MinimapGround.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render/RenderGl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render/RenderPass.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render/Renderer.cpp

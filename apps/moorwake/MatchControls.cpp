@@ -12,6 +12,7 @@
 #include "game/match/GameHandler.h"
 #include "game/ui/match/AttackButton.h"
 #include "game/ui/match/SkillButton.h"
+#include "game/ui/match/TouchControlsScreen.h"
 
 #include <algorithm>
 
@@ -31,23 +32,22 @@ MatchControls::~MatchControls() {
 
 void MatchControls::OnSceneLoaded(const std::string& scene) {
     matchSubs.clear();
+    skillSub.Reset();
     if (scene != "Game") return;
-    auto makeButton = [this](const char* name) -> engine::Button& {
-        return world.CreateObject(name).AddComponent<engine::Button>();
-    };
-    engine::Button& attackOnScreen = makeButton("AttackBtn");
-    engine::Button& skillOnScreen = makeButton("SkillBtn");
-    auto& attack = attackOnScreen.gameObject().AddComponentWith<game::AttackButton>(
-        [&](game::AttackButton& b) { b.button = attackOnScreen.SelfRef<engine::Button>(); });
-    auto& skill = skillOnScreen.gameObject().AddComponentWith<game::SkillButton>(
-        [&](game::SkillButton& b) { b.button = skillOnScreen.SelfRef<engine::Button>(); });
+    // The pads and buttons drawn on the canvas; their buttons are the hub's.
+    const game::TouchControls drawn = game::BuildTouchControls(world);
+    game::AttackButton& attack = *drawn.attack;
+    game::SkillButton& skill = *drawn.skill;
     auto& hub =
         world.CreateObject("InputManager").AddComponentWith<game::InputManager>([&](game::InputManager& m) {
-            m.attackBtn = attack.SelfRef<game::AttackButton>();
-            m.skillBtn = skill.SelfRef<game::SkillButton>();
+            m.attackBtn = drawn.attack;
+            m.skillBtn = drawn.skill;
+            m.emoji_smileBtn = drawn.smile;
+            m.emoji_danceBtn = drawn.dance;
             // A finger on a button presses the button and does not also start a pad.
             m.controls = &window.Tree();
         });
+    game::BindTouchControls(drawn, hub);
     controls = hub.SelfRef<game::InputManager>();
     pending = {};
     // After the controls' own input hook, which was made when they woke.
@@ -69,9 +69,29 @@ void MatchControls::OnSceneLoaded(const std::string& scene) {
                           return game::LocalCharInfo{me->charData.charType, me->charData.attackCoolTime};
                       });
         skill.Listen(gh->OnGameEnd);
+        // The skill button shows what the local character holds, from its every change.
+        auto skillRef = drawn.skill;
+        auto follow = [this, skillRef](game::CharHandler& me) {
+            skillSub = me.OnChangeSkill.Subscribe([skillRef](game::ItemType type, game::CharType kind) {
+                if (game::SkillButton* b = skillRef.Get()) b->SetSkill(type, kind);
+            });
+        };
+        matchSubs.push_back(gh->OnCreateMyChar.Subscribe(follow));
+        // The result panel opens under the controls' place: they step aside until the next match starts.
+        auto canvas = drawn.view->canvas;
+        auto show = [canvas](bool on) {
+            return [canvas, on] {
+                if (canvas) canvas->SetActive(on);
+            };
+        };
+        matchSubs.push_back(gh->OnGameEnd.Subscribe(show(false)));
+        matchSubs.push_back(gh->OnStartDinoTimer.Subscribe(show(true)));
         // Controls that open on a match already under way take the character's state now.
-        if (const game::CharHandler* me = gh->MyChar())
+        if (game::CharHandler* me = gh->MyChar()) {
             attack.SetCharType(me->charData.charType, me->charData.attackCoolTime);
+            follow(*me);
+            if (me->SkillType() != game::ItemType::None) skill.SetSkill(me->SkillType(), me->GetCharType());
+        }
     }
 }
 

@@ -1,5 +1,6 @@
-// The windowed client's hands on its match: in the "Game" scene an InputManager reads the window's fingers,
-// mouse and keys, and its command drives the local character. Made only by a client with a window.
+// The windowed client's hands on its match: in the "Game" scene the pads and buttons are drawn on the
+// canvas, an InputManager reads the window's fingers, mouse and keys, and its command drives the local
+// character. Made only by a client with a window.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -43,6 +44,7 @@ class MatchControls {
     game::CharCommand handed;
     engine::Subscription sceneSub;
     std::vector<engine::Subscription> matchSubs;
+    engine::Subscription skillSub; // the local character's held item, for the skill button
 };
 
 } // namespace moorwake::apps

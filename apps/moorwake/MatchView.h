@@ -1,9 +1,12 @@
 // The windowed client's 3-D match: in the "Game" scene the window's world pass renders the World through
-// the renderer at the options' graphics quality; other scenes show only their UI. Made only by a client with
+// the renderer at the options' graphics quality, by day or by night as the match clock has it, with the
+// audio listener on the player's camera; other scenes show only their UI. Made only by a client with
 // a window, never headless.
 #pragma once
 
 #include "MatchWorldFrame.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderGl.h"
 #include "engine/render/Renderer.h"
@@ -31,6 +34,7 @@ class MatchView {
 
   private:
     void Draw(int pixelWidth, int pixelHeight);
+    void FollowCamera();
 
     engine::World& world;
     engine::Window& window;
@@ -40,6 +44,7 @@ class MatchView {
     std::unique_ptr<MatchWorldFrame> frame;
     engine::render::DrawList list;
     uint64_t framesRendered = 0;
+    engine::Ref<engine::GameObject> listener; // the audio listener on the player's camera
 };
 
 } // namespace moorwake::apps

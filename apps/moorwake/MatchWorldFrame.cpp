@@ -7,6 +7,7 @@
 #include "engine/render/DayNight.h"
 #include "game/character/CharHandler.h"
 #include "game/character/CharMotion.h"
+#include "game/character/CharMovement.h"
 #include "game/map/MapReader.h"
 #include "game/match/Item.h"
 #include "game/match/ObjectPooler.h"
@@ -92,8 +93,10 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
             found != animators.end()
                 ? std::move(found->second)
                 : std::make_unique<engine::anim::CharacterAnimator>(human ? art.HumanRig() : art.TrexRig());
-        animator->SetBool("IsMove", character->isMove);
-        animator->SetBool("IsRun", character->isRun);
+        // The body's own flags: the character's copies of them follow only while its stamina runs.
+        const game::CharMovement* motion = character->Movement();
+        animator->SetBool("IsMove", motion != nullptr ? motion->State().isMove : character->isMove);
+        animator->SetBool("IsRun", motion != nullptr ? motion->State().isRun : character->isRun);
         animator->Update(dt);
         // Never below the ground: the match still places characters at its points' heights in the asset
         // (0) before anything stands them on the terrain, and a body under the ground would be invisible.
@@ -144,6 +147,12 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
     out.shadowRadius = 32.0f;
     out.light.direction = glm::normalize(glm::vec3(0.35f, -1.0f, -0.2f));
     ApplyLook(LookFor(night), out);
+    // The minimap's night picture is a darker, bluer island.
+    if (night) {
+        for (DrawItem& d : out.items) {
+            if (d.layer == LayerIndex("MinimapOnly")) d.tint = glm::vec4(0.45f, 0.5f, 0.7f, 1.0f);
+        }
+    }
 }
 
 } // namespace moorwake::apps

@@ -1,4 +1,5 @@
-// One camera: clear its viewport, then sky, opaque meshes, instanced props, water, blended meshes, particles.
+// One camera: clear its viewport, then opaque meshes, instanced props, opaque water, sky, blended water and
+// meshes, particles.
 #include "engine/render/RenderPass.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -7,8 +8,9 @@
 
 namespace moorwake::engine::render {
 
-void Renderer::CameraPass(const DrawList& list, const CameraView& camera, float time) {
-    FrameTarget& target = camera.target == CameraTarget::Minimap   ? minimap
+void Renderer::CameraPass(const DrawList& list, const CameraView& camera, float time, FrameTarget* into) {
+    FrameTarget& target = into != nullptr                          ? *into
+                          : camera.target == CameraTarget::Minimap ? minimap
                           : camera.target == CameraTarget::Preview ? preview
                                                                    : scene;
     target.Bind();
@@ -24,6 +26,11 @@ void Renderer::CameraPass(const DrawList& list, const CameraView& camera, float 
     gl.DepthMask(GL_TRUE);
     gl.ClearColor(camera.clearColour.x, camera.clearColour.y, camera.clearColour.z, 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (blitGroundNext) {
+        blitGroundNext = false;
+        BlitGround(camera, x, y, w, h);
+        target.Bind();
+    }
 
     const glm::mat4 viewProj =
         ProjectionMatrix(camera, static_cast<float>(w) / static_cast<float>(h)) * ViewMatrix(camera);
@@ -40,26 +47,17 @@ void Renderer::CameraPass(const DrawList& list, const CameraView& camera, float 
         gl.BindTexture(GL_TEXTURE_2D, shadow.Texture());
     }
 
-    if (camera.drawSky && !camera.orthographic) {
-        const ShaderProgram& sky = Use(SKY, pass);
-        const glm::mat4 inverse = glm::inverse(viewProj);
-        gl.UniformMatrix4fv(sky.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
-        const glm::vec3 horizon = camera.fog.enabled ? camera.fog.colour : list.light.skyHorizon;
-        gl.Uniform3f(sky.Uniform("uTop"), list.light.skyTop.x, list.light.skyTop.y, list.light.skyTop.z);
-        gl.Uniform3f(sky.Uniform("uHorizon"), horizon.x, horizon.y, horizon.z);
-        gl.DepthMask(GL_FALSE);
-        gl.BindVertexArray(emptyVao);
-        gl.DrawArrays(GL_TRIANGLES, 0, 3);
-        gl.DepthMask(GL_TRUE);
-        ++stats.drawCalls;
-    }
-
     std::vector<const DrawItem*>& blended = blendedScratch;
     blended.clear();
+    opaqueScratch.clear();
     auto drawItem = [&](const DrawItem& item, const GpuMesh& mesh) {
         const bool skinned = mesh.skinned && item.paletteCount > 0;
         Program program = item.unlit ? UNLIT : (skinned ? LIT_SKINNED : LIT);
-        if (!item.unlit && shadows) program = skinned ? SHADOWED_SKINNED : SHADOWED;
+        if (!item.unlit && shadows) {
+            const glm::vec3 centre = glm::vec3(item.model * glm::vec4(mesh.centre, 1.0f));
+            const float scale = glm::length(glm::vec3(item.model[0]));
+            if (InShadowReach(centre, mesh.radius * scale)) program = skinned ? SHADOWED_SKINNED : SHADOWED;
+        }
         const ShaderProgram& p = Use(program, pass);
         gl.UniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
         gl.Uniform4f(p.Uniform("uTint"), item.tint.r, item.tint.g, item.tint.b, item.tint.a);
@@ -85,7 +83,8 @@ void Renderer::CameraPass(const DrawList& list, const CameraView& camera, float 
         if (item.tint.a < 1.0f) {
             blended.push_back(&item);
         } else {
-            drawItem(item, *mesh);
+            const glm::vec3 centre = glm::vec3(item.model * glm::vec4(mesh->centre, 1.0f));
+            opaqueScratch.push_back({glm::length(centre - camera.position) - mesh->radius, &item, mesh});
         }
     }
     for (const InstanceBatch& batch : list.batches) {
@@ -96,13 +95,51 @@ void Renderer::CameraPass(const DrawList& list, const CameraView& camera, float 
         }
         const GLsizei n = pass.CullInstances(batch, *mesh, instanceScratch, stats);
         if (n == 0) continue;
-        const ShaderProgram& p = Use(shadows ? SHADOWED_INSTANCED : LIT_INSTANCED, pass);
-        gl.Uniform4f(p.Uniform("uTint"), batch.tint.r, batch.tint.g, batch.tint.b, batch.tint.a);
-        UploadInstances(gl, meshes.InstanceBuffer(), instanceScratch);
-        DrawMesh(*mesh, n);
+        // Props past the shadow map take the plain program: the same colour without the lookup.
+        instanceUnshadowed.clear();
+        if (shadows) {
+            std::erase_if(instanceScratch, [&](const glm::mat4& model) {
+                const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->centre, 1.0f));
+                if (InShadowReach(centre, mesh->radius * glm::length(glm::vec3(model[0])))) return false;
+                instanceUnshadowed.push_back(model);
+                return true;
+            });
+        }
+        const std::pair<std::vector<glm::mat4>*, Program> parts[] = {
+            {&instanceScratch, shadows ? SHADOWED_INSTANCED : LIT_INSTANCED},
+            {&instanceUnshadowed, LIT_INSTANCED}};
+        for (const auto& [models, program] : parts) {
+            if (models->empty()) continue;
+            const ShaderProgram& p = Use(program, pass);
+            gl.Uniform4f(p.Uniform("uTint"), batch.tint.r, batch.tint.g, batch.tint.b, batch.tint.a);
+            UploadInstances(gl, meshes.InstanceBuffer(), *models);
+            DrawMesh(*mesh, static_cast<GLsizei>(models->size()));
+        }
     }
 
+    // Nearest first, after the props: the depth test then spares the shading of what lies behind (on a
+    // software driver the depth test runs before the shading).
+    std::sort(opaqueScratch.begin(), opaqueScratch.end(),
+              [](const OpaqueDraw& a, const OpaqueDraw& b) { return a.distance < b.distance; });
+    for (const OpaqueDraw& d : opaqueScratch)
+        drawItem(*d.item, *d.mesh);
+
     DrawWater(list, pass, time, true);
+
+    // The sky after everything opaque, at the far plane: only the pixels nothing covers pay for it.
+    if (camera.drawSky && !camera.orthographic) {
+        const ShaderProgram& sky = Use(SKY, pass);
+        const glm::mat4 inverse = glm::inverse(viewProj);
+        gl.UniformMatrix4fv(sky.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+        const glm::vec3 horizon = camera.fog.enabled ? camera.fog.colour : list.light.skyHorizon;
+        gl.Uniform3f(sky.Uniform("uTop"), list.light.skyTop.x, list.light.skyTop.y, list.light.skyTop.z);
+        gl.Uniform3f(sky.Uniform("uHorizon"), horizon.x, horizon.y, horizon.z);
+        gl.DepthMask(GL_FALSE);
+        gl.BindVertexArray(emptyVao);
+        gl.DrawArrays(GL_TRIANGLES, 0, 3);
+        gl.DepthMask(GL_TRUE);
+        ++stats.drawCalls;
+    }
 
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -40,7 +40,7 @@ std::vector<ProgramSpec> Specs() {
 Renderer::Renderer(const RenderGl& g, const std::string& shaderDirectory, QualityLevel level)
     : gl(g), quality(level), meshes(g), scene(g, FrameTarget::Kind::ColourAndDepth),
       minimap(g, FrameTarget::Kind::ColourAndDepth), preview(g, FrameTarget::Kind::ColourAndDepth),
-      shadow(g, FrameTarget::Kind::ShadowDepth) {
+      shadow(g, FrameTarget::Kind::ShadowDepth), minimapGround(g, FrameTarget::Kind::ColourAndDepth) {
     const auto specs = Specs();
     for (size_t i = 0; i < specs.size(); ++i)
         programs[i] = std::make_unique<ShaderProgram>(gl, shaderDirectory, specs[i].vertex, specs[i].fragment,
@@ -82,8 +82,12 @@ void Renderer::Render(const DrawList& list, float time) {
     }
     for (const CameraView& camera : list.cameras) {
         if (camera.target == CameraTarget::Minimap && !refresh && minimapDrawn) continue;
-        CameraPass(list, camera, time);
-        if (camera.target == CameraTarget::Minimap) minimapDrawn = true;
+        if (camera.target == CameraTarget::Minimap) {
+            MinimapPass(list, camera, time);
+            minimapDrawn = true;
+        } else {
+            CameraPass(list, camera, time);
+        }
     }
     // Leave the state 2-D drawing expects: the UI draws next on the same context.
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -111,6 +115,7 @@ void Renderer::ShadowPass(const DrawList& list) {
     const glm::mat4 bias =
         glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     shadowMatrix = bias * lightViewProj;
+    shadowTexelsPerUnit = 1.0f / (2.0f * r);
 
     shadow.Bind();
     gl.Viewport(0, 0, shadow.Width(), shadow.Height());
@@ -169,6 +174,12 @@ const ShaderProgram& Renderer::Use(Program program, Pass& pass) {
     }
     gl.Uniform4f(p.Uniform("uTint"), 1.0f, 1.0f, 1.0f, 1.0f);
     return p;
+}
+
+bool Renderer::InShadowReach(glm::vec3 centre, float radius) const {
+    const glm::vec4 at = shadowMatrix * glm::vec4(centre, 1.0f);
+    const float margin = radius * shadowTexelsPerUnit;
+    return at.x + margin > 0.0f && at.x - margin < 1.0f && at.y + margin > 0.0f && at.y - margin < 1.0f;
 }
 
 void Renderer::DrawMesh(const GpuMesh& mesh, GLsizei instances) {

@@ -51,6 +51,15 @@ class Renderer {
         frameCount = 0;
     }
     RenderSize SceneSize() const { return RenderSizeFor(quality); }
+    // The minimap's ground ("MinimapOnly") is drawn once into a picture of the whole island and copied
+    // under the icons; it is drawn again only when that ground changes (its meshes, places or tints, or the
+    // camera's clear colour). Off: every minimap frame draws the ground anew.
+    void SetMinimapGroundCache(bool on) {
+        minimapGroundCache = on;
+        groundReady = false;
+    }
+    // Times the minimap's ground picture was drawn.
+    uint64_t MinimapGroundDraws() const { return groundDraws; }
     // The preview texture that cameras with the Preview target draw into; reallocated only when the size
     // changes. It holds nothing until the first SetPreviewSize.
     void SetPreviewSize(int width, int height) { preview.Resize(width, height); }
@@ -90,11 +99,19 @@ class Renderer {
     struct Pass;
 
     void ShadowPass(const DrawList& list);
-    void CameraPass(const DrawList& list, const CameraView& camera, float time);
+    // `target` null: the camera's own target.
+    void CameraPass(const DrawList& list, const CameraView& camera, float time,
+                    FrameTarget* target = nullptr);
+    void MinimapPass(const DrawList& list, const CameraView& camera, float time);
+    // Copies the part of the ground picture under `camera` into the bound minimap viewport.
+    void BlitGround(const CameraView& camera, int x, int y, int w, int h);
     void DrawWater(const DrawList& list, Pass& pass, float time, bool opaque);
     void DrawParticles(const DrawList& list, Pass& pass);
     const ShaderProgram& Use(Program program, Pass& pass);
     void DrawMesh(const GpuMesh& mesh, GLsizei instances);
+    // Whether a sphere may fall on the shadow map: what lies wholly past it is drawn without the shadow
+    // test, which on a software driver costs every one of its pixels a texture lookup for nothing.
+    bool InShadowReach(glm::vec3 centre, float radius) const;
     void BuildWaterGrid(const std::vector<Water>& water);
 
     const RenderGl& gl;
@@ -110,14 +127,29 @@ class Renderer {
     int refreshInterval = 1;
     uint64_t frameCount = 0;
     bool minimapDrawn = false;
+    bool minimapGroundCache = true;
+    bool groundReady = false;
+    bool blitGroundNext = false; // the next camera pass lays the ground picture under what it draws
+    uint64_t groundKey = 0;
+    uint64_t groundDraws = 0;
+    glm::mat4 groundViewProj{1.0f};
+    FrameTarget minimapGround;
     glm::mat4 shadowMatrix{1.0f};
+    float shadowTexelsPerUnit = 0.0f; // shadow-map texture units per scene unit
     GLuint emptyVao = 0;
     GLuint waterVao = 0, waterBuffer = 0;
     // One grid per surface in one buffer, rebuilt when the surfaces' places change.
     std::vector<GLsizei> waterFirst, waterCount;
     std::vector<glm::vec4> waterKeys; // bounds and height of each surface the grid was built for
     std::vector<glm::mat4> instanceScratch;
+    std::vector<glm::mat4> instanceUnshadowed; // the instances of a batch past the shadow map
     std::vector<const DrawItem*> blendedScratch;
+    struct OpaqueDraw {
+        float distance; // from the camera to the nearest point of the bounding sphere
+        const DrawItem* item;
+        const GpuMesh* mesh; // the near or the far mesh
+    };
+    std::vector<OpaqueDraw> opaqueScratch;
     FrameStats stats;
 };
 

@@ -38,6 +38,8 @@
 #include "game/net/LobbyNetworkManager.h"
 #include "game/net/NetworkIdentity.h"
 #include "game/net/NetworkService.h"
+#include "game/services/EnviromentSetting.h"
+#include "game/services/MatchSounds.h"
 #include "game/ui/lobby/LobbyUiMgr.h"
 #include "game/ui/match/HudScreen.h"
 
@@ -198,6 +200,12 @@ void BuildGameScene(engine::World& world) {
                  &Net(world)});
     });
     world.CreateObject("MatchEventLog").AddComponent<MatchEventLog>();
+    world.CreateObject("EnviromentSetting").AddComponentWith<EnviromentSetting>([&](EnviromentSetting& e) {
+        e.gameHandler = gh.SelfRef<GameHandler>();
+    });
+    world.CreateObject("MatchSounds").AddComponentWith<MatchSounds>([&](MatchSounds& s) {
+        s.gameHandler = gh.SelfRef<GameHandler>();
+    });
     BuildMatchExit(world, gh);
     BuildMatchHud(world, gh, mgr.GetComponent<GameNetworkMgr>()->SelfRef<GameNetworkMgr>(), &map);
 }

@@ -45,6 +45,8 @@ class SoundMgr : public engine::Component {
     const engine::AudioClip* GetAudioClip(SFXType type) const;
 
     engine::AudioSource* Source() const { return ados.Get(); }
+    // The options' volume every sound plays at.
+    float GlobalVolume() const;
     // Which of the two step clips plays next: shared by every character of a kind, ground and water.
     bool HumanStepFlag() const { return humanStepFlag; }
     bool TrexStepFlag() const { return trexStepFlag; }
@@ -57,7 +59,6 @@ class SoundMgr : public engine::Component {
     const engine::AudioClip* ChooseCharacterClip(SFXType type);
     const engine::AudioClip* RandomOf(const std::vector<engine::AudioClip>& list);
     static const engine::AudioClip* Alternate(const std::vector<engine::AudioClip>& list, bool& flag);
-    float GlobalVolume() const;
 
     engine::Ref<engine::AudioSource> ados;
     // Its own generator: the World's follows the room's seed, and which grunt a peer hears must not move

@@ -160,6 +160,45 @@ TEST_F(RenderImageTest, BetweenRefreshesTheMinimapKeepsItsLastPicture) {
     EXPECT_EQ(frame(b), std::pair(false, true)) << "the next redraw moves it";
 }
 
+// The minimap's ground comes from one picture of the island while its camera follows the player; it matches
+// what drawing the ground each time shows, and is drawn again only when the ground's look changes.
+TEST_F(RenderImageTest, TheMinimapGroundIsDrawnOnceAndShowsWhatADirectDrawingShows) {
+    moorwake::apps::MatchSceneScript script(renderer->Meshes(), MOORWAKE_ART_DIR);
+    renderer->SetRefreshInterval(1);
+    DrawList list;
+    auto minimapAt = [&](moorwake::apps::ScriptedView view, float seconds) {
+        script.Build(view, seconds, list);
+        renderer->Render(list, seconds);
+        return renderer->ReadMinimap();
+    };
+    // The player walks, so each of these frames shows another part of the island.
+    const float times[] = {1.0f, 3.0f, 6.0f};
+    std::vector<Image> direct;
+    const uint64_t before = renderer->MinimapGroundDraws(); // the fixture's renderer serves every test
+    renderer->SetMinimapGroundCache(false);
+    for (float t : times)
+        direct.push_back(minimapAt(moorwake::apps::ScriptedView::Match, t));
+    EXPECT_EQ(renderer->MinimapGroundDraws(), before);
+    renderer->SetMinimapGroundCache(true);
+    for (size_t i = 0; i < direct.size(); ++i) {
+        const Image cached = minimapAt(moorwake::apps::ScriptedView::Match, times[i]);
+        ASSERT_EQ(cached.rgba.size(), direct[i].rgba.size());
+        int differ = 0;
+        for (size_t p = 0; p < cached.rgba.size(); p += 4) {
+            int worst = 0;
+            for (size_t c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(int(cached.rgba[p + c]) - int(direct[i].rgba[p + c])));
+            differ += worst > 48 ? 1 : 0;
+        }
+        EXPECT_LT(differ, static_cast<int>(cached.rgba.size() / 4 / 50)) << "frame at " << times[i] << " s";
+    }
+    EXPECT_EQ(renderer->MinimapGroundDraws(), before + 1) << "one picture for a walking player";
+    // Night tints the ground: a new picture, darker than the day's.
+    const Image night = minimapAt(moorwake::apps::ScriptedView::Night, times[2]);
+    EXPECT_EQ(renderer->MinimapGroundDraws(), before + 2);
+    EXPECT_LT(MeanLuminance(night), MeanLuminance(direct[2]));
+}
+
 TEST_F(RenderImageTest, NightIsDarkerThanDay) {
     moorwake::apps::MatchSceneScript script(renderer->Meshes(), MOORWAKE_ART_DIR);
     DrawList list;
