@@ -4,6 +4,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderPass.h"
+#include "engine/render/ScreenFit.h"
+#include "engine/ui/ViewportProjection.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
 #include "game/services/EnviromentSetting.h"
@@ -45,6 +48,7 @@ void MatchView::Draw(int pixelWidth, int pixelHeight) {
     const game::EnviromentSetting* environment = game::EnviromentSetting::GetInstance(world);
     frame->Build(world, time.deltaTime, environment != nullptr && environment->IsNight(), list);
     FollowCamera();
+    PublishProjection(pixelWidth, pixelHeight);
     renderer->Render(list, time.time);
     renderer->Present(pixelWidth, pixelHeight);
     // The minimap inside the match screen's panel that shows it (the corner one or the large map).
@@ -67,6 +71,30 @@ void MatchView::FollowCamera() {
     }
     listener->transform().SetPosition(engine::Vec3(camera->position));
     listener->transform().SetRotation(camera->rotation);
+}
+
+// The labels over the characters are placed by the game's screen from where this frame's camera shows a
+// point: the scene is drawn at 16:9 and fitted into the window, bars and all.
+void MatchView::PublishProjection(int pixelWidth, int pixelHeight) {
+    const engine::render::CameraView* camera = nullptr;
+    for (const auto& c : list.cameras) {
+        if (c.target == engine::render::CameraTarget::Scene) camera = &c;
+    }
+    auto& projection = world.Service<engine::ViewportProjection>();
+    if (camera == nullptr) {
+        projection.toViewport = nullptr;
+        return;
+    }
+    const glm::mat4 viewProj =
+        engine::render::ProjectionMatrix(*camera, 16.0f / 9.0f) * engine::render::ViewMatrix(*camera);
+    const engine::render::ViewportRect fit = engine::render::FitSixteenByNine(pixelWidth, pixelHeight);
+    projection.toViewport = [viewProj, fit](engine::Vec3 point) -> std::optional<engine::Vec2> {
+        const glm::vec4 clip = viewProj * glm::vec4(point, 1.0f);
+        if (clip.w <= 1e-4f) return std::nullopt;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return engine::Vec2(fit.x + (ndc.x * 0.5f + 0.5f) * fit.width,
+                            fit.y + (ndc.y * 0.5f + 0.5f) * fit.height);
+    };
 }
 
 } // namespace moorwake::apps

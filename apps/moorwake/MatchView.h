@@ -35,6 +35,7 @@ class MatchView {
   private:
     void Draw(int pixelWidth, int pixelHeight);
     void FollowCamera();
+    void PublishProjection(int pixelWidth, int pixelHeight);
 
     engine::World& world;
     engine::Window& window;

@@ -22,6 +22,7 @@
 #include "game/character/CharMeal.h"
 #include "game/character/CharMovement.h"
 #include "game/character/CharNetState.h"
+#include "game/character/CharSetting.h"
 #include "game/character/CharSkill.h"
 #include "game/character/CharTargetMarker.h"
 #include "game/character/GhostCamCtrl.h"
@@ -126,6 +127,7 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
     });
     // After the character: they follow its events and modifiers.
     obj.AddComponent<CharArrow>();
+    obj.AddComponent<CharSetting>();
     obj.AddComponent<CharEffects>();
     obj.AddComponent<CharItemOffset>();
     obj.AddComponent<CharSkill>();

@@ -18,6 +18,7 @@
 #include "game/ui/match/ChatPanel.h"
 #include "game/ui/match/GameUICtrl.h"
 #include "game/ui/match/MinimapScreen.h"
+#include "game/ui/match/NameTags.h"
 #include "game/ui/match/PlayerListScreen.h"
 
 #include <string>
@@ -152,6 +153,7 @@ GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine
     hud.killImg = Flash(ui, canvas, "KillImg", theme::Rgb(255, 194, 61, 0.28f)).SelfRef();
     hud.dieImg = Flash(ui, canvas, "DieImg", theme::Rgb(186, 52, 36, 0.45f)).SelfRef();
     // Over the view and under everything else: the aiming mark, the minimap and the player list.
+    BuildNameTags(ui, canvas, gameHandler);
     BuildAimingMark(ui, canvas, gameHandler);
     BuildMinimap(ui, canvas, gameHandler, map);
     BuildPlayerList(ui, canvas, gameHandler, mgr);

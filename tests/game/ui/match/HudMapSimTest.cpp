@@ -5,7 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/ViewportProjection.h"
 #include "game/character/CharCommandSource.h"
+#include "game/character/CharSetting.h"
+#include "game/services/EnviromentSetting.h"
 #include "game/ui/match/MinimapCam.h"
 #include "game/ui/match/MinimapIcon.h"
 #include "game/ui/match/PlayerProfileManager.h"
@@ -270,4 +273,71 @@ TEST(HudMapSimTest, TheLargeMapOpensAndClosesWithItsButtons) {
     EXPECT_EQ(cam.IconSize(), game::MinimapCam::ICON_SIZE);
     const engine::Vec3 at = me.Rules()->MyChar()->gameObject().transform().Position();
     EXPECT_NEAR(cam.Position().x, at.x, 1e-3f);
+}
+
+namespace {
+// The active name labels of a peer's screen, text and colour.
+std::vector<std::pair<std::string, engine::Color>> NameLabels(SimPeer& p) {
+    std::vector<std::pair<std::string, engine::Color>> out;
+    for (engine::GameObject* obj : p.World().Objects()) {
+        if (obj->name.rfind("NameTagTxt", 0) != 0 || !obj->ActiveInHierarchy()) continue;
+        const auto* text = obj->GetComponent<engine::Text>();
+        out.emplace_back(text->text, text->color);
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+std::vector<std::string> Names(const std::vector<std::pair<std::string, engine::Color>>& labels) {
+    std::vector<std::string> out;
+    for (const auto& l : labels)
+        out.push_back(l.first);
+    return out;
+}
+} // namespace
+
+// Names stand over the characters a drawn view shows: every player's, dark by day and light at night; a
+// human's goes when it dies; a peer whose view draws nothing (headless) shows none; a filler's carries the
+// bot mark.
+TEST(NameTagsSimTest, NamesFollowTheViewTheNightAndDeaths) {
+    Match m(3);
+    SimPeer& viewer = *m.humans[0];
+    auto& projection = viewer.World().Service<engine::ViewportProjection>();
+    bool behind = false;
+    projection.toViewport = [&behind](engine::Vec3 p) -> std::optional<engine::Vec2> {
+        if (behind) return std::nullopt;
+        return engine::Vec2(0.5f + p.x / 400.0f, 0.5f + p.z / 400.0f);
+    };
+    m.h.RunFor(0.2);
+    std::vector<std::string> everyone;
+    for (SimPeer* p : m.peers)
+        everyone.push_back(NicknameOf(viewer, p->Actor()));
+    std::sort(everyone.begin(), everyone.end());
+    const auto day = NameLabels(viewer);
+    EXPECT_EQ(Names(day), everyone);
+    for (const auto& l : day)
+        EXPECT_EQ(l.second, game::NICKNAME_DAY_COLOR) << l.first;
+    EXPECT_TRUE(NameLabels(*m.dino).empty()) << "no drawn view, no labels";
+
+    // Night as if the fever had come (the scene let go of the clock, so it stays as set).
+    game::EnviromentSetting* env = game::EnviromentSetting::GetInstance(viewer.World());
+    env->gameHandler = {};
+    env->SetNight(true);
+    m.h.RunFor(0.1);
+    for (const auto& l : NameLabels(viewer))
+        EXPECT_EQ(l.second, game::NICKNAME_NIGHT_COLOR) << l.first;
+
+    behind = true;
+    m.h.RunFor(0.1);
+    EXPECT_TRUE(NameLabels(viewer).empty()) << "everything behind the camera";
+    behind = false;
+
+    // The other human starves: its name goes, the T-Rex's and the viewer's stay.
+    SimPeer& starved = *m.humans[1];
+    starved.Rules()->MyChar()->Death(game::DeathType::Starve);
+    ASSERT_TRUE(m.h.RunUntil([&] { return NameLabels(viewer).size() == 2U; }, 3.0));
+    const auto left = Names(NameLabels(viewer));
+    EXPECT_EQ(std::count(left.begin(), left.end(), NicknameOf(viewer, starved.Actor())), 0);
+
+    EXPECT_EQ(game::NameTagText("Moss", false, "BOT"), "Moss");
+    EXPECT_EQ(game::NameTagText("Moss", true, "BOT"), "Moss [BOT]");
 }

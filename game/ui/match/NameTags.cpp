@@ -1,0 +1,77 @@
+// Places the pooled name labels over the characters the drawn view shows.
+#include "game/ui/match/NameTags.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/ViewportProjection.h"
+#include "game/boot/DataPool.h"
+#include "game/boot/GameServices.h"
+#include "game/character/CharHandler.h"
+#include "game/character/CharSetting.h"
+#include "game/match/GameHandler.h"
+#include "game/ui/kit/UiKit.h"
+
+#include <string>
+
+namespace moorwake::game {
+
+std::optional<engine::Vec2> NameTagAnchor(std::optional<engine::Vec2> viewport) {
+    if (!viewport) return std::nullopt;
+    const engine::Vec2 v = *viewport;
+    if (v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f) return std::nullopt;
+    return v;
+}
+
+void NameTags::Start() {
+    botMark = Services(world()).Data().GetClientAliasData("PLAYER_BOT_MARK");
+}
+
+void NameTags::LateUpdate() {
+    const auto* projection = world().FindService<engine::ViewportProjection>();
+    const GameHandler* gh = gameHandler.Get();
+    size_t used = 0;
+    if (projection != nullptr && projection->toViewport && gh != nullptr) {
+        for (const auto& [seat, ref] : gh->Characters()) {
+            const CharHandler* c = ref.Get();
+            if (c == nullptr || used == labels.size()) continue;
+            const auto* setting = c->gameObject().GetComponent<CharSetting>();
+            if (setting == nullptr || !setting->nicknameShown || !c->gameObject().ActiveInHierarchy())
+                continue;
+            const auto anchor = NameTagAnchor(
+                projection->toViewport(c->Position() + engine::Vec3(0, setting->labelHeight, 0)));
+            engine::Text* label = labels[used].Get();
+            if (!anchor || label == nullptr) continue;
+            ++used;
+            label->text = NameTagText(setting->nicknameTxt, setting->isFiller, botMark);
+            label->color = setting->nicknameColor;
+            if (auto* rt = label->gameObject().GetComponent<engine::RectTransform>()) {
+                rt->anchorMin = rt->anchorMax = *anchor;
+                rt->portrait.reset();
+            }
+            label->gameObject().SetActive(true);
+        }
+    }
+    for (size_t i = used; i < labels.size(); ++i) {
+        if (engine::Text* label = labels[i].Get()) label->gameObject().SetActive(false);
+    }
+}
+
+NameTags& BuildNameTags(kit::Kit& ui, engine::Transform& canvas, GameHandler& gameHandler) {
+    auto& holder = ui.Node("NameTags", &canvas, kit::Fill());
+    auto& tags = holder.AddComponentWith<NameTags>(
+        [&](NameTags& t) { t.gameHandler = gameHandler.SelfRef<GameHandler>(); });
+    for (size_t i = 0; i < NameTags::LABEL_COUNT; ++i) {
+        // The pivot at the bottom: the text stands on the head's point.
+        auto place = kit::At({0.5f, 0.5f}, {0.0f, 0.0f}, {520.0f, 52.0f});
+        place.pivot = engine::Vec2(0.5f, 0.0f);
+        auto& label = ui.Label("NameTagTxt" + std::to_string(i), &holder.transform(), place, "",
+                               theme::CAPTION, NICKNAME_DAY_COLOR);
+        label.gameObject().SetActive(false);
+        tags.labels[i] = label.SelfRef<engine::Text>();
+    }
+    return tags;
+}
+
+} // namespace moorwake::game

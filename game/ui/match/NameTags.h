@@ -1,0 +1,48 @@
+// The players' names over their characters: a pool of labels on the match screen, each frame placed where
+// the drawn view shows a character's head. Without a drawn view (headless) every label stays hidden.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace moorwake::engine {
+class GameObject;
+class RectTransform;
+class Text;
+class Transform;
+} // namespace moorwake::engine
+
+namespace moorwake::game {
+
+class GameHandler;
+namespace kit {
+class Kit;
+}
+
+class NameTags : public engine::Component {
+  public:
+    static constexpr size_t LABEL_COUNT = 8;
+
+    engine::Ref<GameHandler> gameHandler;
+    std::array<engine::Ref<engine::Text>, LABEL_COUNT> labels;
+
+    void Start() override;
+    void LateUpdate() override;
+
+  private:
+    std::string botMark;
+};
+
+// The label's anchor on the screen for a head at `viewport` (fractions from the bottom-left); empty when the
+// head is off the screen.
+std::optional<engine::Vec2> NameTagAnchor(std::optional<engine::Vec2> viewport);
+
+// The labels under everything else of the match screen.
+NameTags& BuildNameTags(kit::Kit& ui, engine::Transform& canvas, GameHandler& gameHandler);
+
+} // namespace moorwake::game
