@@ -9,6 +9,7 @@
 #include "game/boot/GameServices.h"
 #include "game/character/CharCommandSource.h"
 #include "game/character/CharHandler.h"
+#include "game/character/GhostCamCtrl.h"
 #include "game/match/GameHandler.h"
 #include "game/ui/match/AttackButton.h"
 #include "game/ui/match/SkillButton.h"
@@ -22,12 +23,18 @@ MatchControls::MatchControls(engine::World& w, const engine::Window& win) : worl
     world.EmplaceService<game::CharCommandSource>().next = [this](const game::CharHandler&) {
         return Next();
     };
+    // Without a character the same pads fly the spectator camera, frame by frame.
+    world.Service<game::SpectatorCommandSource>().next = [this] {
+        const game::InputManager* hub = controls.Get();
+        return hub != nullptr ? hub->Command() : game::CharCommand{};
+    };
     sceneSub = world.sceneLoaded.Subscribe([this](const std::string& scene) { OnSceneLoaded(scene); });
     if (world.ActiveSceneName() == "Game") OnSceneLoaded("Game");
 }
 
 MatchControls::~MatchControls() {
     if (auto* source = world.FindService<game::CharCommandSource>()) source->next = nullptr;
+    if (auto* spectator = world.FindService<game::SpectatorCommandSource>()) spectator->next = nullptr;
 }
 
 void MatchControls::OnSceneLoaded(const std::string& scene) {

@@ -8,6 +8,7 @@
 #include "game/character/CharHandler.h"
 #include "game/character/CharMotion.h"
 #include "game/character/CharMovement.h"
+#include "game/character/GhostCamCtrl.h"
 #include "game/map/MapReader.h"
 #include "game/match/Item.h"
 #include "game/match/ObjectPooler.h"
@@ -138,6 +139,13 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
     CameraView cam;
     cam.position = focus + glm::vec3(0, FOLLOW_HEIGHT, 0) - forward * FOLLOW_DISTANCE;
     cam.rotation = rig;
+    // A player without a character (one watching the match) looks through the free spectator camera.
+    if (const auto* spectator = world.FindComponent<game::GhostCamCtrl>();
+        !rigYaw && spectator != nullptr && spectator->IsActiveAndEnabled()) {
+        cam.position = spectator->Camera().position;
+        cam.rotation = game::RotationOf(spectator->Camera().pitch, spectator->Camera().yaw);
+        focus = cam.position + glm::vec3(cam.rotation * glm::vec3(0, 0, 1)) * 12.0f;
+    }
     cam.farPlane = 400.0f;
     ApplyPlayerView(cam, ghostView);
 
