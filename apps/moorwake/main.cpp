@@ -15,6 +15,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #ifdef MOORWAKE_HAS_WINDOW
@@ -102,7 +103,12 @@ int main(int argc, char** argv) {
 
     int result = apps::EXIT_OK;
     int lobbyFrames = -1;
+    // Frames and seconds spent in each scene, logged at exit: the frame rate a player saw in each.
+    std::map<std::string, std::pair<int64_t, double>> sceneFrames;
     auto tick = world.renderPhase.Subscribe([&] {
+        auto& [frames, seconds] = sceneFrames[world.ActiveSceneName()];
+        ++frames;
+        seconds += world.GetTime().unscaledDeltaTime;
         if (stopSignal != 0) world.Quit();
         // Quit after the lobby's first whole frame, so its screens have filled themselves.
         if (lobbyFrames >= 0 && ++lobbyFrames >= 2) world.Quit();
@@ -168,6 +174,11 @@ int main(int argc, char** argv) {
     if (result == apps::EXIT_OK && player && player->Failed()) {
         apps::PrintError(apps::PROGRAM, "the lobby answered with an error notice: " + player->Failure());
         result = apps::EXIT_FAILED;
+    }
+    for (const auto& [scene, count] : sceneFrames) {
+        if (count.second > 0.0)
+            world.Log().info("frames: {} {} in {:.1f} s ({:.1f} per second)", scene, count.first,
+                             count.second, static_cast<double>(count.first) / count.second);
     }
     world.Log().info("exit: {}", result);
     return result;

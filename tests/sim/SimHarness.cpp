@@ -9,10 +9,16 @@
 #include "game/scenes/BootScene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <thread>
 
 namespace moorwake::sim {
+
+namespace {
+// The day every simulated peer's wall clock starts on (2026-06-01, 12:00 UTC).
+const std::chrono::system_clock::time_point SIM_EPOCH{std::chrono::seconds{1780315200}};
+} // namespace
 
 std::vector<int32_t> Actors(const game::PlayerList& list) {
     std::vector<int32_t> out;
@@ -131,6 +137,13 @@ SimPeer& SimHarness::AddPeer(const std::function<void(game::AppConfig&)>& tweak)
     cfg.gameTimeOverride = options.gameTime;
     cfg.gameWaitingTimeOverride = options.gameWaitingTime;
     cfg.fillerWaitTimeOverride = options.fillerWaitTime;
+    // The peers' wall clock runs with the harness's, from a fixed day: the master's admission seed (the
+    // clock's millisecond) and every date the game keeps come out the same on every run.
+    cfg.utcNow = [this] {
+        const auto sinceStart = std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double>(nowSeconds));
+        return SIM_EPOCH + sinceStart;
+    };
     if (tweak) tweak(cfg);
     const std::string tag = "P" + std::to_string(nextTag++);
     peers.push_back(std::make_unique<SimPeer>(*this, tag, nextSeed, std::move(cfg)));
