@@ -116,7 +116,8 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
         out.palettes.insert(out.palettes.end(), palette.begin(), palette.end());
         out.items.push_back(body);
 
-        if (character->isMine) {
+        // The player's own character; a filler's is owned by this peer too when it is the master.
+        if (character->isMine && !character->isFiller) {
             focus = at;
             facing = rotation;
             ghostView = character->isGhost;

@@ -5,8 +5,11 @@
 #include "game/character/CharHandler.h"
 #include "game/match/FillerSeats.h"
 #include "game/net/NetworkIdentity.h"
+#include "game/ui/match/MinimapIcon.h"
 
 #include <glm/geometric.hpp>
+
+#include <algorithm>
 
 #include <set>
 
@@ -235,6 +238,13 @@ TEST_P(Fillers, APracticeMatchFromTheLobbyIsAPrivateRoomWithFillersOnlyAndPlaysA
     ASSERT_TRUE(h.RunUntil([&] { return AllFillersStand(me, 3); }, 3.0));
     ASSERT_TRUE(h.RunUntil([&] { return me.State() == GameState::InGame; }, 15.0));
     EXPECT_EQ(me.Rules()->State().startedPlayerCnt, 4);
+    // This peer owns the fillers' characters, yet only the person's own is "mine" on the minimap.
+    std::vector<game::MinimapIcon> icons;
+    game::CollectMinimapIcons(*me.Rules(), 9.0f, icons);
+    EXPECT_EQ(icons.size(), 4u);
+    EXPECT_EQ(std::count_if(icons.begin(), icons.end(),
+                            [](const game::MinimapIcon& i) { return i.kind == game::MinimapIconKind::Mine; }),
+              1);
     ASSERT_TRUE(h.RunUntil([&] { return !me.record.ends.empty(); }, 45.0));
     EXPECT_TRUE(IsRealEnd(me.record.ends[0])) << game::ToName(me.record.ends[0]);
     ASSERT_EQ(me.record.rewards.size(), 1u);

@@ -33,11 +33,13 @@ void CollectMinimapIcons(const GameHandler& gameHandler, float size, std::vector
             icon.kind = MinimapIconKind::Grave;
             icon.layer = GHOST_ICON;
         } else {
-            icon.kind = c->isMine ? MinimapIconKind::Mine
-                                  : (c->IsHuman() ? MinimapIconKind::Human : MinimapIconKind::Dino);
+            // A filler's character is owned by the master's peer too, but it is not the player's own.
+            const bool own = c->isMine && !c->isFiller;
+            icon.kind =
+                own ? MinimapIconKind::Mine : (c->IsHuman() ? MinimapIconKind::Human : MinimapIconKind::Dino);
             icon.layer = c->IsHuman() ? HUMAN_ICON : DINO_ICON;
-            icon.isFixedRotate = !c->isMine;
-            if (c->isMine) icon.heading = HeadingOf(c->gameObject().transform().Rotation());
+            icon.isFixedRotate = !own;
+            if (own) icon.heading = HeadingOf(c->gameObject().transform().Rotation());
         }
         out.push_back(icon);
     }
