@@ -5,15 +5,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/DayNight.h"
+#include "game/character/CharArrow.h"
 #include "game/character/CharHandler.h"
 #include "game/character/CharMotion.h"
 #include "game/character/CharMovement.h"
 #include "game/character/GhostCamCtrl.h"
 #include "game/map/MapReader.h"
+#include "game/match/GameCFX.h"
 #include "game/match/Item.h"
 #include "game/match/ObjectPooler.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +52,68 @@ const char* PropFor(game::ItemType type) {
     }
 }
 
+// An effect is a spray that starts again every `lifetime` while it lasts; the explosion bursts once.
+void AddEffect(const game::GameCFX& effect, DrawList& out) {
+    ParticleBurst burst;
+    burst.origin = effect.transform().Position();
+    burst.seed = static_cast<uint32_t>(effect.HandOut() * 2654435761u + 1u);
+    switch (effect.cfxType) {
+    case game::CFXType::Explosion:
+        burst.colour = glm::vec4(1.0f, 0.55f, 0.15f, 1.0f);
+        burst.count = 160;
+        burst.speed = 7.0f;
+        burst.size = 0.35f;
+        burst.lifetime = 1.2f;
+        if (effect.elapsed > burst.lifetime) return;
+        burst.age = effect.elapsed;
+        out.particles.push_back(burst);
+        return;
+    case game::CFXType::SpeedUp:
+        burst.colour = glm::vec4(0.35f, 0.9f, 1.0f, 0.9f);
+        break;
+    case game::CFXType::Slow:
+        burst.colour = glm::vec4(0.6f, 0.35f, 0.9f, 0.9f);
+        burst.gravity = -2.0f;
+        break;
+    case game::CFXType::Stun:
+        burst.colour = glm::vec4(1.0f, 0.9f, 0.3f, 1.0f);
+        break;
+    case game::CFXType::Smoke:
+        burst.colour = glm::vec4(0.45f, 0.45f, 0.45f, 0.8f);
+        burst.gravity = 1.0f;
+        break;
+    default:
+        burst.colour = glm::vec4(0.9f, 0.95f, 1.0f, 0.9f);
+        break;
+    }
+    if (!effect.emitting) return;
+    burst.count = 24;
+    burst.speed = 1.5f;
+    burst.size = 0.12f;
+    burst.lifetime = 0.8f;
+    burst.age = std::fmod(effect.elapsed, burst.lifetime);
+    out.particles.push_back(burst);
+}
+
+// The locator's arrow floats before the player's character and points at the T-Rex.
+void AddLocatorArrow(const engine::GameObject& character, DrawList& out, const ArtLibrary& art) {
+    const auto* arrow = character.GetComponent<game::CharArrow>();
+    if (arrow == nullptr || !arrow->IsShown()) return;
+    const glm::vec3 dir = arrow->Direction();
+    if (glm::length(dir) < 1e-4f) return;
+    DrawItem d;
+    d.mesh = art.Prop("spear");
+    // The spear model lies along its +z: turn that onto the arrow's direction.
+    const glm::quat turn = glm::rotation(glm::vec3(0, 0, 1), glm::normalize(dir));
+    d.model = glm::scale(glm::translate(glm::mat4(1.0f), arrow->Position()) * glm::mat4_cast(turn),
+                         glm::vec3(0.7f));
+    d.tint = glm::vec4(1.0f, 0.78f, 0.2f, 1.0f);
+    d.unlit = true;
+    d.castsShadow = false;
+    d.layer = LayerIndex("Effect");
+    out.items.push_back(d);
+}
+
 glm::mat4 Place(glm::vec3 at, glm::quat rotation, float scale = 1.0f) {
     return glm::scale(glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(rotation), glm::vec3(scale));
 }
@@ -74,16 +139,23 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
         const auto* pooled = object->GetComponent<game::PooledObject>();
         const bool bullet = pooled != nullptr && (pooled->itemType == game::ItemType::Bullet_Grenade ||
                                                   pooled->itemType == game::ItemType::Bullet_Spear);
-        if (item != nullptr || bullet) {
+        // The other pooled models with a prop are the items held in a hand, which follow it.
+        const bool held =
+            !bullet && item == nullptr && pooled != nullptr && PropFor(pooled->itemType) != nullptr;
+        if (item != nullptr || bullet || held) {
             const char* prop = PropFor(item != nullptr ? item->GetItemType() : pooled->itemType);
             if (prop == nullptr) continue;
             glm::vec3 at = object->transform().Position();
-            if (!bullet) at.y = std::max(at.y, map.geometry.terrain.HeightAt(at.x, at.z));
+            if (item != nullptr) at.y = std::max(at.y, map.geometry.terrain.HeightAt(at.x, at.z));
             DrawItem d;
             d.mesh = art.Prop(prop);
-            d.model = Place(at, object->transform().Rotation(), bullet ? 1.8f : 1.5f);
-            d.layer = LayerIndex(bullet ? "Bullet" : "Item");
+            d.model = Place(at, object->transform().Rotation(), bullet ? 1.8f : (held ? 0.9f : 1.5f));
+            d.layer = LayerIndex(item != nullptr ? "Item" : "Bullet");
             out.items.push_back(d);
+            continue;
+        }
+        if (const auto* effect = object->GetComponent<game::GameCFX>()) {
+            AddEffect(*effect, out);
             continue;
         }
         const auto* character = object->GetComponent<game::CharHandler>();
@@ -118,6 +190,7 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
 
         // The player's own character; a filler's is owned by this peer too when it is the master.
         if (character->isMine && !character->isFiller) {
+            AddLocatorArrow(*object, out, art);
             focus = at;
             facing = rotation;
             ghostView = character->isGhost;

@@ -6,7 +6,9 @@
 #include "MatchView.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Layers.h"
+#include "game/character/CharItemOffset.h"
 #include "game/match/Item.h"
+#include "game/match/ObjectPooler.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,8 +29,12 @@ TEST(MatchWindowTest, AClientInTheGameSceneDrawsTheIslandAroundItsCharacter) {
     sim::SimHarness h(options);
     auto peers = sim::JoinRandom(h, 2);
     ASSERT_TRUE(h.RunUntil([&] { return sim::AllIn(peers, game::GameState::InGame); }, 30.0));
-    sim::SimPeer& me = *peers[1];
+    // The window shows the human's view.
+    const bool firstIsHuman =
+        peers[0]->Rules()->MyChar() != nullptr && peers[0]->Rules()->MyChar()->IsHuman();
+    sim::SimPeer& me = firstIsHuman ? *peers[0] : *peers[1];
     ASSERT_NE(me.Rules()->MyChar(), nullptr);
+    ASSERT_TRUE(me.Rules()->MyChar()->IsHuman());
 
     testkit::WindowDriver ui([&] { h.Step(); });
     std::string why;
@@ -82,6 +88,18 @@ TEST(MatchWindowTest, AClientInTheGameSceneDrawsTheIslandAroundItsCharacter) {
     }
     EXPECT_EQ(characters, 2);
     EXPECT_GT(items, 0) << "the match hands out its opening items";
+
+    // A speed-up's spray follows the character, and a human's held item is drawn in its hand.
+    game::CharHandler* mine = me.Rules()->MyChar();
+    mine->ImproveSpeed(50, 10.0f);
+    mine->SetSkillType(game::ItemType::Active_Potion_Stamina);
+    for (int i = 0; i < 5; ++i)
+        h.Step();
+    EXPECT_FALSE(frame.particles.empty()) << "the speed-up's spray";
+    const auto* offset = mine->gameObject().GetComponent<game::CharItemOffset>();
+    ASSERT_TRUE(offset != nullptr && offset->Model() != nullptr);
+    const glm::vec3 hand = offset->Model()->transform().Position();
+    EXPECT_TRUE(onLayer("Bullet", {hand.x, hand.z})) << "the held potion";
 
     // The graphics option picks the render size from the next frame on.
     for (const game::PerfomanceLevel level : {game::PerfomanceLevel::Low, game::PerfomanceLevel::Ultra}) {
