@@ -1,7 +1,8 @@
 // The real programs play a whole match on autopilot: one moorwake-server and six headless moorwake
 // clients, each with its own data directory, fill a listed room over ENet and play it until its end (a
-// 60-s clock after a 3-s waiting countdown, so the test takes about two minutes). Every client logs the
-// same T-Rex, deaths and end, is paid what that outcome pays its role, and has the pay in its saved profile.
+// full 190-s clock after a 3-s waiting countdown, so the test takes about four minutes). Every client logs
+// the same T-Rex, deaths and end, is paid what that outcome pays its role, and has the pay in its saved
+// profile.
 #include "../game/boot/BootFixture.h"
 #include "../netsvc/ServerProcess.h"
 #include "ProgramRun.h"
@@ -24,7 +25,7 @@ namespace {
 using integration::ProgramRun;
 
 constexpr int CLIENTS = 6;
-constexpr int GAME_SECONDS = 60;
+constexpr int GAME_SECONDS = 190; // the full clock of a listed room
 
 struct Client {
     std::filesystem::path dataDir;
@@ -51,7 +52,7 @@ std::unique_ptr<ProgramRun> StartClient(const std::filesystem::path& dataDir,
                                                                  "--leave-after",
                                                                  "1",
                                                                  "--max-seconds",
-                                                                 "240",
+                                                                 "360",
                                                                  "--headless-fps",
                                                                  "30",
                                                                  "--confirm-language",
@@ -132,7 +133,7 @@ TEST(AutopilotMatch, SixRealAutopilotClientsPlayAMatchToItsEndAndAgreeOnItsOutco
         ASSERT_TRUE(WaitForText(clients.back(), "MATCH room", std::chrono::seconds(60))) << "client " << i;
     }
     for (int i = 0; i < CLIENTS; ++i)
-        EXPECT_EQ(clients[i].run->Wait(std::chrono::seconds(200)), 0) << "client " << i;
+        EXPECT_EQ(clients[i].run->Wait(std::chrono::seconds(330)), 0) << "client " << i;
     EXPECT_EQ(server.Stop(), 0);
 
     std::vector<MatchLog> logs;
@@ -160,8 +161,7 @@ TEST(AutopilotMatch, SixRealAutopilotClientsPlayAMatchToItsEndAndAgreeOnItsOutco
     }
     EXPECT_TRUE(end == "time_end" || end == "dino_win" || end == "human_win") << "ended by " << end;
 
-    // The agreed outcome: who died, and the humans the T-Rex ate (a 60-s match starves nobody, and a
-    // grenade's 20 HP cannot take a fed human's last).
+    // The agreed outcome: who died, and the humans the T-Rex ate (a starved human is dead but not eaten).
     std::map<int32_t, std::string> deaths;
     int eaten = 0;
     for (const std::string& d : ref.deaths) {

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ViewportProjection.h"
@@ -13,6 +14,7 @@
 #include "game/match/GameHandler.h"
 #include "game/ui/kit/UiKit.h"
 
+#include <algorithm>
 #include <string>
 
 namespace moorwake::game {
@@ -51,6 +53,10 @@ void NameTags::LateUpdate() {
                 rt->portrait.reset();
             }
             label->gameObject().SetActive(true);
+            const bool dino = !c->IsHuman();
+            if (engine::GameObject* bar = hpBars[used - 1].Get()) bar->SetActive(dino);
+            if (engine::Image* fill = hpFills[used - 1].Get(); fill != nullptr && dino)
+                fill->fillAmount = c->MaxHp() > 0.0f ? std::clamp(c->Hp() / c->MaxHp(), 0.0f, 1.0f) : 0.0f;
         }
     }
     for (size_t i = used; i < labels.size(); ++i) {
@@ -68,8 +74,16 @@ NameTags& BuildNameTags(kit::Kit& ui, engine::Transform& canvas, GameHandler& ga
         place.pivot = engine::Vec2(0.5f, 0.0f);
         auto& label = ui.Label("NameTagTxt" + std::to_string(i), &holder.transform(), place, "",
                                theme::CAPTION, NICKNAME_DAY_COLOR);
+        // The bar hangs under the name, inside the label so it moves with it.
+        auto& fill =
+            ui.Bar("NameTagHpBar", &label.transform(), kit::At({0.5f, 0.0f}, {0.0f, -20.0f}, {220.0f, 18.0f}),
+                   theme::EMBER, theme::EMBER_DEEP);
+        engine::GameObject& bar = fill.transform().Parent()->gameObject();
+        bar.SetActive(false);
         label.gameObject().SetActive(false);
         tags.labels[i] = label.SelfRef<engine::Text>();
+        tags.hpBars[i] = bar.SelfRef();
+        tags.hpFills[i] = fill.SelfRef<engine::Image>();
     }
     return tags;
 }

@@ -12,6 +12,7 @@
 
 namespace moorwake::engine {
 class GameObject;
+class Image;
 class RectTransform;
 class Text;
 class Transform;
@@ -30,6 +31,9 @@ class NameTags : public engine::Component {
 
     engine::Ref<GameHandler> gameHandler;
     std::array<engine::Ref<engine::Text>, LABEL_COUNT> labels;
+    // Under each label, the bar of the T-Rex's HP (shown for the T-Rex only).
+    std::array<engine::Ref<engine::GameObject>, LABEL_COUNT> hpBars;
+    std::array<engine::Ref<engine::Image>, LABEL_COUNT> hpFills;
 
     void Start() override;
     void LateUpdate() override;

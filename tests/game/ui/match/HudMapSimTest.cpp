@@ -317,6 +317,15 @@ TEST(NameTagsSimTest, NamesFollowTheViewTheNightAndDeaths) {
     for (const auto& l : day)
         EXPECT_EQ(l.second, game::NICKNAME_DAY_COLOR) << l.first;
     EXPECT_TRUE(NameLabels(*m.dino).empty()) << "no drawn view, no labels";
+    // Only the T-Rex's name carries the bar of its HP.
+    const std::string dinoName = NicknameOf(viewer, m.dino->Actor());
+    for (engine::GameObject* obj : viewer.World().Objects()) {
+        if (obj->name != "NameTagHpBar" || obj->transform().Parent() == nullptr) continue;
+        const engine::GameObject& label = obj->transform().Parent()->gameObject();
+        if (!label.ActiveInHierarchy()) continue;
+        EXPECT_EQ(obj->ActiveSelf(), label.GetComponent<engine::Text>()->text == dinoName)
+            << label.GetComponent<engine::Text>()->text;
+    }
 
     // Night as if the fever had come (the scene let go of the clock, so it stays as set).
     game::EnviromentSetting* env = game::EnviromentSetting::GetInstance(viewer.World());
