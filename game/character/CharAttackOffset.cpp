@@ -5,44 +5,31 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/physics/WorldPhysics.h"
 #include "game/character/CharCombat.h"
 
 namespace moorwake::game {
 
 void CharAttackOffset::Awake() {
-    physics = &engine::Physics(world());
     charCtrl = gameObject().GetComponentInParent<CharCombat>();
-    engine::TriggerCallbacks calls;
-    calls.onEnter = [this](const engine::Contact& c) { Touch(c); };
-    calls.onStay = [this](const engine::Contact& c) { Touch(c); };
-    body = physics->AddTrigger(engine::CollisionShape::Sphere(radius), {transform().Position(), {}},
-                               {engine::layers::DEFAULT, "AttackOffset", gameObject().SelfRef()}, calls);
+    touch.Create(*this, radius, engine::layers::DEFAULT, "AttackOffset", [this](engine::GameObject& other) {
+        if (charCtrl != nullptr && &other != &charCtrl->gameObject()) charCtrl->OnBiteContact(other);
+    });
 }
 
 void CharAttackOffset::OnEnable() {
-    if (body.Valid()) physics->SetEnabled(body, true);
+    touch.Enable(transform().Position());
 }
 
 void CharAttackOffset::OnDisable() {
-    if (body.Valid() && physics->Contains(body)) physics->SetEnabled(body, false);
+    touch.SetEnabled(false);
 }
 
 void CharAttackOffset::OnDestroy() {
-    if (body.Valid() && physics->Contains(body)) physics->Remove(body);
-    body = {};
+    touch.Remove();
 }
 
 void CharAttackOffset::FixedUpdate() {
-    physics->SetPose(body, {transform().Position(), {}});
-}
-
-void CharAttackOffset::Touch(const engine::Contact& contact) {
-    if (contact.otherLayer != engine::layers::HUMAN_CHAR && contact.otherLayer != engine::layers::DINO_CHAR)
-        return;
-    engine::GameObject* other = contact.otherOwner.Get();
-    if (other == nullptr || charCtrl == nullptr || other == &charCtrl->gameObject()) return;
-    charCtrl->OnBiteContact(*other);
+    touch.Follow(transform().Position());
 }
 
 } // namespace moorwake::game

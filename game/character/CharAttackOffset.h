@@ -3,11 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/physics/PhysicsTypes.h"
-
-namespace moorwake::engine {
-class PhysicsWorld;
-}
+#include "game/character/CharacterTouch.h"
 
 namespace moorwake::game {
 
@@ -24,10 +20,7 @@ class CharAttackOffset : public engine::Component {
     void FixedUpdate() override;
 
   private:
-    void Touch(const engine::Contact& contact);
-
-    engine::PhysicsWorld* physics = nullptr;
-    engine::BodyId body;
+    CharacterTouch touch;
     CharCombat* charCtrl = nullptr;
 };
 

@@ -4,11 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/physics/PhysicsTypes.h"
-
-namespace moorwake::engine {
-class PhysicsWorld;
-}
+#include "game/character/CharacterTouch.h"
 
 namespace moorwake::game {
 
@@ -25,10 +21,7 @@ class ItemTouch : public engine::Component {
     void FixedUpdate() override;
 
   private:
-    void Touch(const engine::Contact& contact);
-
-    engine::PhysicsWorld* physics = nullptr;
-    engine::BodyId body;
+    CharacterTouch touch;
     Item* item = nullptr;
 };
 

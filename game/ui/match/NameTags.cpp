@@ -13,6 +13,7 @@
 #include "game/character/CharSetting.h"
 #include "game/match/GameHandler.h"
 #include "game/ui/kit/UiKit.h"
+#include "game/ui/match/MinimapCam.h"
 
 #include <algorithm>
 #include <string>
@@ -33,8 +34,11 @@ void NameTags::Start() {
 void NameTags::LateUpdate() {
     const auto* projection = world().FindService<engine::ViewportProjection>();
     const GameHandler* gh = gameHandler.Get();
+    // The large map covers the view: no names over it.
+    const auto* minimap = world().FindComponent<MinimapCam>();
+    const bool covered = minimap != nullptr && minimap->IsWideView();
     size_t used = 0;
-    if (projection != nullptr && projection->toViewport && gh != nullptr) {
+    if (projection != nullptr && projection->toViewport && gh != nullptr && !covered) {
         for (const auto& [seat, ref] : gh->Characters()) {
             const CharHandler* c = ref.Get();
             if (c == nullptr || used == labels.size()) continue;

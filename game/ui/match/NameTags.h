@@ -1,5 +1,6 @@
 // The players' names over their characters: a pool of labels on the match screen, each frame placed where
-// the drawn view shows a character's head. Without a drawn view (headless) every label stays hidden.
+// the drawn view shows a character's head. Without a drawn view (headless), or while the large map covers
+// the view, every label stays hidden.
 #pragma once
 
 #include "engine/core/Component.h"

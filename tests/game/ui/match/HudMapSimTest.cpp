@@ -335,6 +335,13 @@ TEST(NameTagsSimTest, NamesFollowTheViewTheNightAndDeaths) {
     for (const auto& l : NameLabels(viewer))
         EXPECT_EQ(l.second, game::NICKNAME_NIGHT_COLOR) << l.first;
 
+    ASSERT_TRUE(viewer.Press("MinimapBtn"));
+    m.h.RunFor(0.1);
+    EXPECT_TRUE(NameLabels(viewer).empty()) << "the large map covers the view";
+    ASSERT_TRUE(viewer.Press("MinimapCloseBtn"));
+    m.h.RunFor(0.1);
+    EXPECT_EQ(NameLabels(viewer).size(), 3U);
+
     behind = true;
     m.h.RunFor(0.1);
     EXPECT_TRUE(NameLabels(viewer).empty()) << "everything behind the camera";
