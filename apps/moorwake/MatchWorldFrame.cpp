@@ -7,6 +7,7 @@
 #include "engine/render/DayNight.h"
 #include "game/character/CharArrow.h"
 #include "game/character/CharHandler.h"
+#include "game/character/CharMeal.h"
 #include "game/character/CharMotion.h"
 #include "game/character/CharMovement.h"
 #include "game/character/GhostCamCtrl.h"
@@ -123,6 +124,28 @@ MatchWorldFrame::MatchWorldFrame(GpuMeshes& meshes, const std::string& artDirect
                                  const std::string& mapFile)
     : map(game::ReadMapFile(mapFile)), art(meshes, artDirectory), island(meshes, art, map.geometry) {}
 
+// The human in the T-Rex's jaws during a meal, in the eaten player's skin, shrinking as it goes.
+void MatchWorldFrame::AddEatenHuman(const game::CharMeal& meal, float dt, DrawList& out) {
+    const engine::GameObject* eaten = meal.eatenHuman.Get();
+    if (eaten == nullptr || !eaten->ActiveInHierarchy()) return;
+    if (!eatenAnimator) eatenAnimator = std::make_unique<engine::anim::CharacterAnimator>(art.HumanRig());
+    eatenAnimator->Update(dt);
+    DrawItem d;
+    d.mesh = art.Skin(std::clamp(meal.eatenSkin, 0, ArtLibrary::SKIN_COUNT - 1));
+    glm::vec3 scale(1.0f); // the holder's and the model's scales together
+    for (const engine::Transform* t = &eaten->transform(); t != nullptr; t = t->Parent())
+        scale *= t->localScale;
+    d.model = glm::scale(glm::translate(glm::mat4(1.0f), eaten->transform().Position()) *
+                             glm::mat4_cast(eaten->transform().Rotation()),
+                         scale);
+    d.layer = LayerIndex("Default");
+    const auto palette = eatenAnimator->Player().Palette();
+    d.paletteOffset = static_cast<uint32_t>(out.palettes.size());
+    d.paletteCount = static_cast<uint32_t>(palette.size());
+    out.palettes.insert(out.palettes.end(), palette.begin(), palette.end());
+    out.items.push_back(d);
+}
+
 void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, DrawList& out) {
     out.Clear();
     island.AddTo(out);
@@ -187,6 +210,7 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
         body.paletteCount = static_cast<uint32_t>(palette.size());
         out.palettes.insert(out.palettes.end(), palette.begin(), palette.end());
         out.items.push_back(body);
+        if (const auto* meal = object->GetComponent<game::CharMeal>()) AddEatenHuman(*meal, dt, out);
 
         // The player's own character; a filler's is owned by this peer too when it is the master.
         if (character->isMine && !character->isFiller) {

@@ -18,6 +18,10 @@ class World;
 class GameObject;
 } // namespace moorwake::engine
 
+namespace moorwake::game {
+class CharMeal;
+}
+
 namespace moorwake::apps {
 
 class MatchWorldFrame {
@@ -35,12 +39,15 @@ class MatchWorldFrame {
     MatchMinimap& Minimap() { return minimap; }
 
   private:
+    void AddEatenHuman(const game::CharMeal& meal, float dt, engine::render::DrawList& out);
+
     game::MapAsset map;
     engine::render::ArtLibrary art;
     engine::render::IslandScene island;
     MatchMinimap minimap;
     // One animator per character object, dropped when the object goes.
     std::unordered_map<const engine::GameObject*, std::unique_ptr<engine::anim::CharacterAnimator>> animators;
+    std::unique_ptr<engine::anim::CharacterAnimator> eatenAnimator; // the pose of the human in the jaws
 };
 
 } // namespace moorwake::apps

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Layers.h"
 #include "game/character/CharItemOffset.h"
+#include "game/character/CharMeal.h"
 #include "game/match/Item.h"
 #include "game/match/ObjectPooler.h"
 
@@ -100,6 +101,24 @@ TEST(MatchWindowTest, AClientInTheGameSceneDrawsTheIslandAroundItsCharacter) {
     ASSERT_TRUE(offset != nullptr && offset->Model() != nullptr);
     const glm::vec3 hand = offset->Model()->transform().Position();
     EXPECT_TRUE(onLayer("Bullet", {hand.x, hand.z})) << "the held potion";
+
+    // The T-Rex bites once its cage opens: the eaten human shows in its jaws on this screen.
+    sim::SimPeer& dinoPeer = &me == peers[0] ? *peers[1] : *peers[0];
+    ASSERT_TRUE(h.RunUntil([&] { return !me.Rules()->State().isJailActive; }, 20.0));
+    game::CharHandler* victim = dinoPeer.Rules()->CharOf(me.Actor());
+    ASSERT_NE(victim, nullptr);
+    dinoPeer.Rules()->MyChar()->KillAct(*victim);
+    const game::CharMeal* meal = nullptr;
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            const game::CharHandler* dino = me.Rules()->DinoChar();
+            meal = dino != nullptr ? dino->gameObject().GetComponent<game::CharMeal>() : nullptr;
+            return meal != nullptr && meal->eatenHuman && meal->eatenHuman->ActiveInHierarchy();
+        },
+        2.0));
+    h.Step();
+    const glm::vec3 jaws = meal->eatenHuman->transform().Position();
+    EXPECT_TRUE(onLayer("Default", {jaws.x, jaws.z})) << "the human in the jaws";
 
     // The graphics option picks the render size from the next frame on.
     for (const game::PerfomanceLevel level : {game::PerfomanceLevel::Low, game::PerfomanceLevel::Ultra}) {
