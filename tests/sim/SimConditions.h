@@ -69,6 +69,15 @@ inline bool AllIn(const std::vector<SimPeer*>& peers, GameState state) {
     return std::all_of(peers.begin(), peers.end(), [&](SimPeer* p) { return p->State() == state; });
 }
 
+// A peer whose own character is a human (at the start of a match, anyone but the T-Rex); null if none.
+inline SimPeer* HumanPeer(const std::vector<SimPeer*>& peers) {
+    for (SimPeer* peer : peers) {
+        const game::CharHandler* mine = peer->Rules()->MyChar();
+        if (mine != nullptr && mine->IsHuman()) return peer;
+    }
+    return nullptr;
+}
+
 inline int Count(const std::vector<std::pair<double, game::ItemGroup>>& placed, game::ItemGroup g,
                  double from, double to) {
     return static_cast<int>(std::count_if(placed.begin(), placed.end(), [&](const auto& e) {

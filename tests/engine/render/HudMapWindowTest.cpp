@@ -62,11 +62,7 @@ TEST_P(HudMapWindowTest, TheMinimapShowsTheCharactersIconsInItsPanelAndTheLargeM
     sim::SimHarness h(options);
     auto peers = sim::JoinRandom(h, 3);
     ASSERT_TRUE(h.RunUntil([&] { return sim::AllIn(peers, game::GameState::InGame); }, 40.0));
-    sim::SimPeer* human = nullptr;
-    for (sim::SimPeer* peer : peers) {
-        const game::CharHandler* mine = peer->Rules()->MyChar();
-        if (mine != nullptr && mine->IsHuman()) human = peer;
-    }
+    sim::SimPeer* human = sim::HumanPeer(peers);
     ASSERT_NE(human, nullptr);
     sim::SimPeer& me = *human;
     h.RunFor(0.5);

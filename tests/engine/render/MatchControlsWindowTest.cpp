@@ -22,11 +22,7 @@ TEST(MatchControlsWindowTest, HeldKeysMoveTheLocalCharacterAndSpaceAsksForAnAtta
     auto peers = sim::JoinRandom(h, 2);
     ASSERT_TRUE(h.RunUntil([&] { return sim::AllIn(peers, game::GameState::InGame); }, 30.0));
     // The human: the T-Rex waits in its cage at the start.
-    sim::SimPeer* human = nullptr;
-    for (sim::SimPeer* peer : peers) {
-        const game::CharHandler* mine = peer->Rules()->MyChar();
-        if (mine != nullptr && mine->IsHuman()) human = peer;
-    }
+    sim::SimPeer* human = sim::HumanPeer(peers);
     ASSERT_NE(human, nullptr);
     sim::SimPeer& me = *human;
     game::CharHandler& character = *me.Rules()->MyChar();

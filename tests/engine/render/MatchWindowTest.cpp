@@ -31,11 +31,9 @@ TEST(MatchWindowTest, AClientInTheGameSceneDrawsTheIslandAroundItsCharacter) {
     auto peers = sim::JoinRandom(h, 2);
     ASSERT_TRUE(h.RunUntil([&] { return sim::AllIn(peers, game::GameState::InGame); }, 30.0));
     // The window shows the human's view.
-    const bool firstIsHuman =
-        peers[0]->Rules()->MyChar() != nullptr && peers[0]->Rules()->MyChar()->IsHuman();
-    sim::SimPeer& me = firstIsHuman ? *peers[0] : *peers[1];
-    ASSERT_NE(me.Rules()->MyChar(), nullptr);
-    ASSERT_TRUE(me.Rules()->MyChar()->IsHuman());
+    sim::SimPeer* human = sim::HumanPeer(peers);
+    ASSERT_NE(human, nullptr);
+    sim::SimPeer& me = *human;
 
     testkit::WindowDriver ui([&] { h.Step(); });
     std::string why;

@@ -40,10 +40,7 @@ struct Played {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         peers = sim::JoinRandom(h, 2);
         EXPECT_TRUE(h.RunUntil([&] { return sim::AllIn(peers, game::GameState::InGame); }, 30.0));
-        for (sim::SimPeer* peer : peers) {
-            const game::CharHandler* mine = peer->Rules()->MyChar();
-            if (mine != nullptr && mine->IsHuman()) me = peer;
-        }
+        me = sim::HumanPeer(peers);
         EXPECT_NE(me, nullptr);
         if (me == nullptr) return false;
         engine::WindowOptions options;
