@@ -6,6 +6,7 @@
 #include "../game/boot/BootFixture.h"
 #include "../netsvc/ServerProcess.h"
 #include "ProgramRun.h"
+#include "SavedProfile.h"
 
 #include "game/boot/GameManagerStatics.h"
 #include "game/match/MatchRules.h"
@@ -107,19 +108,9 @@ Reward ParseReward(const std::string& text) {
     return r;
 }
 
-struct Profile {
-    int32_t exp = 0;
-    int32_t corn = 0;
-};
-Profile ReadProfile(const std::filesystem::path& dataDir) {
-    testkit::GameWorld g(dataDir);
-    g.Statics().LoadOrCreateRecords();
-    return {g.Statics().EXP(), g.Statics().Corn()};
-}
-
 TEST(AutopilotMatch, SixRealAutopilotClientsPlayAMatchToItsEndAndAgreeOnItsOutcomeAndPay) {
     integration::ScratchDir root("autopilot-match");
-    const Profile fresh = ReadProfile(root.path / "fresh");
+    const integration::SavedProfile fresh = integration::ReadSavedProfile(root.path / "fresh");
     netsvc::test::ServerProcess server;
     ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1"}));
     std::vector<Client> clients;
@@ -195,7 +186,7 @@ TEST(AutopilotMatch, SixRealAutopilotClientsPlayAMatchToItsEndAndAgreeOnItsOutco
         EXPECT_EQ(got.exp, expect.exp) << "client " << i;
         EXPECT_EQ(got.corn, expect.corn) << "client " << i;
         // Paid into the profile saved in its own data directory.
-        const Profile after = ReadProfile(clients[i].dataDir);
+        const integration::SavedProfile after = integration::ReadSavedProfile(clients[i].dataDir);
         EXPECT_EQ(after.exp, fresh.exp + got.exp) << "client " << i;
         EXPECT_EQ(after.corn, fresh.corn + got.corn) << "client " << i;
     }

@@ -2,6 +2,7 @@
 // over ENet. The match is shortened by flags (3-s waiting countdown, 15-s clock) so the test takes seconds.
 #include "../game/boot/BootFixture.h"
 #include "../netsvc/ServerProcess.h"
+#include "SavedProfile.h"
 
 #include "game/boot/GameManagerStatics.h"
 
@@ -117,20 +118,9 @@ bool WaitForLine(const ClientRun& run, const std::string& text, std::chrono::sec
     return false;
 }
 
-struct Profile {
-    int32_t exp = 0;
-    int32_t corn = 0;
-};
-
-Profile ReadProfile(const std::filesystem::path& dataDir) {
-    testkit::GameWorld g(dataDir);
-    g.Statics().LoadOrCreateRecords();
-    return {g.Statics().EXP(), g.Statics().Corn()};
-}
-
 TEST(HeadlessMatch, FourRealClientsPlayARandomMatchToItsEndOverEnet) {
     const auto root = testkit::FreshDir("headless-match");
-    const Profile fresh = ReadProfile(root / "fresh");
+    const integration::SavedProfile fresh = integration::ReadSavedProfile(root / "fresh");
     netsvc::test::ServerProcess server;
     ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1"}));
     std::vector<ClientRun> clients;
@@ -172,7 +162,7 @@ TEST(HeadlessMatch, FourRealClientsPlayARandomMatchToItsEndOverEnet) {
         EXPECT_GT(exp, 0) << c.logFile;
         const std::string actor = lines["room"].substr(lines["room"].rfind(' ') + 1);
         if (actor == dino) dinoWins += win;
-        const Profile after = ReadProfile(c.dataDir);
+        const integration::SavedProfile after = integration::ReadSavedProfile(c.dataDir);
         EXPECT_EQ(after.exp, fresh.exp + exp) << c.logFile;
         EXPECT_EQ(after.corn, fresh.corn + corn) << c.logFile;
     }
@@ -224,7 +214,7 @@ TEST(HeadlessMatch, FiveClientsArrivingWithinASecondAllPlayTheMatchTheyFill) {
 
 TEST(HeadlessMatch, OnePersonAloneGetsFillersAndPlaysTheMatchToARealEnd) {
     const auto root = testkit::FreshDir("headless-fillers");
-    const Profile fresh = ReadProfile(root / "fresh");
+    const integration::SavedProfile fresh = integration::ReadSavedProfile(root / "fresh");
     netsvc::test::ServerProcess server;
     ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1"}));
     // Four seats, one person: after a 2-s wait three fillers join and the match is played.
@@ -246,7 +236,7 @@ TEST(HeadlessMatch, OnePersonAloneGetsFillersAndPlaysTheMatchToARealEnd) {
     int32_t corn = 0;
     reward >> w >> win >> e >> exp >> k >> corn;
     EXPECT_GT(exp, 0);
-    const Profile after = ReadProfile(me.dataDir);
+    const integration::SavedProfile after = integration::ReadSavedProfile(me.dataDir);
     EXPECT_EQ(after.exp, fresh.exp + exp);
     EXPECT_EQ(after.corn, fresh.corn + corn);
     std::error_code ec;
