@@ -2,8 +2,10 @@
 #include "ClientOptions.h"
 
 #include "HeadlessPlayer.h"
+#include "accountsvc/AccountServer.h"
 #include "cli/CommandLine.h"
 #include "engine/core/World.h"
+#include "engine/storage/DataDirectory.h"
 #include "game/scenes/BootFailureNotice.h"
 #include "game/scenes/BootScene.h"
 #include "netsvc/host/EmbeddedServer.h"
@@ -58,7 +60,21 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<versionsvc::VersionServer> embeddedVersion;
     std::unique_ptr<netsvc::EmbeddedServer> embeddedRooms;
+    std::unique_ptr<accountsvc::AccountServer> embeddedAccounts;
     try {
+        if (!options.accountServerGiven) {
+            // Its SQLite file lives beside the client's own data, so a cloud save outlasts the run.
+            accountsvc::AccountServerSettings as;
+            as.bindAddress = "127.0.0.1";
+            as.port = 0;
+            as.threads = 2;
+            as.store.dataDir =
+                (engine::DataDirectory(options.config.dataDir).Path() / "account-service").string();
+            embeddedAccounts = std::make_unique<accountsvc::AccountServer>(as);
+            embeddedAccounts->Start();
+            options.config.accountServerHost = "127.0.0.1";
+            options.config.accountServerPort = embeddedAccounts->Port();
+        }
         if (!options.versionServerGiven) {
             versionsvc::VersionServerSettings vs;
             vs.bindAddress = "127.0.0.1";

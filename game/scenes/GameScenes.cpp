@@ -11,6 +11,8 @@
 #include "game/scenes/MatchScenes.h"
 #include "game/services/AdMgr.h"
 #include "game/services/AnalyticsMgr.h"
+#include "game/services/PlayedTime.h"
+#include "game/services/SocialManager.h"
 #include "game/services/SoundMgrClips.h"
 
 namespace moorwake::game {
@@ -35,6 +37,7 @@ void BuildBootScene(engine::World& world) {
     });
     if (GameManager::GetInstance(world) == &gm) {
         managers.AddComponent<SaveManager>();
+        managers.AddComponent<PlayedTime>();
     }
     auto& ads = world.CreateObject("AdMgr").AddComponent<AdMgr>();
     world.CreateObject("AnalyticsMgr").AddComponent<AnalyticsMgr>();
@@ -56,6 +59,7 @@ void BuildBootScene(engine::World& world) {
 }
 
 void BuildLobbyScene(engine::World& world) {
+    world.CreateObject("SocialManager").AddComponent<SocialManager>();
     BuildLobbyMatchmaking(world);
     BuildLobbyScreen(world);
 }
