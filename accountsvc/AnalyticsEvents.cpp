@@ -52,8 +52,11 @@ std::variant<std::vector<EventRow>, std::string> ParseEventBatch(const nlohmann:
         }
         // Bounded first, so that no time a client makes up can overflow the sum.
         const auto bounded = [&](const nlohmann::json& t) {
-            if (t.is_number_unsigned() && t.get<uint64_t>() > static_cast<uint64_t>(nowMs)) return nowMs * 2;
-            return std::clamp(t.get<int64_t>(), int64_t{0}, nowMs * 2);
+            const int64_t ceiling = nowMs * 2;
+            if (t.is_number_unsigned())
+                return static_cast<int64_t>(
+                    std::min<uint64_t>(t.get<uint64_t>(), static_cast<uint64_t>(ceiling)));
+            return std::clamp(t.get<int64_t>(), int64_t{0}, ceiling);
         };
         const int64_t at = std::clamp(bounded(happened) + (nowMs - bounded(sent)), int64_t{0}, nowMs);
         rows.push_back(EventRow{id.get<std::string>(), name.get<std::string>(), params.dump(), at, nowMs});

@@ -11,6 +11,7 @@
 #include "game/scenes/MatchScenes.h"
 #include "game/services/AdMgr.h"
 #include "game/services/AnalyticsMgr.h"
+#include "game/services/AppEventsMgr.h"
 #include "game/services/PlayedTime.h"
 #include "game/services/SocialManager.h"
 #include "game/services/SoundMgrClips.h"
@@ -40,7 +41,12 @@ void BuildBootScene(engine::World& world) {
         managers.AddComponent<PlayedTime>();
     }
     auto& ads = world.CreateObject("AdMgr").AddComponent<AdMgr>();
-    world.CreateObject("AnalyticsMgr").AddComponent<AnalyticsMgr>();
+    auto& analytics = world.CreateObject("AnalyticsMgr");
+    analytics.AddComponent<AnalyticsMgr>();
+    if (AnalyticsMgr::GetInstance(world) == analytics.GetComponent<AnalyticsMgr>()) {
+        analytics.AddComponent<AppEventsMgr>();
+        analytics.AddComponent<AttributionMgr>();
+    }
     AddSoundMgr(world);
     world.CreateObject("ResourcePool").AddComponent<ResourcePool>();
 

@@ -11,6 +11,7 @@
 #include "game/scenes/BootScene.h"
 #include "game/scenes/LobbyProfileView.h"
 #include "game/services/AccountLink.h"
+#include "game/services/SendEventComp.h"
 #include "game/ui/kit/ThemedCanvas.h"
 #include "game/ui/kit/UiKit.h"
 #include "game/ui/lobby/LobbyUiMgr.h"
@@ -325,6 +326,15 @@ void BuildLobbyScreen(engine::World& world) {
     bindings.subs.push_back(nickname.onSubmit.Subscribe([viewRef](const std::string&) {
         if (viewRef) viewRef->OnClickNicknameSubmitBtn();
     }));
+    // The screens players open are counted for analytics, once per lobby visit.
+    optionsBtn.gameObject().AddComponentWith<SendEventComp>([](SendEventComp& c) {
+        c.eventName = "option_open";
+        c.eventType = SendEventType::Button;
+    });
+    skinBtn.gameObject().AddComponentWith<SendEventComp>([](SendEventComp& c) {
+        c.eventName = "skin_open";
+        c.eventType = SendEventType::Button;
+    });
     bindings.subs.push_back(optionsBtn.onClick.Subscribe([mgrRef] {
         if (mgrRef) mgrRef->ShowPopup(PopupType::Option);
     }));
