@@ -21,13 +21,15 @@ struct Served {
             if (!postgres->Running()) return;
             settings.store.database = postgres->NewDatabase();
         }
-        dir = std::filesystem::temp_directory_path() / ("moorwake-account-bench-" + store + std::to_string(getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("moorwake-account-bench-" + store + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         settings.store.dataDir = dir.string();
         settings.threads = 1;
         server = std::make_unique<accountsvc::AccountServer>(settings);
         server->Start();
-        client = std::make_unique<accountsvc::AccountClient>(accountsvc::AccountEndpoint{"127.0.0.1", server->Port()});
+        client = std::make_unique<accountsvc::AccountClient>(
+            accountsvc::AccountEndpoint{"127.0.0.1", server->Port()});
     }
     ~Served() {
         client.reset();
@@ -71,9 +73,15 @@ void Saves(benchmark::State& state) {
     int corn = 0;
     for (auto _ : state) {
         ++corn;
-        const nlohmann::json p{{"nickname", "Bench"}, {"exp", corn}, {"corn", corn}, {"skinIdx", 0},
-                               {"lockedSkins", {1, 2, 3}}, {"unlockedSkins", {4}}, {"lastAdViewDateTimeStr", ""},
-                               {"todayAdViewCnt", 0}, {"rewardCorn", 0}};
+        const nlohmann::json p{{"nickname", "Bench"},
+                               {"exp", corn},
+                               {"corn", corn},
+                               {"skinIdx", 0},
+                               {"lockedSkins", {1, 2, 3}},
+                               {"unlockedSkins", {4}},
+                               {"lastAdViewDateTimeStr", ""},
+                               {"todayAdViewCnt", 0},
+                               {"rewardCorn", 0}};
         const auto a = s.client->Save("bench", in.token, "UserInfo", revision, corn, p.dump());
         if (a.status != accountsvc::CallStatus::Ok) state.SkipWithError("save refused");
         revision = a.cloud.revision;

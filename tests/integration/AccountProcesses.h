@@ -29,7 +29,8 @@ class AccountServerRun {
   public:
     // database: empty for SQLite under dir/accounts, else a postgresql:// URL.
     AccountServerRun(const std::filesystem::path& dir, const std::string& database, const std::string& tag) {
-        std::vector<std::string> args{"--port", "0", "--data-dir", (dir / "accounts").string(), "--hash-memory-mb", "8"};
+        std::vector<std::string> args{"--port",           "0", "--data-dir", (dir / "accounts").string(),
+                                      "--hash-memory-mb", "8"};
         if (!database.empty()) {
             args.push_back("--database");
             args.push_back(database);

@@ -23,9 +23,10 @@ TEST(BalancingPage, ShowsTheEndReasonsOfHeadlessMatchesInABrowser) {
     ASSERT_TRUE(server.Up()) << server.Run().Err();
 
     ProgramRun client("moorwake",
-                      {"--headless", "--confirm-language", "eng", "--data-dir", (dir.path / "player").string(),
-                       "--account-server", server.Endpoint(), "--play", "practice", "--leave-after", "2",
-                       "--game-time", "8", "--waiting-time", "2", "--max-seconds", "200"},
+                      {"--headless", "--confirm-language", "eng", "--data-dir",
+                       (dir.path / "player").string(), "--account-server", server.Endpoint(), "--play",
+                       "practice", "--leave-after", "2", "--game-time", "8", "--waiting-time", "2",
+                       "--max-seconds", "200"},
                       dir.path, "player");
     ASSERT_EQ(client.Wait(std::chrono::seconds(300)), 0) << client.Err();
     std::multiset<std::string> reasons;
@@ -39,9 +40,9 @@ TEST(BalancingPage, ShowsTheEndReasonsOfHeadlessMatchesInABrowser) {
     // The page as the browser builds it, after any script would have run (there is none).
     const auto domFile = dir.path / "page.html";
     const std::string command = browser + " --headless=new --no-sandbox --disable-gpu --no-first-run " +
-                                "--user-data-dir=" + (dir.path / "chromium").string() + " --dump-dom http://" +
-                                server.Endpoint() + "/balance > " + domFile.string() + " 2> " +
-                                (dir.path / "chromium.err").string();
+                                "--user-data-dir=" + (dir.path / "chromium").string() +
+                                " --dump-dom http://" + server.Endpoint() + "/balance > " + domFile.string() +
+                                " 2> " + (dir.path / "chromium.err").string();
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(dir.path / "chromium.err");
     const std::string dom = ReadAll(domFile);
     EXPECT_NE(dom.find("id=\"total\">2 matches reported"), std::string::npos) << dom;

@@ -26,12 +26,22 @@ class CloudSave : public AccountStoreParam {
     // A headless client of data directory `who` against the test's account server; returns its exit code.
     int Client(AccountServerRun& server, const std::string& who, std::vector<std::string> args,
                const std::string& passwordFile) {
-        std::vector<std::string> all{"--headless", "--confirm-language", "eng", "--data-dir", (dir.path / who).string(),
-                                     "--account-server", server.Endpoint(), "--account-name", "ann",
-                                     "--account-password-file", (dir.path / passwordFile).string(),
-                                     "--max-seconds", "150"};
+        std::vector<std::string> all{"--headless",
+                                     "--confirm-language",
+                                     "eng",
+                                     "--data-dir",
+                                     (dir.path / who).string(),
+                                     "--account-server",
+                                     server.Endpoint(),
+                                     "--account-name",
+                                     "ann",
+                                     "--account-password-file",
+                                     (dir.path / passwordFile).string(),
+                                     "--max-seconds",
+                                     "150"};
         all.insert(all.end(), args.begin(), args.end());
-        runs.push_back(std::make_unique<ProgramRun>("moorwake", all, dir.path, who + std::to_string(runs.size())));
+        runs.push_back(
+            std::make_unique<ProgramRun>("moorwake", all, dir.path, who + std::to_string(runs.size())));
         return runs.back()->Wait(std::chrono::seconds(240));
     }
     std::string LastLog() const { return runs.back()->Out() + runs.back()->Err(); }
@@ -94,7 +104,8 @@ TEST_P(CloudSave, TwoDevicesShareOneAccountAndAStaleSaveLosesNothingNewer) {
 
     // A wrong password is refused with the lobby's sign-in notice, and the client's profile stays its own.
     EXPECT_EQ(Client(server, "d", {"--cloud", "load"}, "wrong"), 1);
-    EXPECT_NE(LastLog().find("MATCH cloud load fail NOTICE_CONTENT_LOGIN_FAIL"), std::string::npos) << LastLog();
+    EXPECT_NE(LastLog().find("MATCH cloud load fail NOTICE_CONTENT_LOGIN_FAIL"), std::string::npos)
+        << LastLog();
     EXPECT_EQ(ReadProfile(dir.path / "d").exp, 0);
 }
 
@@ -114,9 +125,15 @@ TEST_P(CloudSave, AServerKilledMidSaveKeepsEveryAnsweredSaveAndServesAgain) {
             if (in.status != accountsvc::CallStatus::Ok) return;
             int64_t revision = 0;
             for (int corn = 1; corn < 100000; ++corn) {
-                nlohmann::json p{{"nickname", name},   {"exp", corn},        {"corn", corn},
-                                 {"skinIdx", 0},       {"lockedSkins", {1}}, {"unlockedSkins", nlohmann::json::array()},
-                                 {"lastAdViewDateTimeStr", ""}, {"todayAdViewCnt", 0}, {"rewardCorn", 0}};
+                nlohmann::json p{{"nickname", name},
+                                 {"exp", corn},
+                                 {"corn", corn},
+                                 {"skinIdx", 0},
+                                 {"lockedSkins", {1}},
+                                 {"unlockedSkins", nlohmann::json::array()},
+                                 {"lastAdViewDateTimeStr", ""},
+                                 {"todayAdViewCnt", 0},
+                                 {"rewardCorn", 0}};
                 const auto s = c.Save(name, in.token, "UserInfo", revision, corn, p.dump());
                 if (s.status != accountsvc::CallStatus::Ok) return; // the server is gone
                 revision = s.cloud.revision;
