@@ -24,6 +24,7 @@ void AccountServer::Start() {
     http->set_read_timeout(10, 0);
     http->set_write_timeout(10, 0);
     http->set_keep_alive_max_count(1000);
+    http->set_tcp_nodelay(true);
     // Every route goes to Handle; the body has been read (and bounded) by then.
     auto route = [this](const httplib::Request& req, httplib::Response& res) {
         Request r;

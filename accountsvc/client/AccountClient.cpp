@@ -62,6 +62,8 @@ struct AccountClient::Link {
         http.set_read_timeout(sec, usec);
         http.set_write_timeout(sec, usec);
         http.set_keep_alive(true);
+        http.set_tcp_nodelay(
+            true); // a request's header and body leave at once, not after the peer's delayed ack
     }
     // The status and the parsed body; status 0 when no answer came.
     std::pair<int, json> Call(const std::string& method, const std::string& path, const std::string& body,
