@@ -88,6 +88,13 @@ void InputField::Blur() {
     onEndEdit.Invoke(value);
 }
 
+void InputField::Cancel() {
+    if (!focused) return;
+    focused = false;
+    composition.clear();
+    Show();
+}
+
 void InputField::Show() {
     if (Text* t = textComponent.Get()) t->text = value + composition;
     if (Text* p = placeholder.Get()) p->SetEnabled(value.empty() && composition.empty());

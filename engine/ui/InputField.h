@@ -43,6 +43,8 @@ class InputField : public Component {
     bool Focused() const { return focused; }
     void Focus();
     void Blur();
+    // Leaves the field without ending the edit (the back key): no onEndEdit, the text stays.
+    void Cancel();
 
     void Awake() override;
     void OnDisable() override { Blur(); }
