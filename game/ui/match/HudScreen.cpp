@@ -17,6 +17,7 @@
 #include "game/ui/lobby/Popups.h"
 #include "game/ui/match/ChatPanel.h"
 #include "game/ui/match/GameUICtrl.h"
+#include "game/ui/match/HudPopups.h"
 #include "game/ui/match/MinimapScreen.h"
 #include "game/ui/match/NameTags.h"
 #include "game/ui/match/PlayerListScreen.h"
@@ -232,6 +233,7 @@ GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine
     hud.startBtn = start.gameObject().SelfRef();
     BuildChat(ui, canvas, bindings, mgr);
     BuildResult(ui, canvas, hud, bindings, leave);
+    BuildHudPopups(ui, canvas, hud, bindings, leave);
     return hud;
 }
 

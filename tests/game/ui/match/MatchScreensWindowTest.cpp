@@ -63,3 +63,73 @@ TEST(MatchScreensWindowTest, AChatLineTypedAndSentArrivesOnTheOtherClientWithIts
     EXPECT_FALSE(HasChat(other, "never sent"));
     EXPECT_FALSE(me.World().Find("ChatIF")->GetComponent<engine::InputField>()->Focused());
 }
+
+namespace {
+bool Shown(sim::SimPeer& peer, const char* layer) {
+    const engine::GameObject* obj = peer.World().Find(layer);
+    return obj != nullptr && obj->ActiveInHierarchy();
+}
+} // namespace
+
+TEST(MatchScreensWindowTest, APracticeMatchEndsInTheResultPanelAndLobbyReturnsToTheLobby) {
+    sim::SimOptions o;
+    o.gameTime = 4;
+    sim::SimHarness h(o);
+    sim::SimPeer& me = h.AddPeer();
+    testkit::WindowDriver ui([&] { h.Step(); });
+    std::string why;
+    if (!ui.Open(me.World(), 960, 540, &why)) GTEST_SKIP() << "no video here: " << why;
+    ui.Frames(3);
+    ASSERT_TRUE(ui.Click("PracticeMatchBtn"));
+    ASSERT_TRUE(h.RunUntil([&] { return me.InMatchScene() && me.State() == sim::GameState::InGame; }, 30.0));
+    ASSERT_TRUE(h.RunUntil([&] { return Shown(me, "GameResultLayer"); }, 40.0)) << "the result of the match";
+    // The fillers are on it with the rest, and the room waits on the player.
+    h.RunFor(6.0);
+    EXPECT_TRUE(Shown(me, "GameResultLayer"));
+    EXPECT_NE(me.State(), sim::GameState::DinoTimer) << "no next match before the player asks";
+    EXPECT_NE(me.State(), sim::GameState::InGame);
+    ui.Frames(2);
+    ASSERT_TRUE(ui.Capture("result.png"));
+    ASSERT_TRUE(ui.Click("ResultCloseBtn"));
+    EXPECT_TRUE(h.RunUntil([&] { return me.InScene("Lobby") && !me.World().IsLoadingScene(); }, 20.0));
+}
+
+// Each press of the back key closes one thing: the private room's code, the large map, then it asks before
+// leaving; the question answered "no" stays in the room, "yes" returns to the lobby, where it asks to quit.
+TEST(MatchScreensWindowTest, TheBackKeyWalksBackFromAPopupThroughTheLeaveQuestionToTheLobby) {
+    sim::SimHarness h;
+    sim::SimPeer& me = h.AddPeer();
+    testkit::WindowDriver ui([&] { h.Step(); });
+    std::string why;
+    if (!ui.Open(me.World(), 960, 540, &why)) GTEST_SKIP() << "no video here: " << why;
+    ui.Frames(3);
+    ASSERT_TRUE(ui.Click("CreatePrivateRoomBtn"));
+    ASSERT_TRUE(h.RunUntil([&] { return me.InMatchScene() && Shown(me, "PrivateRoomPopupLayer"); }, 20.0));
+    const engine::GameObject* code = me.World().Find("RoomCodePanelTxt");
+    EXPECT_EQ(code->GetComponent<engine::Text>()->text, me.Net().Room().name) << "the master sees the code";
+
+    ui.Key("Escape");
+    EXPECT_FALSE(Shown(me, "PrivateRoomPopupLayer"));
+    EXPECT_FALSE(Shown(me, "QuitPopupLayer")) << "one press closes one thing";
+    ASSERT_TRUE(ui.Click("MinimapBtn"));
+    ASSERT_TRUE(Shown(me, "WideMapImg"));
+    ui.Key("Escape");
+    EXPECT_FALSE(Shown(me, "WideMapImg"));
+    EXPECT_FALSE(Shown(me, "QuitPopupLayer"));
+
+    ui.Key("Escape");
+    ASSERT_TRUE(Shown(me, "QuitPopupLayer"));
+    ui.Key("Escape");
+    EXPECT_FALSE(Shown(me, "QuitPopupLayer"));
+    ui.Key("Escape");
+    ASSERT_TRUE(Shown(me, "QuitPopupLayer"));
+    ASSERT_TRUE(ui.Click("QuitNoBtn"));
+    EXPECT_FALSE(Shown(me, "QuitPopupLayer"));
+    EXPECT_TRUE(me.InMatchScene());
+    ui.Key("Escape");
+    ASSERT_TRUE(ui.Click("QuitYesBtn"));
+    ASSERT_TRUE(h.RunUntil([&] { return me.InScene("Lobby") && !me.World().IsLoadingScene(); }, 20.0));
+    ui.Frames(3);
+    ui.Key("Escape");
+    EXPECT_TRUE(Shown(me, "QuitPopupLayer")) << "the lobby asks to quit the game";
+}
