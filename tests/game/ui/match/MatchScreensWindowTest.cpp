@@ -4,10 +4,17 @@
 #include "../../../window/WindowDriver.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Window.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTree.h"
+#include "engine/ui/ViewportProjection.h"
 #include "game/match/GameNetworkMgr.h"
+#include "game/ui/match/NameTags.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
 using namespace moorwake;
@@ -132,4 +139,65 @@ TEST(MatchScreensWindowTest, TheBackKeyWalksBackFromAPopupThroughTheLeaveQuestio
     ui.Frames(3);
     ui.Key("Escape");
     EXPECT_TRUE(Shown(me, "QuitPopupLayer")) << "the lobby asks to quit the game";
+}
+
+namespace {
+int NameTagsShown(sim::SimPeer& peer) {
+    int n = 0;
+    for (size_t i = 0; i < game::NameTags::LABEL_COUNT; ++i)
+        n += Shown(peer, ("NameTagTxt" + std::to_string(i)).c_str()) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+// The bars say what they show, and a name over a character gives way to the screen's panels: the minimap's
+// picture is drawn with the world, so a name placed over it would cover it.
+TEST(MatchScreensWindowTest, TheBarsCarryTheirIconsAndNoNameIsDrawnOverTheMinimap) {
+    sim::SimOptions options;
+    options.gameWaitingTime = 1;
+    sim::SimHarness h(options);
+    auto peers = sim::JoinRandom(h, 2);
+    ASSERT_TRUE(h.RunUntil([&] { return sim::AllIn(peers, sim::GameState::InGame); }, 30.0));
+    sim::SimPeer& me = *peers[0];
+    testkit::WindowDriver ui([&] { h.Step(); });
+    std::string why;
+    if (!ui.Open(me.World(), 960, 540, &why)) GTEST_SKIP() << "no video here: " << why;
+    ui.Frames(3);
+    ASSERT_TRUE(ui.Capture("hud-bars.png"));
+    for (const auto& [icon, bar] :
+         {std::pair{"HungerIcon", "HungerSlider"}, {"StaminaIcon", "StaminaSlider"}}) {
+        const engine::UiElement* i = ui.Element(icon);
+        const engine::UiElement* b = ui.Element(bar);
+        ASSERT_TRUE(i != nullptr && b != nullptr) << icon;
+        EXPECT_LE(i->area.x + i->area.width, b->area.x) << icon << " stands before its bar";
+        EXPECT_LT(std::abs((i->area.y + i->area.height / 2) - (b->area.y + b->area.height / 2)), 12.0f)
+            << icon;
+        EXPECT_FALSE(i->text == nullptr || i->text->text.empty()) << icon;
+    }
+    // Each icon is drawn in its bar's colour: reddish for hunger, teal for stamina.
+    const auto count = [&](const char* name, auto&& match) {
+        int n = 0;
+        for (int row = 0; row < 10; ++row)
+            for (int col = 0; col < 10; ++col)
+                n += match(ui.Of(name, 0.05f + 0.1f * row, 0.05f + 0.1f * col)) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(count("HungerIcon", [](testkit::Pixel p) { return p.r > 150 && p.r > p.g + 60; }), 3);
+    EXPECT_GT(count("StaminaIcon", [](testkit::Pixel p) { return p.g > 120 && p.g > p.r + 40; }), 3);
+
+    // Every head seen where the middle of the minimap is, then where the middle of the screen is.
+    const engine::UiElement* minimap = ui.Element("MinimapBtn");
+    ASSERT_NE(minimap, nullptr);
+    const engine::Vec2 canvas = ui.Window().Tree().CanvasSize();
+    const engine::Vec2 overMinimap((minimap->area.x + minimap->area.width * 0.5f) / canvas.x,
+                                   (minimap->area.y + minimap->area.height * 0.5f) / canvas.y);
+    auto& projection = me.World().EmplaceService<engine::ViewportProjection>();
+    projection.toViewport = [&](engine::Vec3) { return std::optional<engine::Vec2>(overMinimap); };
+    ui.Frames(3);
+    EXPECT_EQ(NameTagsShown(me), 0);
+    projection.toViewport = [](engine::Vec3) {
+        return std::optional<engine::Vec2>(engine::Vec2(0.5f, 0.45f));
+    };
+    ui.Frames(3);
+    EXPECT_EQ(NameTagsShown(me), 2) << "away from the panels both names show";
 }
