@@ -17,7 +17,7 @@ if(TARGET SDL2::SDL2 AND TARGET SDL2_ttf::SDL2_ttf)
   target_include_directories(moorwake_platform PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(moorwake_platform
     PUBLIC moorwake_engine_core
-    PRIVATE SDL2::SDL2 SDL2_ttf::SDL2_ttf spdlog::spdlog)
+    PRIVATE SDL2::SDL2 SDL2_ttf::SDL2_ttf spdlog::spdlog PkgConfig::FONTCONFIG)
   moorwake_warnings(moorwake_platform)
 else()
   message(STATUS "SDL2 or SDL2_ttf missing: the client builds without its window")
