@@ -56,8 +56,8 @@ AutopilotView AutopilotViewOf(const CharHandler& me, AutopilotSenses& senses) {
     if (senses.who != &me) senses = AutopilotSenses{&me, {}, 0.0, false, senses.navTried};
     AutopilotView v;
     v.isHuman = me.IsHuman();
-    v.isDead = me.isDeath;
-    v.isGhost = me.isGhost;
+    v.isDead = me.IsDeath();
+    v.isGhost = me.IsGhost();
     v.position = me.Position();
     v.viewYaw = me.Rig().yaw;
     v.hp = me.Hp();
@@ -65,10 +65,10 @@ AutopilotView AutopilotViewOf(const CharHandler& me, AutopilotSenses& senses) {
     v.sight = me.charData.sight;
     v.attackCoolTime = me.charData.attackCoolTime;
     v.held = me.SkillType();
-    const CharCombat* combat = me.Combat();
-    v.canAct = !me.isStatic && (combat == nullptr || (!combat->state.isStun && !combat->state.isStatic &&
-                                                      !combat->state.isAttack && !combat->IsThrowing()));
-    const GameHandler* gh = GameHandler::GetInstance(world);
+    const CharState& self = me.State();
+    v.canAct =
+        !self.locks.isStatic && !self.combat.isStun && !self.combat.isAttack && !self.combat.pendingThrow;
+    const GameHandler* gh = me.Rules();
     if (gh == nullptr) return v;
     const MatchState& s = gh->State();
     v.inPlay = s.gameState == GameState::InGame && s.dinoActor != 0 && !s.matchEnded;
@@ -86,7 +86,7 @@ AutopilotView AutopilotViewOf(const CharHandler& me, AutopilotSenses& senses) {
             const auto* area = c->gameObject().GetComponent<CharAttackArea>();
             v.cageOpen = v.cageOpen || (area != nullptr && area->Enabled());
         }
-        if (c == &me || c->isDeath) continue;
+        if (c == &me || c->IsDeath()) continue;
         if (c->IsHuman()) {
             v.humans.push_back(c->Position());
         } else {

@@ -109,7 +109,9 @@ TEST_P(Characters, WalkingCharactersAgreeOnEveryPeerWithinATolerance) {
     // Remote copies are placed, never walked by their own controller.
     for (SimPeer* p : peers) {
         for (auto& [actor, ref] : p->Rules()->Characters())
-            EXPECT_EQ(ref.Get()->Movement()->simulate, actor == p->Actor()) << p->tag;
+            EXPECT_EQ(ref.Get()->gameObject().GetComponent<game::CharNetState>()->Remote(),
+                      actor != p->Actor())
+                << p->tag;
     }
 }
 
@@ -134,12 +136,12 @@ TEST_P(Characters, BitesKillOnEveryPeerAndTheLastEndsTheMatchForThePaidTRex) {
         EXPECT_EQ(p->record.ends, std::vector<GameEndReason>{GameEndReason::dino_win}) << p->tag;
         CharHandler* rex = CharOf(*p, dino);
         ASSERT_NE(rex, nullptr);
-        EXPECT_EQ(rex->killCnt, 2) << p->tag;
+        EXPECT_EQ(rex->KillCnt(), 2) << p->tag;
         for (SimPeer* q : peers) {
             if (q == dinoPeer) continue;
             CharHandler* human = CharOf(*p, q->Actor());
-            EXPECT_TRUE(human->deathApplied) << p->tag << " sees " << q->tag << " alive";
-            EXPECT_TRUE(human->Combat()->state.isDeath) << p->tag;
+            EXPECT_TRUE(human->State().combat.deathApplied) << p->tag << " sees " << q->tag << " alive";
+            EXPECT_TRUE(human->Combat()->State().combat.isDeath) << p->tag;
         }
         ASSERT_EQ(p->record.rewards.size(), 1u);
         if (p == dinoPeer) {
@@ -196,7 +198,7 @@ TEST_P(Characters, ASpearHurtsTheTRexOnEveryPeer) {
     const float hurt = CharOf(*peers[0], dino)->Hp();
     for (SimPeer* p : peers) {
         EXPECT_FLOAT_EQ(CharOf(*p, dino)->Hp(), hurt) << p->tag;
-        EXPECT_FLOAT_EQ(CharOf(*p, dino)->Combat()->state.hp, hurt) << p->tag;
+        EXPECT_FLOAT_EQ(CharOf(*p, dino)->Combat()->State().vitals.hp, hurt) << p->tag;
     }
 }
 
