@@ -64,7 +64,10 @@ void CharHandler::Awake() {
         IsHuman() ? culling::MaskOf(culling::GAME_START_HUMAN) : culling::MaskOf(culling::GAME_START_DINO);
     s.rig.minimapCullingMask =
         IsHuman() ? culling::MaskOf(culling::MINIMAP_HUMAN) : culling::MaskOf(culling::MINIMAP_DINO);
-    if (isMine) sim->command = [this] { return Drive(); };
+    if (isMine) {
+        sim->command = [this] { return Drive(); };
+        sim->press = [this](const CharCommand& c) { Press(c); };
+    }
     sim->rideTarget = [this] { return RideTargetNow(); };
     handlerSubs.push_back(sim->onStepped.Subscribe([this](const CharStepOutcome& out) { AfterStep(out); }));
     RegisterCalls();
@@ -149,9 +152,8 @@ void CharHandler::RegisterCalls() {
     id.On<KillActCall>([this](const KillActCall& c, const CallContext&) {
         if (IsHuman()) return;
         SetHp(Hp() + MEAL_HP);
-        // Counted on every copy, so whichever peer pays the T-Rex's corn sees the same number; the owner's
-        // copy counted it as its jaws closed.
-        if (!isMine) ++sim->Change().combat.killCnt;
+        // Counted on every copy, so whichever peer pays the T-Rex's corn sees the same number.
+        CountKill(sim->Change());
         if (auto* meal = gameObject().GetComponent<CharMeal>()) meal->Begin(c.victimSkin);
     });
     id.On<ActiveJailCall>([this](const ActiveJailCall&, const CallContext&) {
@@ -268,6 +270,7 @@ void CharHandler::PlayEmote(EmoteType type) {
     if (type == EmoteType::Dance) animator->SetInteger("RandIdx", DanceIndex(Identity().viewId, emoteCount));
     if (trigger) animator->SetTrigger(*trigger);
     OnEmote.Invoke(type);
+    if (GameHandler* gh = Rules()) gh->OnEmote.Invoke(*this, type);
 }
 
 void CharHandler::KillAct(CharHandler& victim) {

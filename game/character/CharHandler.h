@@ -79,6 +79,8 @@ class CharHandler : public engine::Component {
     CharMovement* Movement() const { return movement; }
     CharCombat* Combat() const { return combat; }
     CharSim& Sim() const { return *sim; }
+    // The animator parameters every copy sets ("IsMove", "IsRun", "RandIdx", the triggers).
+    CharAnimator& Animator() const { return *animator; }
     // The owner's camera rig; other copies leave it where it started.
     const CameraRigState& Rig() const { return State().rig; }
     engine::Vec3 Position() const;
@@ -124,6 +126,7 @@ class CharHandler : public engine::Component {
     void RegisterCalls();
     // The owner's command for this step: the source's command, with the buttons it pressed acted on.
     CharCommand Drive();
+    void Press(const CharCommand& command);
     void AfterStep(const CharStepOutcome& out);
     void Attack();
     void UseSkill();

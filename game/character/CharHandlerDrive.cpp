@@ -1,6 +1,6 @@
 // The owner's copy of a character each fixed step: its command, taken at the start of the character's step,
-// presses the attack, skill and emote buttons; the step itself turns the view and walks. The camera rig
-// follows after the frame.
+// turns the view, presses the attack, skill and emote buttons along it, and walks. The camera rig follows
+// after the frame.
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -24,11 +24,14 @@ CharCommand CharHandler::Drive() {
                source != nullptr && source->next) {
         command = source->next(*this);
     }
-    // The buttons go out as calls; the view, the pinch and the walk are this step's own.
+    return command;
+}
+
+void CharHandler::Press(const CharCommand& command) {
+    // The buttons go out as calls, along the view this step turned to.
     if (command.attack) Attack();
     if (command.skill) UseSkill();
     if (command.emote) SendEmote(*command.emote);
-    return command;
 }
 
 void CharHandler::Attack() {

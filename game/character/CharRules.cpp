@@ -97,6 +97,10 @@ int32_t DanceIndex(int32_t viewId, int32_t emoteCount) {
     return static_cast<int32_t>(h % static_cast<uint32_t>(DANCE_COUNT));
 }
 
+void CountKill(CharState& s) {
+    ++s.combat.killCnt;
+}
+
 bool CanMove(const CharState& s) {
     if (s.combat.isStun || s.locks.isStatic) return false;
     // A dead T-Rex stays; a dead human moves again once it is a ghost.

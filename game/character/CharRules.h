@@ -50,6 +50,9 @@ std::optional<const char*> Emote(CharState& s, EmoteType type);
 // peer): in [0, DANCE_COUNT).
 int32_t DanceIndex(int32_t viewId, int32_t emoteCount);
 
+// The T-Rex ate a human: counted on every copy as the meal's call arrives.
+void CountKill(CharState& s);
+
 // Whether the character may walk this step: not stunned or locked, and not a dead T-Rex or a human not yet
 // risen as a ghost.
 bool CanMove(const CharState& s);

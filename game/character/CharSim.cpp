@@ -46,6 +46,7 @@ void CharSim::FixedUpdate() {
     }
     if (combat != nullptr) w.biteTarget = [this] { return combat->BiteTarget(); };
     w.rideTarget = rideTarget;
+    w.press = press;
     const CharStepOutcome out = StepCharacter(state, cmd, charData, w, dt);
     if (movement != nullptr) movement->Sync(state.motion, w.follow != nullptr);
     if (combat != nullptr) combat->AfterStep(out);

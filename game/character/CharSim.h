@@ -24,6 +24,8 @@ class CharSim : public engine::Component {
     bool isMine = true;
     // This step's command for a character this peer drives, taken at the start of the step; none stands.
     std::function<CharCommand()> command;
+    // Its buttons, pressed in the step once the view has turned.
+    std::function<void(const CharCommand&)> press;
     // The T-Rex the eaten human's camera rides to.
     std::function<std::optional<RideTarget>()> rideTarget;
     // After each step, with what it did (the character's events and decisions follow from it).

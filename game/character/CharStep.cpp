@@ -179,6 +179,7 @@ CharStepOutcome StepCharacter(CharState& s, const CharCommand& command, const Ch
                               const CharStepWorld& world, float dt) {
     CharStepOutcome out;
     StepCommand(s, command, data);
+    if (world.press) world.press(command);
     StepLocks(s, dt, out);
     StepMotionPhase(s, command, data, world, dt);
     StepVitals(s, data, dt, out);

@@ -34,6 +34,8 @@ struct CharStepWorld {
     std::function<std::optional<engine::Vec3>()> biteTarget;
     // The T-Rex the eaten human's camera rides to; none when it is gone (the ride ends where it is).
     std::function<std::optional<RideTarget>()> rideTarget;
+    // The command's buttons (attack, skill, emote), pressed once the view has turned this step.
+    std::function<void(const CharCommand&)> press;
 };
 
 // What the step did that the character's components act on.

@@ -107,9 +107,7 @@ bool BiteContact(CombatState& attacker, bool isOwner, CharType attackerType, Cha
     if (!attacker.isAttack || !isOwner) return false;
     attacker.isAttack = false;
     attacker.attackTimeLeft = 0.0f;
-    if (attackerType != CharType::T_Rex || victimType != CharType::Human) return false;
-    ++attacker.killCnt;
-    return true;
+    return attackerType == CharType::T_Rex && victimType == CharType::Human;
 }
 
 ItemType DropOnHit(CombatState& s, bool isOwner) {

@@ -108,7 +108,6 @@ TEST(CombatTest, ABiteKillsOneHumanOutrightAndEndsAfterItsTime) {
     EXPECT_EQ(s.Dead(), 1) << "one victim per bite, though both stand in the jaws";
     ASSERT_EQ(s.killed.size(), 1u);
     EXPECT_TRUE(s.killed[0]->State().combat.isDeath);
-    EXPECT_EQ(s.dino.combat->State().combat.killCnt, 1);
     EXPECT_FALSE(s.dino.combat->State().combat.isAttack);
 
     // The next bite takes the other one; a bite during a bite is refused.
@@ -116,7 +115,7 @@ TEST(CombatTest, ABiteKillsOneHumanOutrightAndEndsAfterItsTime) {
     s.dino.combat->ReceiveBite();
     test::StepFor(*s.world, 0.1f);
     EXPECT_EQ(s.Dead(), 2);
-    EXPECT_EQ(s.dino.combat->State().combat.killCnt, 2);
+    EXPECT_EQ(s.killed.size(), 2u);
 
     // With no one in reach the jaws stay open for the bite's time, then close.
     s.dino.combat->ReceiveBite();
