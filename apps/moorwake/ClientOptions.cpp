@@ -56,6 +56,8 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
         ->check(CLI::Range(0, 6));
     app.add_flag("--autopilot", out.play.autopilot,
                  "headless: play the character (humans eat, flee and throw; the T-Rex hunts)");
+    app.add_option("--press-at", out.play.pressAtUnixMs,
+                   "headless: make the first lobby press at this wall-clock time, in Unix milliseconds");
     app.add_option("--leave-after", out.play.leaveAfterMatches,
                    "headless: quit after this many matches (0: never)")
         ->check(CLI::Range(0, 100000));
