@@ -51,7 +51,7 @@ void CharSkill::SetSkillType(ItemType type) {
 void CharSkill::ActiveSkill(ItemType type) {
     if (handler == nullptr || handler->IsDeath()) return;
     if (charType == CharType::T_Rex && !RoarAccepted(sinceRoar)) return;
-    const GameHandler* gh = GameHandler::GetInstance(world());
+    const GameHandler* gh = handler->Rules();
     CharHandler* dino = gh != nullptr ? gh->DinoChar() : nullptr;
     const SkillUse use = UseOf(type, charType, handler->isMine, dino != nullptr);
     if (use.roar) Roar();
@@ -98,7 +98,7 @@ void CharSkill::Roar() {
 
 void CharSkill::Notice(std::string_view key) const {
     if (handler == nullptr || !handler->isMine) return;
-    GameHandler* gh = GameHandler::GetInstance(world());
+    GameHandler* gh = handler->Rules();
     if (gh == nullptr) return;
     gh->ShowMDNotice(Services(world()).Data().GetClientAliasData(key));
 }
