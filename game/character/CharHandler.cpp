@@ -131,13 +131,16 @@ void CharHandler::RegisterCalls() {
         GameHandler* rules = GameHandler::GetInstance(world());
         CharHandler* dino = rules != nullptr ? rules->DinoChar() : nullptr;
         if (ctx.senderActor != ownerActor && (dino == nullptr || ctx.senderActor != dino->ownerActor)) return;
+        // The end comes in the server's order too: a death relayed after it changes nothing, on every peer.
+        if (rules != nullptr && rules->State().matchEnded) return;
         ApplyDeath(static_cast<DeathType>(c.deathType));
     });
     id.On<KillActCall>([this](const KillActCall& c, const CallContext&) {
         if (IsHuman()) return;
+        if (const GameHandler* rules = GameHandler::GetInstance(world()); rules && rules->State().matchEnded)
+            return;
         SetHp(hp + MEAL_HP);
-        // Counted on every copy, so whichever peer pays the T-Rex's corn sees the same number.
-        ++killCnt;
+        // The kill itself is counted with the victim's death (ApplyDeath), in the server's order.
         if (auto* meal = gameObject().GetComponent<CharMeal>()) meal->Begin(c.victimSkin);
     });
     id.On<ActiveJailCall>([this](const ActiveJailCall&, const CallContext&) {
@@ -253,6 +256,8 @@ void CharHandler::ImproveSpeed(int32_t percentage, float time) {
 }
 
 void CharHandler::Death(DeathType deathType) {
+    if (const GameHandler* rules = GameHandler::GetInstance(world()); rules && rules->State().matchEnded)
+        return;
     if (!isDeath) Identity().Send(DeathCall{static_cast<uint8_t>(deathType)});
     isDeath = true;
 }
@@ -268,6 +273,12 @@ void CharHandler::ApplyDeath(DeathType deathType) {
     nowSkillType = ItemType::None;
     OnChangeSkill.Invoke(ItemType::None, charType);
     if (combat != nullptr) combat->ApplyDeath();
+    // A human eaten counts for the T-Rex where its death is applied, on every copy in the server's order, so
+    // whichever peer pays the T-Rex's corn counts exactly the deaths the match counted.
+    if (deathType == DeathType::Be_Hunted && IsHuman()) {
+        GameHandler* rules = GameHandler::GetInstance(world());
+        if (CharHandler* dino = rules != nullptr ? rules->DinoChar() : nullptr) ++dino->killCnt;
+    }
     OnDeath.Invoke();
     OnDeathPlayer.Invoke(*this, deathType);
     const DeathSteps steps = DeathStepsFor(charType, deathType, isMine);

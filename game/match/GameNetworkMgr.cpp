@@ -411,6 +411,9 @@ void GameNetworkMgr::OnPlayerLeft(const netsvc::Player& player) {
     OnChangeUserNum.Invoke(PlayerCount());
     SendSystemChat(AliasValue("CHAT_LEFT_PLAYER", player.nickname), ColorType::Red);
     OnRemovePlayerInList(player.actorNumber);
+    // Out of the match at once, and its character out of the world: nobody bites or counts it any more,
+    // even while the server keeps its place for a return.
+    Net().DestroyLocalCopiesOf(player.actorNumber);
     RunStartChecks();
 }
 
@@ -427,7 +430,7 @@ void GameNetworkMgr::OnMasterSwitched(const netsvc::Player& newMaster) {
     }
     if (noted == GameState::DinoTimer && setDinoProcessCrt == 0) OnDinoTimerFinish();
     // The old master's clock would have ended the match: this one's does if it has run out already.
-    if (noted == GameState::InGame && Rules().NowGameTime() <= 0) EndGame(GameEndReason::time_end);
+    if (noted == GameState::InGame && Rules().NowGameTime() <= 0) OnClockEnd();
     RunStartChecks();
 }
 
@@ -456,7 +459,11 @@ void GameNetworkMgr::DinoTimerComplete(int32_t actorNumber) {
     const GameState local = GetGameState();
     if (local == GameState::None || local == GameState::Spectator || local == GameState::Ready) {
         // Not in this match: it watches, and a character it still announces is refused everywhere.
-        Rules().Apply([](MatchState& s) { AnnounceChoice(s); });
+        Rules().Apply([](MatchState& s) {
+            AnnounceChoice(s);
+            KeepStarters(s);
+        });
+        OnStartersKept.Invoke();
         if (local == GameState::Spectator && Rules().MyChar() == nullptr) SetGameState(GameState::None);
         Rules().PermissionRevoke();
         return;
@@ -466,6 +473,7 @@ void GameNetworkMgr::DinoTimerComplete(int32_t actorNumber) {
     const std::optional<GameEndReason> end =
         Rules().Apply([&](MatchState& s) { return ChooseRoles(s, actorNumber); });
     profileIcons[actorNumber] = SpriteType::Icon_Profile_Dino;
+    OnStartersKept.Invoke();
     OnDinoChosen.Invoke(actorNumber);
     if (end) {
         EndGame(*end);
@@ -520,6 +528,7 @@ void GameNetworkMgr::ClearItemsOfLastMatch() {
 }
 
 void GameNetworkMgr::OnDeadPlayer(CharHandler& character, DeathType deathType) {
+    if (Rules().State().matchEnded) return;
     if (!character.IsHuman()) {
         EndGame(GameEndReason::human_win);
         return;
@@ -560,9 +569,13 @@ void GameNetworkMgr::OnRemovePlayerInList(int32_t actor) {
 }
 
 void GameNetworkMgr::OnClockEnd() {
-    // The master's clock ends the match for everyone who plays (its end call follows); a watcher has no
-    // one to tell it and ends by its own.
-    if (IsMasterClient() || Rules().MyChar() == nullptr) EndGame(GameEndReason::time_end);
+    // The master's clock ends the match for everyone who plays, the master included, through the server's
+    // order: a death relayed before its end call counts on every peer, one relayed after it on none. A
+    // watcher has no one to tell it and ends by its own.
+    if (Rules().MyChar() == nullptr) EndGame(GameEndReason::time_end);
+    if (!IsMasterClient()) return;
+    for (const auto& p : Rules().State().playUserList)
+        if (FindRoomPlayer(p.actorNumber) != nullptr) Identity().SendTo(p.actorNumber, GameEndCall{});
 }
 
 void GameNetworkMgr::EndGame(GameEndReason reason) {

@@ -28,6 +28,8 @@ void MatchEventLog::Awake() {
     if (mgr == nullptr || gh == nullptr) return;
     subs.push_back(
         mgr->OnChangeGameState.Subscribe([this](GameState s) { Write("state " + std::string(ToName(s))); }));
+    subs.push_back(mgr->OnStartersKept.Subscribe(
+        [this, gh] { Write("starters " + std::to_string(gh->State().starterList.size())); }));
     subs.push_back(mgr->OnDinoChosen.Subscribe([this, gh](int32_t actor) {
         Write("dino " + std::to_string(actor));
         Write("fillers " + std::to_string(gh->State().fillerList.size()));
