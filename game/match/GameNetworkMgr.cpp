@@ -7,6 +7,7 @@
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
 #include "game/character/CharHandler.h"
+#include "game/match/FillerSeats.h"
 #include "game/match/MatchRules.h"
 #include "game/match/MatchStateRules.h"
 #include "game/match/ObjectPooler.h"
@@ -423,9 +424,11 @@ void GameNetworkMgr::OnMasterSwitched(const netsvc::Player& newMaster) {
     masterActor = newMaster.actorNumber;
     if (!newMaster.isLocal) return;
     AddMasterEvent();
+    // A watcher of a running match is let in when the room starts over, not in the middle of the match.
+    const bool watching = Rules().State().clocks.matchStartMs.has_value() && !Rules().State().matchEnded;
     if ((noted == GameState::None || noted == GameState::Spectator || noted == GameState::Ready ||
          noted == GameState::WaitingTimer) &&
-        Rules().MyChar() == nullptr) {
+        Rules().MyChar() == nullptr && !watching) {
         PermissionGrant(world().Rand().Range(0, 10000));
     }
     if (noted == GameState::DinoTimer && setDinoProcessCrt == 0) OnDinoTimerFinish();
@@ -565,7 +568,17 @@ void GameNetworkMgr::ShowDeathNotice(const netsvc::Player& player, const CharHan
 }
 
 void GameNetworkMgr::OnRemovePlayerInList(int32_t actor) {
-    if (auto end = Rules().Apply([&](MatchState& s) { return RemoveFromMatch(s, actor); })) EndGame(*end);
+    std::optional<GameEndReason> end =
+        Rules().Apply([&](MatchState& s) { return RemoveFromMatch(s, actor); });
+    // Fillers play for people: with no person left in a running match it is over, and the fillers, whose
+    // driver may be the one gone, leave their seats with it.
+    const MatchState& s = Rules().State();
+    if (s.announcedPhase == GameState::InGame && !s.matchEnded && !s.fillerList.empty() &&
+        PeopleOf(s.playUserList).empty()) {
+        Rules().Apply([](MatchState& m) { DropFillers(m); });
+        if (!end) end = GameEndReason::player_left;
+    }
+    if (end) EndGame(*end);
 }
 
 void GameNetworkMgr::OnClockEnd() {
@@ -582,6 +595,16 @@ void GameNetworkMgr::EndGame(GameEndReason reason) {
     if (!Rules().Apply([&](MatchState& s) { return BeginEnd(s, reason); })) return;
     CharHandler* mine = Rules().MyChar();
     Rules().GameEnd(reason, EndIsWin(reason, mine != nullptr, mine != nullptr && mine->IsHuman()));
+    // A watcher that has become the master of a private room (its creator quit) has no end of its own to
+    // start the room over from: it starts it over for everyone, itself included.
+    if (mine == nullptr && IsMasterClient() && !IsPublicRoom()) StartRoutine(StartOverAsWatchingMaster());
+}
+
+engine::Routine GameNetworkMgr::StartOverAsWatchingMaster() {
+    co_await engine::WaitRealSeconds(4.5);
+    if (!IsMasterClient() || Rules().MyChar() != nullptr) co_return;
+    Rules().Apply([](MatchState& s) { ClearRoles(s); });
+    Identity().Send(ResetCompleteCall{world().Rand().Range(0, 10000)});
 }
 
 void GameNetworkMgr::OnGameEndAct() {

@@ -142,6 +142,7 @@ class GameNetworkMgr : public engine::Component {
     const netsvc::Player* FindRoomPlayer(int32_t actor) const;
     engine::Routine SetDinosaurProcess();
     engine::Routine ResetProcess();
+    engine::Routine StartOverAsWatchingMaster();
 
     engine::Ref<GameHandler> gameHandler;
     engine::Ref<ObjectPooler> objPooler;

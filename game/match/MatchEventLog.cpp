@@ -7,6 +7,9 @@
 #include "game/match/GameNetworkMgr.h"
 #include "game/net/NetworkService.h"
 
+#include "game/boot/GameServices.h"
+
+#include <fmt/format.h>
 #include <spdlog/logger.h>
 
 namespace moorwake::game {
@@ -18,6 +21,26 @@ void MatchEventLog::Write(const std::string& line) {
 
 void MatchEventLog::Start() {
     Write("room " + Net(world()).Room().name + " actor " + std::to_string(Net(world()).LocalActor()));
+}
+
+void MatchEventLog::Update() {
+    // "pose SERVER_MS ACTOR X Y Z" for every character this peer shows, once a second of a running match, so
+    // that the peers' views of one moment can be compared.
+    if (!Services(world()).Config().logPoses) return;
+    const GameHandler* gh = GameHandler::GetInstance(world());
+    if (gh == nullptr) return;
+    const MatchState& s = gh->State();
+    if (s.announcedPhase != GameState::InGame || s.matchEnded || !s.clocks.matchStartMs) return;
+    const double now = world().GetTime().unscaledTime;
+    if (now < nextPoseAt) return;
+    nextPoseAt = now + 1.0;
+    const std::string at = std::to_string(Net(world()).Client().ServerTimestampMs());
+    for (const auto& [seat, ref] : gh->Characters()) {
+        const CharHandler* c = ref.Get();
+        if (c == nullptr) continue;
+        const engine::Vec3 p = c->Position();
+        Write(fmt::format("pose {} {} {:.2f} {:.2f} {:.2f}", at, seat, p.x, p.y, p.z));
+    }
 }
 
 void MatchEventLog::Awake() {
