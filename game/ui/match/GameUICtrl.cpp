@@ -47,6 +47,12 @@ std::string GameUICtrl::Alias(const std::string& alias) {
 }
 
 std::string GameUICtrl::WaitingLine() {
+    // A private room with its seats filled waits on its master, not on more players.
+    NetworkService* net = world().FindService<NetworkService>();
+    const GameNetworkMgr* mgr = networkMgr.Get();
+    if (net != nullptr && net->InRoom() && !net->Room().isVisible && mgr != nullptr && gameHandler &&
+        mgr->IsSatisfyPlayerCnt())
+        return Alias(net->IsMasterClient() ? "TOP_NOTICE_TXT_PRESS_START" : "TOP_NOTICE_TXT_WAIT_MASTER");
     const int32_t minCnt = gameHandler ? gameHandler->MinPlayerCnt() : 0;
     return DataText::GetTextValue(Services(world()).Data(), "TOP_NOTICE_TXT_WAIT", {std::to_string(minCnt)});
 }
@@ -58,7 +64,9 @@ void GameUICtrl::Start() {
     // room card. A practice match's room is nobody's to share.
     const Fillers* fillers = world().FindComponent<Fillers>();
     const bool shareable = inRoom && !net->Room().isVisible && (fillers == nullptr || !fillers->IsPractice());
-    if (roomCodeTxt) roomCodeTxt->text = shareable ? net->Room().name : "";
+    // Other rooms have no code to pass on: the card says what its number counts.
+    if (roomCodeTxt) roomCodeTxt->text = shareable ? net->Room().name : Alias("HUD_PLAYERS");
+    if (roomCodeTxt && !shareable) roomCodeTxt->color = theme::MUTED;
     if (shareable && net->IsMasterClient()) {
         if (roomCodePanelTxt) roomCodePanelTxt->text = net->Room().name;
         if (PopupMgr* m = popupMgr.Get()) m->ShowPopup(PopupType::Game_PrivateRoom);
@@ -76,7 +84,7 @@ void GameUICtrl::Start() {
         subs.push_back(gh->OnShowAliasNotice.Subscribe(
             [this](const std::string& a, float t) { ShowAliasNotice(a, t); }));
         subs.push_back(gh->OnChangeTimerTxt.Subscribe([this](const std::string& text) {
-            if (timerTxt) timerTxt->text = text;
+            SetTimerText(text);
             if (!text.empty()) SetActive(waitImg, false);
         }));
         subs.push_back(gh->OnPermissionRevoke.Subscribe([this] {
@@ -102,7 +110,7 @@ void GameUICtrl::Start() {
             ShowWaitingComp(true);
             if (waitNoticeTxt) waitNoticeTxt->text = WaitingLine();
         }));
-        if (timerTxt) timerTxt->text = gh->TimerText();
+        SetTimerText(gh->TimerText());
         OnChangeGameState(gh->State().gameState);
     }
 }
@@ -190,8 +198,22 @@ void GameUICtrl::ShowWaitingComp(bool flag) {
     SetActive(skinBtn, flag);
 }
 
+// The clock's pill shows only while there is a clock to show.
+void GameUICtrl::SetTimerText(const std::string& text) {
+    if (engine::Text* t = timerTxt.Get()) {
+        t->text = text;
+        if (engine::Transform* pill = t->transform().Parent()) pill->gameObject().SetActive(!text.empty());
+    }
+}
+
 void GameUICtrl::OnChangeUserNum(int32_t userNum) {
     if (userNumTxt) userNumTxt->text = std::to_string(userNum);
+    // Someone came or went while the room waits: the line follows.
+    const GameHandler* gh = gameHandler.Get();
+    const GameState state = gh != nullptr ? gh->State().gameState : GameState::None;
+    if (waitNoticeTxt && gh != nullptr &&
+        (state == GameState::None || state == GameState::Spectator || state == GameState::Ready))
+        waitNoticeTxt->text = WaitingLine();
 }
 
 void GameUICtrl::OnChangeGameState(GameState gameState) {

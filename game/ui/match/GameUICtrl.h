@@ -93,6 +93,7 @@ class GameUICtrl : public engine::Component {
 
   private:
     void SetCharCtrl(CharHandler& charCtrl);
+    void SetTimerText(const std::string& text);
     void FloatNext();
     // A flash runs while its timer is set: solid, then fading over its last second, then switched off.
     void StartFlash(engine::Ref<engine::GameObject>& img, std::optional<float>& timer);
