@@ -11,6 +11,7 @@
 #include "game/boot/GameServices.h"
 #include "game/character/CharCombat.h"
 #include "game/character/CharHandler.h"
+#include "game/character/CharSetting.h"
 #include "game/match/Fillers.h"
 #include "game/match/GameHandler.h"
 #include "game/match/GameNetworkMgr.h"
@@ -98,6 +99,7 @@ void GameUICtrl::Start() {
             for (auto& panel : humanResultPanels)
                 SetActive(panel.row, false);
             rewardInfo = info;
+            KeepFillersOfTheEnd();
         }));
         subs.push_back(gh->OnGameReset.Subscribe([this] {
             // A listed room leaves after its result; a practice match waits on it for Lobby or Play Again.
@@ -333,6 +335,27 @@ void GameUICtrl::FixedUpdate() {
     if (staminaFill) staminaFill->fillAmount += (stamina / 100.0f - staminaFill->fillAmount) * k;
 }
 
+void GameUICtrl::KeepFillersOfTheEnd() {
+    fillerRows.clear();
+    fillerDino.reset();
+    const GameHandler* gh = gameHandler.Get();
+    if (gh == nullptr) return;
+    const MatchState& s = gh->State();
+    const std::string botMark = Alias("PLAYER_BOT_MARK");
+    const auto in = [](const PlayerList& list, int32_t actor) {
+        return std::any_of(list.begin(), list.end(),
+                           [actor](const netsvc::Player& p) { return p.actorNumber == actor; });
+    };
+    for (const netsvc::Player& f : s.fillerList) {
+        const PlayerAttribute shown{NameTagText(f.nickname, true, botMark), ""};
+        if (f.actorNumber == s.dinoActor) {
+            fillerDino = shown;
+        } else {
+            fillerRows.emplace_back(shown, !in(s.humanPlayerList, f.actorNumber));
+        }
+    }
+}
+
 void GameUICtrl::ShowResultPanel(const RewardInfo& info) {
     SetActive(rewardBtnObj, info.isWin && world().Rand().Range(0, 100) < 30);
     const PlayerAttribute mine{info.myPlayer.nickname, info.myPlayer.userId};
@@ -341,7 +364,10 @@ void GameUICtrl::ShowResultPanel(const RewardInfo& info) {
         if (row < humanResultPanels.size()) humanResultPanels[row++].UpdateUI(player, isDead, mine.userId);
     };
     if (dinoResultNicknameTxt) {
-        if (info.dinoPlayerAttributeList.empty()) {
+        if (info.dinoPlayerAttributeList.empty() && fillerDino) {
+            dinoResultNicknameTxt->text = fillerDino->nickname;
+            dinoResultNicknameTxt->color = theme::INK;
+        } else if (info.dinoPlayerAttributeList.empty()) {
             dinoResultNicknameTxt->text = Alias("RESULT_MISSING");
             dinoResultNicknameTxt->color = theme::EMBER;
         } else {
@@ -358,6 +384,10 @@ void GameUICtrl::ShowResultPanel(const RewardInfo& info) {
         if (!(p == mine)) fill(p, false);
     for (const auto& p : info.deadPlayerAttributeList)
         if (!(p == mine)) fill(p, true);
+    for (const auto& [filler, dead] : fillerRows)
+        if (!dead) fill(filler, false);
+    for (const auto& [filler, dead] : fillerRows)
+        if (dead) fill(filler, true);
     if (winResultTxt) {
         winResultTxt->text = Alias(info.isWin ? "RESULT_WIN" : "RESULT_LOSE");
         winResultTxt->color = info.isWin ? theme::CORN : theme::EMBER;
