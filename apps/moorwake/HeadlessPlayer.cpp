@@ -12,6 +12,8 @@
 
 #include <spdlog/logger.h>
 
+#include <chrono>
+
 namespace moorwake::apps {
 
 HeadlessPlayer::HeadlessPlayer(engine::World& w, HeadlessPlay headlessPlay)
@@ -77,6 +79,12 @@ void HeadlessPlayer::OnFrame() {
     // Back from a match the link may still be closing; a press then would only close it.
     if (pressInLobby && world.ActiveSceneName() == "Lobby" && !world.IsLoadingScene() &&
         game::Net(world).Client().State() == netsvc::ClientState::Disconnected) {
+        if (play.pressAtUnixMs > 0) {
+            const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            if (now.count() < play.pressAtUnixMs) return;
+            play.pressAtUnixMs = 0; // later presses, back from a match, go at once
+        }
         pressInLobby = false;
         if (play.action == "join") {
             if (engine::GameObject* input = world.Find("RoomCodeInput"))

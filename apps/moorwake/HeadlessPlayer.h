@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "game/character/Autopilot.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,10 @@ struct HeadlessPlay {
     int startWhenPlayers = 0;  // press the start button once this many players are in the room (0: never)
     int leaveAfterMatches = 0; // quit once this many matches have paid their reward (0: never)
     bool autopilot = false;    // drive the character through its command (else it stands still)
-    std::string say;           // one chat line typed and sent once the room is joined (empty: none)
+    // The first lobby press waits for this wall-clock time (Unix milliseconds; 0: press at once), so that
+    // several clients press together.
+    int64_t pressAtUnixMs = 0;
+    std::string say; // one chat line typed and sent once the room is joined (empty: none)
 };
 
 class HeadlessPlayer {

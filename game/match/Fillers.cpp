@@ -88,7 +88,7 @@ void Fillers::Remember() {
         const CharHandler* ch = Rules().CharOf(f.actorNumber);
         if (ch == nullptr) continue;
         lastSeen[f.actorNumber] = {ch->Position(), ch->transform().Rotation(), ch->Hp(), ch->IsHuman(),
-                                   ch->isDeath};
+                                   ch->IsDeath()};
     }
 }
 

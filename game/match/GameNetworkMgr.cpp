@@ -345,16 +345,16 @@ void GameNetworkMgr::FindCharObj() {
     for (const auto& p : Net().Room().players) {
         const CharHandler* ch = Rules().CharOf(p.actorNumber);
         if (ch == nullptr) continue;
-        seen.push_back({p, ch->IsHuman(), ch->isDeath});
+        seen.push_back({p, ch->IsHuman(), ch->IsDeath()});
     }
     // The fillers' characters stand for their seats like anyone's.
     for (const auto& f : Rules().State().fillerList) {
         if (const CharHandler* ch = Rules().CharOf(f.actorNumber))
-            seen.push_back({f, ch->IsHuman(), ch->isDeath});
+            seen.push_back({f, ch->IsHuman(), ch->IsDeath()});
     }
     for (const auto& c : seen) {
         const CharHandler* ch = Rules().CharOf(c.player.actorNumber);
-        profileIcons[c.player.actorNumber] = ch->isDeath     ? SpriteType::Icon_Profile_RIP
+        profileIcons[c.player.actorNumber] = ch->IsDeath()   ? SpriteType::Icon_Profile_RIP
                                              : ch->IsHuman() ? SpriteType::Icon_Profile_Human
                                                              : SpriteType::Icon_Profile_Dino;
     }

@@ -38,6 +38,9 @@ void MatchEventLog::Awake() {
     subs.push_back(gh->OnDeathPlayer.Subscribe([this](CharHandler& c, DeathType t) {
         Write("death " + std::to_string(c.seatId) + " " + std::string(ToName(t)));
     }));
+    subs.push_back(gh->OnEmote.Subscribe([this](CharHandler& c, EmoteType t) {
+        Write("emote " + std::to_string(c.seatId) + " " + std::string(ToName(t)));
+    }));
     subs.push_back(gh->OnGameEndWithResult.Subscribe([this](const RewardInfo& r) {
         Write("reward win " + std::to_string(r.isWin ? 1 : 0) + " exp " + std::to_string(r.rewardExp) +
               " corn " + std::to_string(r.rewardCorn));

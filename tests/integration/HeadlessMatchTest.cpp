@@ -24,7 +24,7 @@ struct ClientRun {
 };
 
 ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t serverPort, int minPlayers = 4,
-                      const std::vector<std::string>& extra = {}) {
+                      const std::vector<std::string>& extra = {}, int leaveAfter = 1, int maxSeconds = 90) {
     ClientRun run;
     run.dataDir = root / ("client" + std::to_string(index));
     run.logFile = root / ("client" + std::to_string(index) + ".log");
@@ -41,9 +41,9 @@ ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t ser
                                   "--game-time",
                                   "15",
                                   "--leave-after",
-                                  "1",
+                                  std::to_string(leaveAfter),
                                   "--max-seconds",
-                                  "90",
+                                  std::to_string(maxSeconds),
                                   "--confirm-language",
                                   "eng",
                                   "--data-dir",
@@ -101,6 +101,19 @@ std::map<std::string, std::string> MatchLines(const std::filesystem::path& log) 
         const std::string rest = text.substr(at + marker.size());
         const auto space = rest.find(' ');
         out[rest.substr(0, space)] = space == std::string::npos ? "" : rest.substr(space + 1);
+    }
+    return out;
+}
+
+// Every "MATCH <key> ..." line's rest, in order.
+std::vector<std::string> AllLines(const std::filesystem::path& log, const std::string& key) {
+    std::vector<std::string> out;
+    std::ifstream in(log);
+    const std::string marker = "MATCH " + key + " ";
+    std::string text;
+    while (std::getline(in, text)) {
+        const auto at = text.find(marker);
+        if (at != std::string::npos) out.push_back(text.substr(at + marker.size()));
     }
     return out;
 }
@@ -235,6 +248,44 @@ TEST(HeadlessMatch, FiveClientsArrivingWithinASecondAllPlayTheMatchTheyFill) {
         }
         EXPECT_EQ(lines["dino"], dino) << c.logFile;
         EXPECT_EQ(lines["end"], end) << c.logFile;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+TEST(HeadlessMatch, SixClientsPressingRandomTogetherLandInOneRoomAndAgainAfterTheirMatch) {
+    // Six clients press at one agreed instant on an empty server; after their match they are back in the
+    // lobby within a frame of each other and press again at once. Both times the server decides each press
+    // in its order, so the six fill one room rather than listing rooms of their own.
+    const auto root = testkit::FreshDir("headless-together");
+    netsvc::test::ServerProcess server;
+    ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1"}));
+    const auto pressAt = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch() + std::chrono::seconds(20))
+                             .count();
+    std::vector<ClientRun> clients;
+    for (int i = 0; i < 6; ++i) {
+        clients.push_back(StartClient(root, i, server.port, 6,
+                                      {"--press-at", std::to_string(pressAt), "--headless-fps", "100"}, 2,
+                                      170));
+        ASSERT_GT(clients.back().pid, 0);
+    }
+    for (auto& c : clients)
+        EXPECT_EQ(WaitExit(c.pid, std::chrono::seconds(200)), 0) << c.logFile;
+    EXPECT_EQ(server.Stop(), 0);
+
+    std::vector<std::vector<std::string>> rooms;
+    for (auto& c : clients) {
+        std::vector<std::string> names;
+        for (const std::string& line : AllLines(c.logFile, "room"))
+            names.push_back(line.substr(0, 4));
+        ASSERT_EQ(names.size(), 2u) << c.logFile;
+        EXPECT_EQ(AllLines(c.logFile, "done").size(), 2u) << c.logFile;
+        rooms.push_back(names);
+    }
+    for (size_t i = 1; i < rooms.size(); ++i) {
+        EXPECT_EQ(rooms[i][0], rooms[0][0]) << "first press, " << clients[i].logFile;
+        EXPECT_EQ(rooms[i][1], rooms[0][1]) << "press after the match, " << clients[i].logFile;
     }
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
