@@ -28,10 +28,13 @@ constexpr int MIN_CELL = 32, MAX_CELL = 512;      // pixels
 const glm::vec3 BACKDROP{0.231f, 0.310f, 0.369f}; // a little lighter than the cards
 } // namespace
 
-SkinPreviewView::SkinPreviewView(engine::World& w, engine::Window& win, std::string directory)
-    : world(w), window(win), artDirectory(std::move(directory)) {
+SkinPreviewView::SkinPreviewView(engine::World& w, engine::Window& win, const std::string& artDirectory,
+                                 const std::string& shaderDirectory)
+    : world(w), window(win) {
     if (const char* missing = gl.Load(SDL_GL_GetProcAddress))
         throw std::runtime_error(std::string("GL ES 3 function missing: ") + missing);
+    renderer = std::make_unique<Renderer>(gl, shaderDirectory, QualityLevel::Low);
+    art = std::make_unique<ArtLibrary>(renderer->Meshes(), artDirectory);
     window.SetPicturePass([this] { Draw(); });
 }
 
@@ -58,10 +61,6 @@ void SkinPreviewView::CellSize(int& width, int& height) const {
 
 void SkinPreviewView::Draw() {
     if (!ShopShown()) return;
-    if (!renderer) {
-        renderer = std::make_unique<Renderer>(gl, MOORWAKE_SHADER_DIR, QualityLevel::Low);
-        art = std::make_unique<ArtLibrary>(renderer->Meshes(), artDirectory);
-    }
     int cellWidth = 0, cellHeight = 0;
     CellSize(cellWidth, cellHeight);
     renderer->SetPreviewSize(cellWidth * COLUMNS, cellHeight * ROWS);

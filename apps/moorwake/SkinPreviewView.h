@@ -27,8 +27,10 @@ class SkinPreviewView {
     static constexpr int COLUMNS = 3;
     static constexpr int ROWS = 4;
 
-    // The window's GL context must be current. The art is loaded the first time the shop opens.
-    SkinPreviewView(engine::World& world, engine::Window& window, std::string artDirectory);
+    // The window's GL context must be current. Compiles the shaders and loads the art at once, so bad files
+    // stop the client at start: throws ShaderError or anim::ModelFileError naming the file and the reason.
+    SkinPreviewView(engine::World& world, engine::Window& window, const std::string& artDirectory,
+                    const std::string& shaderDirectory = MOORWAKE_SHADER_DIR);
     ~SkinPreviewView();
     SkinPreviewView(const SkinPreviewView&) = delete;
     SkinPreviewView& operator=(const SkinPreviewView&) = delete;
@@ -45,7 +47,6 @@ class SkinPreviewView {
 
     engine::World& world;
     engine::Window& window;
-    std::string artDirectory;
     engine::render::RenderGl gl;
     std::unique_ptr<engine::render::Renderer> renderer;
     std::unique_ptr<engine::render::ArtLibrary> art;
