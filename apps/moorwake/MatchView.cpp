@@ -25,7 +25,7 @@ MatchView::MatchView(engine::World& world, engine::Window& window, const std::st
         throw std::runtime_error(std::string("GL ES 3 function missing: ") + missing);
     renderer =
         std::make_unique<engine::render::Renderer>(gl, shaderDirectory, engine::render::QualityLevel::Medium);
-    frame = std::make_unique<MatchWorldFrame>(renderer->Meshes(), artDirectory, mapFile);
+    frame = std::make_unique<game::MatchWorldFrame>(renderer->Meshes(), artDirectory, mapFile);
     window.SetWorldPass([this](int w, int h) { Draw(w, h); });
 }
 

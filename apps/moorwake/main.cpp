@@ -29,10 +29,10 @@
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #endif
 #ifdef MOORWAKE_HAS_SCREENSHOT
-#include "MatchControls.h"
 #include "MatchView.h"
 #include "Screenshot.h"
-#include "SkinPreviewView.h"
+#include "SkinPreviewPass.h"
+#include "game/view/MatchControls.h"
 #endif
 
 namespace {
@@ -155,11 +155,11 @@ int main(int argc, char** argv) {
     }
 #ifdef MOORWAKE_HAS_SCREENSHOT
     std::unique_ptr<apps::MatchView> matchView;
-    std::unique_ptr<apps::MatchControls> matchControls;
-    std::unique_ptr<apps::SkinPreviewView> skinPreviews;
+    std::unique_ptr<game::MatchControls> matchControls;
+    std::unique_ptr<apps::SkinPreviewPass> skinPreviews;
     if (window) {
         try {
-            skinPreviews = std::make_unique<apps::SkinPreviewView>(world, *window, options.artDirectory,
+            skinPreviews = std::make_unique<apps::SkinPreviewPass>(world, *window, options.artDirectory,
                                                                    options.shaderDirectory);
             const auto assets = options.config.assetDir;
             matchView = std::make_unique<apps::MatchView>(world, *window, options.artDirectory,
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
         return apps::EXIT_FAILED;
     }
 #ifdef MOORWAKE_HAS_SCREENSHOT
-    if (window) matchControls = std::make_unique<apps::MatchControls>(world, *window);
+    if (window) matchControls = std::make_unique<game::MatchControls>(world, window->Tree());
 #endif
     world.RunLoop();
     // A quit is the last save point: what still cannot be saved (a full disk) is lost, and the run says so.

@@ -3,11 +3,11 @@
 
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
-#include "engine/platform/GlApi.h"
 #include "engine/platform/SdlInput.h"
-#include "engine/platform/TextCache.h"
-#include "engine/platform/UiPainter.h"
-#include "engine/platform/UiRenderer.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/UiPainter.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -269,7 +269,8 @@ void Window::Impl::HandleKey(const SDL_KeyboardEvent& key) {
     switch (key.keysym.sym) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
-        if (field != nullptr) { // the back key first closes the keyboard
+        if (field != nullptr) { // the back key first closes the keyboard, sending nothing
+            field->Cancel();
             pointer.Focus(nullptr);
             break;
         }
