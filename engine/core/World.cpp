@@ -8,6 +8,11 @@
 
 namespace moorwake::engine {
 
+namespace {
+constexpr int SETTLE_FRAMES = 2;         // a new scene's first whole frames, in which its screens fill
+constexpr double LOADING_YIELD = 0.0005; // seconds a loading frame gives back to the processor
+} // namespace
+
 World::World(WorldOptions options)
     : name(std::move(options.name)), clock(std::move(options.clock)), routines(*this),
       systemMemoryMB(options.systemMemoryMB) {
@@ -144,6 +149,7 @@ void World::ApplySceneLoad() {
     activeScene = sceneName;
     scenes.at(sceneName)(*this);
     sceneLoaded.Invoke(activeScene);
+    if (pacingHeld) settleFrames = SETTLE_FRAMES;
 }
 
 void World::DisableComponent(Component& c) {
@@ -266,6 +272,7 @@ void World::Step() {
     routines.AtEndOfFrame();
 
     FlushDestroyed();
+    if (settleFrames > 0 && --settleFrames == 0) pacingHeld = false;
     ApplySceneLoad();
     inFrame = false;
     renderPhase.Invoke();
@@ -283,7 +290,11 @@ void World::RunLoop() {
     nextFrameAt = clock->Now();
     while (!quitRequested) {
         Step();
-        if (const int fps = TargetFrameRate(); fps > 0) {
+        if (PacingHeld()) {
+            // Loading: a short yield (a boot may be waiting on a socket), then straight on.
+            clock->SleepUntil(clock->Now() + LOADING_YIELD);
+            nextFrameAt = clock->Now();
+        } else if (const int fps = TargetFrameRate(); fps > 0) {
             nextFrameAt += 1.0 / fps;
             const double now = clock->Now();
             if (nextFrameAt < now - 0.25) nextFrameAt = now; // fell far behind: do not try to catch up

@@ -121,6 +121,11 @@ class World {
     void SetFrameRateCap(int fps) { frameRateCap = fps; }
     // Runs frames at the target rate until Quit() is called.
     void RunLoop();
+    // A load under way (a boot reading its tables and checking in, then its first scene): RunLoop runs its
+    // frames back to back, yielding the processor only briefly, until the hold is dropped or the next scene
+    // has loaded and run its first whole frames. A scene load alone is never paced either.
+    void SetPacingHeld(bool held) { pacingHeld = held; }
+    bool PacingHeld() const { return pacingHeld || IsLoadingScene(); }
 
     // App lifecycle, forwarded to every component.
     void SetPaused(bool paused);
@@ -148,6 +153,8 @@ class World {
     Time time;
     double lastClock = 0.0;
     double nextFrameAt = 0.0;
+    bool pacingHeld = false;
+    int settleFrames = 0; // frames of the new scene still run unpaced
     int targetFrameRate = 0;
     int frameRateCap = 0;
     Random random;
