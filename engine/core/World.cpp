@@ -51,6 +51,7 @@ World::~World() {
     }
     objects.clear();
     live.clear();
+    ++liveVersion;
     unstarted.clear();
     services.clear();
     while (!serviceOrder.empty())
@@ -65,11 +66,13 @@ GameObject& World::CreateObject(std::string objectName) {
 
 void World::Register(Component& component) {
     live.push_back(&component);
+    ++liveVersion;
     unstarted.push_back(&component);
 }
 
 void World::Forget(Component* component) {
     std::erase(live, component);
+    ++liveVersion;
     std::erase(unstarted, component);
 }
 
@@ -168,9 +171,26 @@ void World::ForEachComponent(const std::function<void(Component&)>& fn) {
 }
 
 void World::RunStep(bool Component::*skip, void (Component::*step)()) {
-    const size_t count = live.size();
-    for (size_t i = 0; i < count && i < live.size(); ++i) {
-        Component* c = live[i];
+    StepList* list = nullptr;
+    for (StepList& l : stepLists) {
+        if (l.skip == skip || l.skip == nullptr) {
+            l.skip = skip;
+            list = &l;
+            break;
+        }
+    }
+    if (list->builtFrom != liveVersion) {
+        list->components.clear();
+        for (Component* c : live) {
+            if (!(c->*skip)) list->components.push_back(c);
+        }
+        list->builtFrom = liveVersion;
+    }
+    // Components made during the phase wait for the next one, as they would in `live`; none is freed
+    // before the end of the frame, so the list holds no stale entry while it runs.
+    const size_t count = list->components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list->components[i];
         if (c->*skip || c->destroyed || !c->enabled || !c->awoken || !c->owner->ActiveInHierarchy()) continue;
         (c->*step)();
     }
@@ -225,6 +245,7 @@ void World::DestroyNow(GameObject& object) {
         routines.StopAll(c.get());
     }
     std::erase_if(live, [&object](Component* c) { return c->owner == &object; });
+    ++liveVersion;
     std::erase_if(unstarted, [&object](Component* c) { return c->owner == &object; });
     object.components.clear();
     object.token.reset();

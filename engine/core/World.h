@@ -15,6 +15,7 @@
 #include "engine/core/SeedSource.h"
 #include "engine/core/Time.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -164,7 +165,16 @@ class World {
 
     std::vector<std::unique_ptr<GameObject>> objects;
     uint64_t objectsCreated = 0;
-    std::vector<Component*> live;      // in creation order; compacted at the end of each frame
+    std::vector<Component*> live; // in creation order; compacted at the end of each frame
+    uint64_t liveVersion = 0;     // changes whenever `live` does
+    // Per step phase, the live components that have that step (not yet found to be the empty default), in
+    // creation order; rebuilt from `live` when it has changed, so a phase walks only its own components.
+    struct StepList {
+        bool Component::*skip = nullptr;
+        std::vector<Component*> components;
+        uint64_t builtFrom = ~uint64_t{0};
+    };
+    std::array<StepList, 3> stepLists{};
     std::vector<Component*> unstarted; // the live components whose Start has not run, in creation order
     std::vector<GameObject*> pendingDestroy;
     std::vector<Component*> pendingComponentDestroy;
