@@ -2,6 +2,7 @@
 // SIGINT or SIGTERM. Plain HTTP: put a reverse proxy in front for TLS.
 #include "accountsvc/AccountServer.h"
 #include "cli/CommandLine.h"
+#include "cli/CommonFlags.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -46,15 +47,20 @@ int main(int argc, char** argv) {
     app.add_option("--balancing-days", settings.service.balancingDays, "days the balancing page shows")
         ->check(CLI::Range(1, 365))
         ->capture_default_str();
-    app.add_flag("-q,--quiet", quiet, "log errors only");
-    app.add_flag("-v,--verbose", verbose, "log every request");
+    app.add_flag("-q,--quiet", quiet, "log errors only (as --log-level error)");
+    app.add_flag("-v,--verbose", verbose, "log more (as --log-level debug)");
+    const cli::CommonFlags common(app, program);
     if (const auto stop = cli::ParseCommandLine(app, program, argc, argv)) return *stop;
     settings.service.sessionLifetimeMs = static_cast<int64_t>(sessionDays) * 24 * 3600 * 1000;
     settings.service.hashCost.memLimitBytes = static_cast<size_t>(hashMemoryMb) << 20;
     settings.service.hashCost.opsLimit = static_cast<unsigned long long>(hashOps);
 
     auto logger = spdlog::stdout_color_mt("account-server");
-    logger->set_level(quiet ? spdlog::level::err : verbose ? spdlog::level::debug : spdlog::level::info);
+    // --log-level, then -q or -v, then SPDLOG_LEVEL.
+    auto level = common.LogLevel(logger->name());
+    if (!common.LogLevelGiven() && (quiet || verbose))
+        level = quiet ? spdlog::level::err : spdlog::level::debug;
+    logger->set_level(level);
     logger->flush_on(spdlog::level::debug);
     settings.service.logger = logger;
 

@@ -4,6 +4,8 @@
 #include "HeadlessPlayer.h"
 #include "game/boot/AppConfig.h"
 
+#include <spdlog/common.h>
+
 #include <string>
 
 namespace moorwake::apps {
@@ -22,6 +24,10 @@ struct ClientOptions {
     uint16_t embeddedPort = 0;              // 0 picks a free port
     bool accountServerGiven = false;        // otherwise an embedded account service runs on loopback
     HeadlessPlay play;
+    spdlog::level::level_enum logLevel = spdlog::level::info;
+    // The window's models and shaders; a headless client loads no art.
+    std::string artDirectory;
+    std::string shaderDirectory;
 };
 
 // Parses argv; returns false with the exit code set when the program should stop (help, bad flags).

@@ -13,6 +13,8 @@
 
 #include <spdlog/logger.h>
 
+#include <chrono>
+
 namespace moorwake::apps {
 
 HeadlessPlayer::HeadlessPlayer(engine::World& w, HeadlessPlay headlessPlay)
@@ -134,6 +136,19 @@ bool HeadlessPlayer::CloudStep() {
     return true;
 }
 
+// Typed into the match chat's field and confirmed, as a player does.
+void HeadlessPlayer::Say() {
+    if (!game::Net(world).InRoom()) return;
+    engine::GameObject* obj = world.Find("ChatIF");
+    auto* field = obj != nullptr ? obj->GetComponent<engine::InputField>() : nullptr;
+    if (field == nullptr) return;
+    said = true;
+    field->Focus();
+    field->SetText(play.say);
+    field->Submit();
+    world.Log().info("MATCH said {}", play.say);
+}
+
 void HeadlessPlayer::OnFrame() {
     if (quitAfterFrames > 0 && --quitAfterFrames == 0) {
         world.Quit();
@@ -144,6 +159,12 @@ void HeadlessPlayer::OnFrame() {
     // Back from a match the link may still be closing; a press then would only close it.
     if (pressInLobby && world.ActiveSceneName() == "Lobby" && !world.IsLoadingScene() &&
         game::Net(world).Client().State() == netsvc::ClientState::Disconnected) {
+        if (play.pressAtUnixMs > 0) {
+            const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            if (now.count() < play.pressAtUnixMs) return;
+            play.pressAtUnixMs = 0; // later presses, back from a match, go at once
+        }
         pressInLobby = false;
         if (play.action == "join") {
             if (engine::GameObject* input = world.Find("RoomCodeInput"))
@@ -155,6 +176,7 @@ void HeadlessPlayer::OnFrame() {
                          btn != nullptr && btn->Press() ? "ok" : "refused");
         return;
     }
+    if (!said && !play.say.empty() && world.ActiveSceneName() == "Game" && !world.IsLoadingScene()) Say();
     if (play.startWhenPlayers > 0 && world.ActiveSceneName() == "Game") {
         auto& net = game::Net(world);
         if (!net.InRoom() || net.Room().PlayerCount() < play.startWhenPlayers) return;

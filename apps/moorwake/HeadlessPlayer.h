@@ -1,11 +1,12 @@
 // A player with nobody at the screen: presses the lobby's matchmaking button, the private room's start
-// button once enough players are in, plays its character on autopilot if asked, and quits after a number
-// of matches.
+// button once enough players are in, says one chat line if asked, plays its character on autopilot if asked,
+// and quits after a number of matches.
 #pragma once
 
 #include "engine/core/Event.h"
 #include "game/character/Autopilot.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct HeadlessPlay {
     std::string cloud;
     std::string accountName;
     std::string accountPassword;
+    // The first lobby press waits for this wall-clock time (Unix milliseconds; 0: press at once), so that
+    // several clients press together.
+    int64_t pressAtUnixMs = 0;
+    std::string say; // one chat line typed and sent once the room is joined (empty: none)
 };
 
 class HeadlessPlayer {
@@ -43,6 +48,7 @@ class HeadlessPlayer {
     void CloudDone(bool ok, const std::string& failure);
     void OnFrame();
     const char* LobbyButton() const;
+    void Say();
 
     engine::World& world;
     HeadlessPlay play;
@@ -56,6 +62,7 @@ class HeadlessPlayer {
     int64_t signInFrame = -1; // the frame the sign-in popup was asked for; the fields are filled one later
     std::vector<engine::Subscription> cloudSubs;
     double nextStartPressAt = 0.0;
+    bool said = false;
     std::vector<engine::Subscription> subs;
     engine::Subscription matchSub; // the match's reset, or the lobby's failures
 };
