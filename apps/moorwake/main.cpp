@@ -5,7 +5,7 @@
 #include "accountsvc/AccountServer.h"
 #include "cli/CommandLine.h"
 #include "engine/core/World.h"
-#include "engine/storage/DataDirectory.h"
+#include "game/services/AccountLink.h"
 #include "engine/storage/DataDirectoryLock.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
@@ -65,21 +65,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<versionsvc::VersionServer> embeddedVersion;
     std::unique_ptr<netsvc::EmbeddedServer> embeddedRooms;
-    std::unique_ptr<accountsvc::AccountServer> embeddedAccounts;
     try {
-        if (!options.accountServerGiven) {
-            // Its SQLite file lives beside the client's own data, so a cloud save outlasts the run.
-            accountsvc::AccountServerSettings as;
-            as.bindAddress = "127.0.0.1";
-            as.port = 0;
-            as.threads = 2;
-            as.store.dataDir =
-                (engine::DataDirectory(options.config.dataDir).Path() / "account-service").string();
-            embeddedAccounts = std::make_unique<accountsvc::AccountServer>(as);
-            embeddedAccounts->Start();
-            options.config.accountServerHost = "127.0.0.1";
-            options.config.accountServerPort = embeddedAccounts->Port();
-        }
         if (!options.versionServerGiven) {
             versionsvc::VersionServerSettings vs;
             vs.bindAddress = "127.0.0.1";
@@ -204,6 +190,24 @@ int main(int argc, char** argv) {
         world.Log().error("start-up failed: {}", ex.what());
         apps::PrintError(apps::PROGRAM, std::string("cannot start: ") + ex.what());
         return apps::EXIT_FAILED;
+    }
+    // The embedded account service keeps its SQLite file in the data directory, so it starts only once the
+    // directory is this client's (a second client on it was turned away above, having touched nothing).
+    std::unique_ptr<accountsvc::AccountServer> embeddedAccounts;
+    if (!options.accountServerGiven) {
+        try {
+            accountsvc::AccountServerSettings as;
+            as.bindAddress = "127.0.0.1";
+            as.port = 0;
+            as.threads = 2;
+            as.store.dataDir = (game::Services(world).DataDir() / "account-service").string();
+            embeddedAccounts = std::make_unique<accountsvc::AccountServer>(as);
+            embeddedAccounts->Start();
+            game::AccountLink::SetAddress(world, {"127.0.0.1", embeddedAccounts->Port()});
+        } catch (const std::exception& ex) {
+            apps::PrintError(apps::PROGRAM, std::string("cannot start the embedded account service: ") + ex.what());
+            return apps::EXIT_FAILED;
+        }
     }
 #ifdef MOORWAKE_HAS_SCREENSHOT
     if (window) matchControls = std::make_unique<game::MatchControls>(world, window->Tree());

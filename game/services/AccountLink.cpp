@@ -49,12 +49,27 @@ void AccountLink::Run() {
     }
 }
 
+namespace {
+struct AccountServiceAddress {
+    accountsvc::AccountEndpoint endpoint;
+};
+} // namespace
+
+accountsvc::AccountEndpoint AccountLink::Address(engine::World& world) {
+    if (auto* set = world.FindService<AccountServiceAddress>()) return set->endpoint;
+    const AppConfig& cfg = Services(world).Config();
+    return {cfg.accountServerHost, cfg.accountServerPort};
+}
+
+void AccountLink::SetAddress(engine::World& world, accountsvc::AccountEndpoint endpoint) {
+    world.EmplaceService<AccountServiceAddress>(AccountServiceAddress{std::move(endpoint)});
+}
+
 AccountLink* AccountLink::Of(engine::World& world) {
     if (auto* link = world.FindService<AccountLink>()) return link;
-    const AppConfig& cfg = Services(world).Config();
-    if (cfg.accountServerPort == 0) return nullptr;
-    return &world.EmplaceService<AccountLink>(
-        accountsvc::AccountEndpoint{cfg.accountServerHost, cfg.accountServerPort});
+    const accountsvc::AccountEndpoint address = Address(world);
+    if (address.port == 0) return nullptr;
+    return &world.EmplaceService<AccountLink>(address);
 }
 
 } // namespace moorwake::game

@@ -33,6 +33,10 @@ class AccountLink {
 
     // The World's link, made on first use; null when the game has no account service configured.
     static AccountLink* Of(engine::World& world);
+    // Where the account service is: the one set here (an embedded service, started once the data directory
+    // is the game's), else the settings' (port 0: none).
+    static accountsvc::AccountEndpoint Address(engine::World& world);
+    static void SetAddress(engine::World& world, accountsvc::AccountEndpoint endpoint);
 
   private:
     void Run();

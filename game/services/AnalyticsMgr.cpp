@@ -133,12 +133,12 @@ void AnalyticsMgr::SendBatch() {
 void AnalyticsMgr::OnApplicationQuit() {
     if (duplicate || quitFlushed || Services(world()).Statics().IsTest()) return;
     quitFlushed = true;
-    const AppConfig& cfg = Services(world()).Config();
-    if (cfg.accountServerPort == 0) return;
+    const accountsvc::AccountEndpoint address = AccountLink::Address(world());
+    if (address.port == 0) return;
     AnalyticsOutbox outbox(Services(world()).DataDir());
     auto [batch, ids] = outbox.Batch(BATCH_LIMIT);
     if (ids.empty()) return;
-    accountsvc::AccountClient client({cfg.accountServerHost, cfg.accountServerPort}, std::chrono::seconds(3));
+    accountsvc::AccountClient client(address, std::chrono::seconds(3));
     const auto answer = client.SendEvents(batch);
     if (answer.status == accountsvc::CallStatus::Ok) outbox.Remove(ids);
 }

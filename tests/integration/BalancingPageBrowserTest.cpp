@@ -22,15 +22,18 @@ TEST(BalancingPage, ShowsTheEndReasonsOfHeadlessMatchesInABrowser) {
     AccountServerRun server(dir.path, "", "accounts");
     ASSERT_TRUE(server.Up()) << server.Run().Err();
 
-    ProgramRun client("moorwake",
-                      {"--headless", "--confirm-language", "eng", "--data-dir",
-                       (dir.path / "player").string(), "--account-server", server.Endpoint(), "--play",
-                       "practice", "--leave-after", "2", "--game-time", "8", "--waiting-time", "2",
-                       "--max-seconds", "200"},
-                      dir.path, "player");
-    ASSERT_EQ(client.Wait(std::chrono::seconds(300)), 0) << client.Err();
+    // Two players' practice matches, one after the other, each reported by its client at its end.
     std::multiset<std::string> reasons;
-    const std::string log = client.Out();
+    std::string log;
+    for (const char* player : {"first", "second"}) {
+        ProgramRun client("moorwake",
+                          {"--headless", "--confirm-language", "eng", "--data-dir", (dir.path / player).string(),
+                           "--account-server", server.Endpoint(), "--play", "practice", "--leave-after", "1",
+                           "--game-time", "8", "--waiting-time", "2", "--max-seconds", "150"},
+                          dir.path, player);
+        ASSERT_EQ(client.Wait(std::chrono::seconds(240)), 0) << client.Err();
+        log += client.Out();
+    }
     for (size_t at = log.find("MATCH end "); at != std::string::npos; at = log.find("MATCH end ", at + 1)) {
         const size_t from = at + 10;
         reasons.insert(log.substr(from, log.find_first_of(" \n", from) - from));
