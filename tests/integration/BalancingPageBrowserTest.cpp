@@ -27,9 +27,10 @@ TEST(BalancingPage, ShowsTheEndReasonsOfHeadlessMatchesInABrowser) {
     std::string log;
     for (const char* player : {"first", "second"}) {
         ProgramRun client("moorwake",
-                          {"--headless", "--confirm-language", "eng", "--data-dir", (dir.path / player).string(),
-                           "--account-server", server.Endpoint(), "--play", "practice", "--leave-after", "1",
-                           "--game-time", "8", "--waiting-time", "2", "--max-seconds", "150"},
+                          {"--headless", "--confirm-language", "eng", "--data-dir",
+                           (dir.path / player).string(), "--account-server", server.Endpoint(), "--play",
+                           "practice", "--leave-after", "1", "--game-time", "8", "--waiting-time", "2",
+                           "--max-seconds", "150"},
                           dir.path, player);
         ASSERT_EQ(client.Wait(std::chrono::seconds(240)), 0) << client.Err();
         log += client.Out();

@@ -2,11 +2,11 @@
 // confirm, reach the lobby, open the options; the choice is kept for the next start.
 #include "../../window/WindowDriver.h"
 #include "../boot/BootFixture.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
 #include "game/boot/GameManager.h"
 #include "game/scenes/BootChooser.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/Text.h"
 #include "game/services/SocialManager.h"
 #include "game/ui/lobby/Popups.h"
 
