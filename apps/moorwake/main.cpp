@@ -5,12 +5,12 @@
 #include "accountsvc/AccountServer.h"
 #include "cli/CommandLine.h"
 #include "engine/core/World.h"
-#include "game/services/AccountLink.h"
 #include "engine/storage/DataDirectoryLock.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
 #include "game/scenes/BootFailureNotice.h"
 #include "game/scenes/BootScene.h"
+#include "game/services/AccountLink.h"
 #include "netsvc/host/EmbeddedServer.h"
 #include "netsvc/transport/EnetClientTransport.h"
 #include "versionsvc/VersionServer.h"
@@ -205,7 +205,8 @@ int main(int argc, char** argv) {
             embeddedAccounts->Start();
             game::AccountLink::SetAddress(world, {"127.0.0.1", embeddedAccounts->Port()});
         } catch (const std::exception& ex) {
-            apps::PrintError(apps::PROGRAM, std::string("cannot start the embedded account service: ") + ex.what());
+            apps::PrintError(apps::PROGRAM,
+                             std::string("cannot start the embedded account service: ") + ex.what());
             return apps::EXIT_FAILED;
         }
     }

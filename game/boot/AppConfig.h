@@ -57,7 +57,7 @@ struct AppConfig {
     uint16_t accountServerPort = 0;
     // Seconds between two analytics batches.
     double analyticsSendInterval = 5.0;
-    bool logPoses = false;          // a match logs where it shows each character, once a second (headless)
+    bool logPoses = false; // a match logs where it shows each character, once a second (headless)
     // Whether the device reports internet reachability.
     std::function<bool()> internetReachable = [] { return true; };
     // The current UTC time; tests replace it.
