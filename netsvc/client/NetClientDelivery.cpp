@@ -139,8 +139,8 @@ void NetClient::Apply(ServerMessage& message) {
                 objects.erase(m.viewId);
                 lastStateSequence.erase(m.viewId);
                 if (listener) listener->OnObjectDestroyed(m.viewId);
-            } else if constexpr (std::is_same_v<T, PongEvent>) {
-                // Taken at arrival.
+            } else if constexpr (std::is_same_v<T, PongEvent> || std::is_same_v<T, BundleEvent>) {
+                // Taken at arrival; a bundle is opened there.
             } else if constexpr (std::is_same_v<T, KickedEvent>) {
                 Log(std::string("disconnected by the server: ") + m.message);
                 EnterDisconnected(m.cause);

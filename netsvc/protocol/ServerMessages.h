@@ -166,4 +166,13 @@ struct RedirectEvent {
     static void Describe(auto& f, auto& m) { f.Int(m.port), f.Name(m.roomName); }
 };
 
+// Several messages to one client that were due in the same service tick, in the order they were sent: one
+// datagram instead of one per message. Each part is a whole encoded server message of another type; a bundle
+// never holds a bundle. All parts of a bundle travel with the same delivery.
+struct BundleEvent {
+    std::vector<std::vector<uint8_t>> parts;
+    bool operator==(const BundleEvent&) const = default;
+    static void Describe(auto& f, auto& m) { f.Parts(m.parts, &WireLimits::maxBundleParts); }
+};
+
 } // namespace moorwake::netsvc

@@ -1,6 +1,7 @@
 // The transport contract the server and the client speak through: ENet over UDP, or the in-process loopback.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -53,6 +54,9 @@ class ServerTransport {
     virtual void Flush() = 0;
     virtual uint16_t Port() const = 0;
     virtual TransportStats Stats() const = 0;
+    // The most message bytes that leave for the peer in one datagram with room to spare for the transport's
+    // own headers and acknowledgements: what a bundle may fill. 1200 fits any path that carries IPv6.
+    virtual std::size_t DatagramPayloadBytes(PeerId /*peer*/) const { return 1200; }
 };
 
 // One connection to a server. Not thread-safe.

@@ -1,6 +1,7 @@
 // The room server: introduction, matchmaking and the checks every message passes before a room sees it.
 #include "netsvc/server/RoomServer.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "netsvc/protocol/Utf8.h"
@@ -41,6 +42,7 @@ RoomServer::RoomServer(ServerTransport& transport, ServerSettings settingsIn, Cl
     rng.seed(settings.seed != 0 ? settings.seed
                                 : static_cast<uint64_t>(SteadyMs()) ^ reinterpret_cast<uintptr_t>(this));
     ownPort = transport.Port();
+    relay.SetBundling(settings.bundleTickMs > 0);
     ReportLoad();
 }
 
@@ -58,9 +60,16 @@ void RoomServer::ReportLoad() {
 
 void RoomServer::Poll(int timeoutMs) {
     transport.Poll(timeoutMs, *this);
-    if (clock() >= nextTimersMs) {
+    const int64_t now = clock();
+    if (now >= nextTimersMs) {
         RunTimers();
-        nextTimersMs = clock() + TIMER_PERIOD_MS;
+        nextTimersMs = now + TIMER_PERIOD_MS;
+    }
+    if (relay.Bundling() && now >= nextBundlesMs) {
+        relay.FlushBundles();
+        transport.Flush();
+        // Ticks keep their spacing from the first one; a late tick is not followed by a burst.
+        nextBundlesMs = std::max(nextBundlesMs + settings.bundleTickMs, now);
     }
 }
 
@@ -73,6 +82,7 @@ void RoomServer::Shutdown() {
         if (it != peers.end())
             Kick(it->second, DisconnectCause::ServerShutdown, "the server is shutting down");
     }
+    relay.FlushBundles();
     transport.Flush();
 }
 
@@ -82,6 +92,8 @@ ServerStats RoomServer::Stats() const {
     s.peers = peers.size();
     s.rooms = rooms.size();
     s.retainedBytes = retainedBytes;
+    s.messagesOut = relay.MessagesOut();
+    s.bundlesOut = relay.BundlesOut();
     s.transport = transport.Stats();
     return s;
 }
@@ -144,7 +156,7 @@ Outcome RoomServer::Handle(Peer& peer, ClientMessage& message) {
     if (auto* connect = std::get_if<ConnectRequest>(&message)) return Handle(peer, *connect);
     if (!peer.introduced) return Outcome::Violation("message before the introduction");
     if (auto* ping = std::get_if<PingRequest>(&message)) {
-        relay.ToPeer(peer.id, PongEvent{ping->clientTimeMs, clock()});
+        relay.Urgent(peer.id, PongEvent{ping->clientTimeMs, clock()});
         return Outcome::Ok();
     }
     if (auto* props = std::get_if<SetPropertiesRequest>(&message)) return Handle(peer, *props);
@@ -418,6 +430,7 @@ void RoomServer::Kick(Peer& peer, DisconnectCause cause, const std::string& reas
 
 void RoomServer::Release(Peer& peer) {
     const PeerId id = peer.id;
+    relay.FlushPeer(id);
     transport.Disconnect(id);
     LeaveRoom(peer, false);
     if (peer.introduced) {

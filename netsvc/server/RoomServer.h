@@ -113,6 +113,7 @@ class RoomServer final : private TransportHandler {
     uint16_t ownPort = 0;
     std::size_t introducedCount = 0;
     int64_t nextTimersMs = 0;
+    int64_t nextBundlesMs = 0;
     std::size_t retainedBytes = 0; // every peer's own share and every room's, as the budgets count them
     ServerStats counters;
 };

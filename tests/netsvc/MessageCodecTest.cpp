@@ -111,8 +111,8 @@ TEST(MessageCodec, EveryMessageKeepsItsBytes) {
         const char* hex;
     };
     const std::vector<ClientCase> clientCases{
-        {ConnectRequest{2, "1.2.3T", "kr", "Player42", "u-1", true, "0123456789abcdef0123456789abcdef"},
-         "980102a6312e322e3354a26b72a8506c617965723432a3752d31c3d92030313233343536373839616263646566303132333"
+        {ConnectRequest{3, "1.2.3T", "kr", "Player42", "u-1", true, "0123456789abcdef0123456789abcdef"},
+         "980103a6312e322e3354a26b72a8506c617965723432a3752d31c3d92030313233343536373839616263646566303132333"
          "435"
          "36373839616263646566"},
         {JoinRandomRequest{}, "9102"},
@@ -180,6 +180,8 @@ TEST(MessageCodec, EveryMessageKeepsItsBytes) {
         {KickedEvent{DisconnectCause::ProtocolViolation, "big"}, "934e04a3626967"},
         {RedirectEvent{20101, "0427"}, "934fcd4e85a430343237"},
         {RoomPlayersEvent{{player}}, "9250919502a162a3752d32c296a16205a178ad6b65795f67616d6553746174650204"},
+        // A pong and a master change, each whole as a byte string.
+        {BundleEvent{{{0x93, 0x4d, 0x01, 0x02}, {0x92, 0x46, 0x03}}}, "925192c404934d0102c403924603"},
     };
     for (const ServerCase& c : serverCases) {
         const std::vector<uint8_t> bytes = EncodeMessage(c.message);
