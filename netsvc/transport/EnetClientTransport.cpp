@@ -189,6 +189,10 @@ void EnetClientTransport::Flush() {
     if (impl->host != nullptr) enet_host_flush(impl->host);
 }
 
+int EnetClientTransport::SocketHandle() const {
+    return impl->host != nullptr ? static_cast<int>(impl->host->socket) : -1;
+}
+
 TransportStats EnetClientTransport::Stats() const {
     return impl->stats;
 }

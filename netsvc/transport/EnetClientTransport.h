@@ -29,6 +29,9 @@ class EnetClientTransport final : public ClientTransport {
     bool Redirect(uint16_t port) override;
     void Flush() override;
     TransportStats Stats() const override;
+    // The UDP socket, for a caller that waits on many links at once; -1 before Start. It changes on a
+    // redirect.
+    int SocketHandle() const;
 
   private:
     struct Impl;
