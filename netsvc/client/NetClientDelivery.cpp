@@ -261,10 +261,10 @@ void NetClient::Apply(RedirectEvent& m) {
         linkUp = false;
         inbox.clear();
         outbox.clear();
-        started = transport->Redirect(m.port);
+        started = transport->Redirect(m.host, m.port);
     }
     if (!started) {
-        Log("dropping the connection: cannot follow a redirect to port " + std::to_string(m.port));
+        Log("dropping the connection: cannot follow a redirect to " + m.host + ":" + std::to_string(m.port));
         EnterDisconnected(DisconnectCause::ConnectFailed);
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace moorwake::netsvc {
 
@@ -69,9 +70,10 @@ class ClientTransport {
     virtual void Send(std::span<const uint8_t> bytes, Delivery delivery) = 0;
     // Closes after queued messages; no OnDisconnected follows.
     virtual void Disconnect() = 0;
-    // Drops this link at once (no OnDisconnected follows) and starts connecting to another port of the same
-    // host, where another worker of the server listens. False when the transport has nowhere else to go.
-    virtual bool Redirect(uint16_t /*port*/) { return false; }
+    // Drops this link at once (no OnDisconnected follows) and starts connecting to the worker at host:port,
+    // another worker of this server (host empty: the same host) or of another server of the deployment. False
+    // when the transport has nowhere else to go.
+    virtual bool Redirect(const std::string& /*host*/, uint16_t /*port*/) { return false; }
     virtual void Flush() = 0;
     virtual TransportStats Stats() const = 0;
 };

@@ -47,7 +47,7 @@ void InProcessRoomDirectory::FindJoinable(const std::string& region, const std::
     if (poolIt == pools.end()) return;
     for (const auto& [name, room] : poolIt->second)
         if (room.isVisible && room.isOpen && room.playerCount < room.maxPlayers)
-            rooms.push_back({name, room.port});
+            rooms.push_back({name, room.port, room.host});
 }
 
 void InProcessRoomDirectory::SetWorkerLoad(const WorkerLoad& load) {

@@ -251,12 +251,12 @@ Outcome RoomServer::HandleJoinRandom(Peer& peer) {
     directory->FindJoinable(peer.region, peer.appVersion, scratchRooms);
     // The directory lists the rooms of every worker; those of others are the other workers' to fill.
     std::erase_if(scratchRooms, [&](const RoomLocation& room) {
-        return room.port == ownPort && !rooms.contains(KeyOf(peer.region, peer.appVersion, room.name));
+        return IsOwn(room) && !rooms.contains(KeyOf(peer.region, peer.appVersion, room.name));
     });
     if (scratchRooms.empty())
         return Outcome::Refused(error_code::NO_RANDOM_ROOM_FOUND, "no random room found");
     const RoomLocation& chosen = scratchRooms[rng() % scratchRooms.size()];
-    if (chosen.port != ownPort) return Redirect(peer, chosen.port, chosen.name);
+    if (!IsOwn(chosen)) return Redirect(peer, chosen);
     return EnterRoom(peer, KeyOf(peer.region, peer.appVersion, chosen.name));
 }
 
@@ -274,6 +274,7 @@ Outcome RoomServer::Handle(Peer& peer, CreateRoomRequest& request) {
     summary.isVisible = request.isVisible;
     summary.name = request.name;
     summary.port = ownPort;
+    summary.host = settings.publicAddress;
     for (int attempt = 0; summary.name.empty() && attempt < ROOM_NAME_ATTEMPTS; ++attempt) {
         std::string candidate = MakeRoomName();
         if (!directory->Exists(summary.region, summary.appVersion, candidate))
@@ -290,8 +291,8 @@ Outcome RoomServer::Handle(Peer& peer, JoinRoomRequest& request) {
     if (!ValidName(request.name)) return Outcome::Violation("bad room name");
     const std::string key = KeyOf(peer.region, peer.appVersion, request.name);
     if (!rooms.contains(key)) {
-        const auto worker = directory->WorkerOf(peer.region, peer.appVersion, request.name);
-        if (worker && *worker != ownPort) return Redirect(peer, *worker, request.name);
+        const auto location = directory->Locate(peer.region, peer.appVersion, request.name);
+        if (location && !IsOwn(*location)) return Redirect(peer, *location);
         return Outcome::Refused(error_code::ROOM_DOES_NOT_EXIST, "the room does not exist");
     }
     return EnterRoom(peer, key);
@@ -441,11 +442,17 @@ void RoomServer::Release(Peer& peer) {
     peers.erase(id);
 }
 
-Outcome RoomServer::Redirect(Peer& peer, uint16_t port, const std::string& roomName) {
-    if (directory->UsersOf(port) >= settings.maxUsers)
+bool RoomServer::IsOwn(const RoomLocation& location) const {
+    return location.port == ownPort && (location.host.empty() || location.host == settings.publicAddress);
+}
+
+Outcome RoomServer::Redirect(Peer& peer, const RoomLocation& to) {
+    // Another worker of this process reports its users here; another server's are its own to count.
+    const bool sameHost = to.host.empty() || to.host == settings.publicAddress;
+    if (sameHost && directory->UsersOf(to.port) >= settings.maxUsers)
         return Outcome::Refused(error_code::MAX_CONCURRENT_USERS, "maximum concurrent users reached");
     ++counters.redirects;
-    relay.ToPeer(peer.id, RedirectEvent{port, roomName});
+    relay.ToPeer(peer.id, RedirectEvent{to.port, to.name, sameHost ? std::string() : to.host});
     Release(peer);
     return Outcome::Quiet();
 }

@@ -172,7 +172,7 @@ void EnetClientTransport::Disconnect() {
     impl->connected = false;
 }
 
-bool EnetClientTransport::Redirect(uint16_t port) {
+bool EnetClientTransport::Redirect(const std::string& host, uint16_t port) {
     if (impl->host != nullptr) {
         if (impl->peer != nullptr && impl->connected) {
             enet_peer_disconnect_now(impl->peer, GRACEFUL_DISCONNECT);
@@ -181,6 +181,7 @@ bool EnetClientTransport::Redirect(uint16_t port) {
         impl->stats.datagramsIn += impl->host->totalReceivedPackets;
         impl->stats.datagramsOut += impl->host->totalSentPackets;
     }
+    if (!host.empty()) impl->options.host = host;
     impl->options.port = port;
     return Start();
 }
