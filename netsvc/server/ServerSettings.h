@@ -42,7 +42,9 @@ struct ServerSettings {
     // Messages to each peer wait up to this long and leave bundled, one datagram per peer and tick where they
     // fit; 0 sends every message at once.
     int64_t bundleTickMs = 0;
-    uint64_t seed = 0; // 0: seeded from the clock
+    // Steers which joinable room a random join picks (0: seeded from the clock). User ids, room names and
+    // secrets never come from it.
+    uint64_t seed = 0;
 };
 
 } // namespace moorwake::netsvc

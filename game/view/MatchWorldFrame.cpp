@@ -1,7 +1,6 @@
 // Characters to draw items, and the follow and minimap cameras.
-#include "MatchWorldFrame.h"
+#include "game/view/MatchWorldFrame.h"
 
-#include "MatchCameras.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/DayNight.h"
@@ -15,6 +14,7 @@
 #include "game/match/GameCFX.h"
 #include "game/match/Item.h"
 #include "game/match/ObjectPooler.h"
+#include "game/view/MatchCameras.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -23,7 +23,7 @@
 #include <cmath>
 #include <optional>
 
-namespace moorwake::apps {
+namespace moorwake::game {
 
 using namespace engine::render;
 
@@ -120,7 +120,7 @@ glm::mat4 Place(glm::vec3 at, glm::quat rotation, float scale = 1.0f) {
 }
 } // namespace
 
-MatchWorldFrame::MatchWorldFrame(GpuMeshes& meshes, const std::string& artDirectory,
+MatchWorldFrame::MatchWorldFrame(MeshStore& meshes, const std::string& artDirectory,
                                  const std::string& mapFile)
     : map(game::ReadMapFile(mapFile)), art(meshes, artDirectory), island(meshes, art, map.geometry) {}
 
@@ -261,4 +261,4 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
     }
 }
 
-} // namespace moorwake::apps
+} // namespace moorwake::game

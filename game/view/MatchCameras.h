@@ -6,11 +6,11 @@
 
 #include <glm/vec3.hpp>
 
-namespace moorwake::apps {
+namespace moorwake::game {
 
 // Layers, per-layer distances and fog of a player's camera; a ghost also sees the other ghosts.
 void ApplyPlayerView(engine::render::CameraView& camera, bool ghost);
 // The orthographic minimap camera centred above `focus`; a ghost also sees the T-Rex and the ghosts.
 engine::render::CameraView MinimapCamera(glm::vec3 focus, bool ghost);
 
-} // namespace moorwake::apps
+} // namespace moorwake::game
