@@ -155,7 +155,9 @@ void RedisRoomDirectory::Update(const RoomSummary& room) {
     {
         std::lock_guard lock(ownMutex);
         auto it = own.find(key);
-        if (it == own.end() || it->second == room) return;
+        if (it == own.end()) return;
+        // Written even when unchanged here: a random place taken in Redis for a player who never came is
+        // given back this way.
         it->second = room;
     }
     local.Update(room);
@@ -166,7 +168,7 @@ void RedisRoomDirectory::Remove(const std::string& region, const std::string& ap
                                 const std::string& name) {
     {
         std::lock_guard lock(ownMutex);
-        if (own.erase(PoolKey(region, appVersion) + SEPARATOR + name) == 0) return;
+        own.erase(PoolKey(region, appVersion) + SEPARATOR + name);
     }
     local.Remove(region, appVersion, name);
     Run({"EVAL", redis_scripts::REMOVE, "1", PoolKey(region, appVersion), name, options.serverId});
@@ -194,6 +196,35 @@ std::optional<RoomLocation> RedisRoomDirectory::Locate(const std::string& region
     const auto room = ParseEntry(name, reply->text);
     if (!room) return std::nullopt;
     return RoomLocation{name, room->port, room->host};
+}
+
+std::optional<RandomPlace> RedisRoomDirectory::TakeRandomPlace(const std::string& region,
+                                                               const std::string& appVersion,
+                                                               const std::optional<RoomSummary>& fresh) {
+    std::optional<RoomSummary> added;
+    if (fresh) {
+        added = *fresh;
+        added->region = region;
+        added->appVersion = appVersion;
+        added->playerCount = 1;
+    }
+    const auto reply = Run({"EVAL", redis_scripts::TAKE_RANDOM_PLACE, "1", PoolKey(region, appVersion),
+                            added ? added->name : std::string(), added ? Entry(*added) : std::string()});
+    std::optional<RandomPlace> place;
+    if (!reply) {
+        // Out of reach: this server's own rooms, or a new one of its own.
+        place = local.TakeRandomPlace(region, appVersion, fresh);
+    } else if (reply->items.size() == 3 && reply->items[0] && reply->items[1]) {
+        const auto room = ParseEntry(*reply->items[0], *reply->items[1]);
+        if (!room) return std::nullopt;
+        place = RandomPlace{{room->name, room->port, room->host}, reply->items[2] == std::string("1")};
+        if (place->created) local.Add(*added);
+    }
+    if (place && place->created) {
+        std::lock_guard lock(ownMutex);
+        own[PoolKey(region, appVersion) + SEPARATOR + added->name] = *added;
+    }
+    return place;
 }
 
 void RedisRoomDirectory::FindJoinable(const std::string& region, const std::string& appVersion,

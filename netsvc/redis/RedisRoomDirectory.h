@@ -46,6 +46,8 @@ class RedisRoomDirectory final : public RoomDirectory {
     void FindJoinable(const std::string& region, const std::string& appVersion,
                       std::vector<RoomLocation>& rooms) const override;
     std::size_t Count() const override { return local.Count(); }
+    std::optional<RandomPlace> TakeRandomPlace(const std::string& region, const std::string& appVersion,
+                                               const std::optional<RoomSummary>& fresh) override;
     void SetWorkerLoad(const WorkerLoad& load) override { local.SetWorkerLoad(load); }
     void RemoveWorker(uint16_t port) override { local.RemoveWorker(port); }
     std::optional<WorkerLoad> LeastLoadedWorker() const override { return local.LeastLoadedWorker(); }
