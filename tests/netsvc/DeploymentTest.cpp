@@ -99,6 +99,29 @@ TEST_F(Deployment, AClientOfEitherServerReachesTheRoomsOfBoth) {
     EXPECT_EQ(seeker.client.CurrentRoom().players.size(), 2U);
 }
 
+// The press of random matchmaking is one decision in Redis, whichever server a player is connected to.
+TEST_F(Deployment, SixPlayersSplitOverBothServersPressRandomTogetherAndLandInOneRoom) {
+    std::vector<TestPeer*> players;
+    for (int i = 0; i < 6; ++i)
+        players.push_back(&Connected("p" + std::to_string(i), i % 2 == 0 ? a : b));
+    for (TestPeer* p : players) // within a millisecond or two of each other
+        ASSERT_TRUE(p->client.JoinOrCreateRandomRoom("", {6, true, true, false}));
+    ASSERT_TRUE(RunUntil([&] {
+        for (TestPeer* p : players)
+            if (!p->client.InRoom()) return false;
+        return true;
+    }));
+    for (TestPeer* p : players) {
+        EXPECT_EQ(p->client.CurrentRoom().name, players.front()->client.CurrentRoom().name) << p->name;
+        EXPECT_EQ(p->client.CurrentRoom().players.size(), 6U) << p->name;
+    }
+    // The room is full now: the next press anywhere makes a new room.
+    TestPeer& seventh = Connected("p6", b);
+    ASSERT_TRUE(seventh.client.JoinOrCreateRandomRoom("", {6, true, true, false}));
+    ASSERT_TRUE(RunUntil([&] { return seventh.client.InRoom(); }));
+    EXPECT_NE(seventh.client.CurrentRoom().name, players.front()->client.CurrentRoom().name);
+}
+
 TEST_F(Deployment, ACrashedServersRoomsLeaveTheListingAndItsPlayersAreTold) {
     TestPeer& host = InRoom("host", a, "doomed", true);
     TestPeer& guest = InRoom("guest", b, "doomed", false);
