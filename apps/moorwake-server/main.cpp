@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
     app.add_option("--inactive-keep-ms", settings.inactiveKeepMs,
                    "how long a left or lost player keeps its place");
     app.add_option("--stats-interval", statsSeconds, "seconds between statistics lines (0: none)");
-    settings.bundleTickMs = 10;
     app.add_option(
            "--bundle-tick-ms", settings.bundleTickMs,
-           "messages to each player wait up to this long and leave bundled in one datagram (0: at once)")
+           "messages to each player wait up to this long and leave bundled in one datagram (0: at once, "
+           "the default)")
         ->capture_default_str()
         ->check(CLI::Range(0, 50));
     int64_t serviceIntervalUs = 1000;
