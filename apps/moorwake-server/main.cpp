@@ -14,6 +14,7 @@
 #include <spdlog/spdlog.h>
 
 #include "cli/CommandLine.h"
+#include "cli/CommonFlags.h"
 #include "netsvc/host/ServerHost.h"
 #include "netsvc/redis/RedisRoomDirectory.h"
 #include "netsvc/redis/RedisUrl.h"
@@ -111,7 +112,9 @@ int main(int argc, char** argv) {
     int maxPeers = 4095;
     app.add_option("--max-peers", maxPeers, "ENet peer slots per worker (at most 4095)")
         ->check(CLI::Range(1, 4095));
+    const cli::CommonFlags common(app, program);
     if (const auto stop = cli::ParseCommandLine(app, program, argc, argv)) return *stop;
+    spdlog::set_level(common.LogLevel(spdlog::default_logger()->name()));
     settings.regions = SplitRegions(regions);
     settings.maxPlayersPerRoom = static_cast<uint8_t>(maxPlayers);
     settings.roomBudgetBytes = roomBudgetKib * 1024;
@@ -135,11 +138,13 @@ int main(int argc, char** argv) {
         return cli::UsageError(program, "--public-address is only for a server with --directory");
     }
 
-    // Signals are taken by sigwait on this thread, so no handler and no global flag are needed.
+    // Signals are taken by sigwait on this thread, so no handler and no global flag are needed. A closed
+    // terminal (SIGHUP) stops the server as cleanly as SIGTERM does.
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     std::unique_ptr<RoomDirectory> directory;
