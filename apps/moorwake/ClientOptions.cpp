@@ -66,8 +66,10 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
     app.add_option("--game-time", cfg.gameTimeOverride,
                    "match clock in seconds for short runs, the same on every client (0: the scene's)")
         ->check(CLI::Range(0, 3600));
-    app.add_option("--waiting-time", cfg.gameWaitingTimeOverride,
-                   "waiting countdown in seconds (0: the scene's)")
+    app.add_option(
+           "--waiting-time", cfg.gameWaitingTimeOverride,
+           "waiting countdown in seconds (0: the scene's); the match starts one second after it shows 0, as "
+           "the match clock ends one second after 0:00")
         ->check(CLI::Range(0, 3600));
     app.add_option("--min-players", cfg.minPlayerCntOverride, "players a listed match needs (0: the scene's)")
         ->check(CLI::Range(0, 6));
@@ -103,6 +105,7 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
     out.logLevel = common.LogLevel(PROGRAM);
     cfg.assetDir = assetDir;
     cfg.dataDir = dataDir;
+    cfg.logPoses = out.headless;
     cfg.versionConnectTimeout = std::chrono::milliseconds(connectMs);
     cfg.versionIoTimeout = std::chrono::milliseconds(ioMs);
     cfg.adInitBound = std::chrono::milliseconds(adBoundMs);

@@ -47,6 +47,7 @@ void MatchView::Draw(int pixelWidth, int pixelHeight) {
     frame->Build(world, time.deltaTime, environment != nullptr && environment->IsNight(), list);
     FollowCamera();
     PublishProjection(pixelWidth, pixelHeight);
+    renderer->SetScreenSize(pixelWidth, pixelHeight);
     renderer->Render(list, time.time);
     renderer->Present(pixelWidth, pixelHeight);
     // The minimap inside the match screen's panel that shows it (the corner one or the large map).

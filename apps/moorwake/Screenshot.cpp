@@ -73,6 +73,7 @@ int RunScreenshot(const ScreenshotOptions& options) {
         game::MatchSceneScript script(renderer.Meshes(), options.artDirectory, options.mapFile);
         DrawList list;
         script.Build(game::ScriptedViewNamed(options.scene), options.seconds, list);
+        renderer.SetScreenSize(options.width, options.height);
         renderer.Render(list, options.seconds);
         renderer.Present(options.width, options.height);
         const bool hasMinimap =
