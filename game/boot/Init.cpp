@@ -92,6 +92,9 @@ engine::Routine Init::LoadProcess() {
     SetState(BootState::CheckingVersionAndLanguage);
     CheckClientVersion();
     CheckSettingLanguage();
+    // The check's thread is read from the next frame on, never in the frame that started it: how soon the
+    // thread answers then never changes how many frames the boot takes.
+    co_await engine::NextFrame{};
     co_await engine::WaitUntil([this] { return isCheckVersion.load(); });
     co_await engine::WaitUntil([this] { return isSettingLanguage; });
 

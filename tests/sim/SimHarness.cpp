@@ -4,9 +4,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/boot/GameManagerStatics.h"
+#include "game/boot/Init.h"
 #include "game/character/CharHandler.h"
 #include "game/net/NetworkService.h"
 #include "game/scenes/BootScene.h"
+#include "game/services/AdMgr.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +20,8 @@ namespace moorwake::sim {
 namespace {
 // The day every simulated peer's wall clock starts on (2026-06-01, 12:00 UTC).
 const std::chrono::system_clock::time_point SIM_EPOCH{std::chrono::seconds{1780315200}};
+// How long in real time a boot's thread may take to report before the frame goes on without it.
+constexpr auto BOOT_THREAD_BOUND = std::chrono::seconds(30);
 } // namespace
 
 std::vector<int32_t> Actors(const game::PlayerList& list) {
@@ -58,6 +62,24 @@ int32_t SimPeer::Actor() {
 game::GameState SimPeer::State() {
     game::GameNetworkMgr* mgr = Mgr();
     return mgr != nullptr ? mgr->GetGameState() : game::GameState::None;
+}
+
+void SimPeer::AwaitBootThreads() {
+    // The ads SDK and the version check report from threads of their own, after a real-time delay. Waiting
+    // for them here, before the frame that would read their report, makes every boot take the same frames
+    // of simulated time however loaded the machine is.
+    // Nothing answers the version check in the simulation, so its report is always the failure's flag.
+    const game::GameManagerStatics& statics = Statics();
+    const auto reported = [&] {
+        const game::AdMgr* ads = game::AdMgr::Instance(World());
+        if (ads != nullptr && !ads->IsInit() && statics.QueuedActCount() == 0) return false;
+        const game::Init* init = World().FindComponent<game::Init>();
+        return init == nullptr || init->State() != game::BootState::CheckingVersionAndLanguage ||
+               init->isCheckVersion.load();
+    };
+    const auto giveUpAt = std::chrono::steady_clock::now() + BOOT_THREAD_BOUND;
+    while (!reported() && std::chrono::steady_clock::now() < giveUpAt)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 bool SimPeer::Press(const std::string& buttonName) {
@@ -171,15 +193,12 @@ std::vector<SimPeer*> SimHarness::Peers() {
 
 void SimHarness::Step() {
     server->Poll(0);
-    bool booting = false;
     for (auto& p : peers) {
+        if (p->InScene("Boot")) p->AwaitBootThreads();
         p->World().Step(options.frameSeconds);
-        booting = booting || p->InScene("Boot") || p->World().ActiveSceneName().empty();
     }
     server->Poll(0);
     nowSeconds += options.frameSeconds;
-    // The boot's version check runs on a thread of its own: give it real time to report.
-    if (booting) std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 bool SimHarness::RunUntil(const std::function<bool()>& done, double maxSeconds) {

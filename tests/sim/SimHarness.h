@@ -59,6 +59,8 @@ class SimPeer {
     // Presses the active, interactable button of that name; false when there is none to press.
     bool Press(const std::string& buttonName);
     void TypeRoomCode(const std::string& code);
+    // Holds, in real time, until the threads the boot has started have reported (see the harness's Step).
+    void AwaitBootThreads();
 
     MatchRecord record;
     int matchScenesEntered = 0;
