@@ -197,6 +197,42 @@ TEST(AutopilotHuman, ThrowsAtTheTRexInRangeOncePerCooldownAndRunsFromItMeanwhile
         EXPECT_FALSE(ready.Think(v, DT).attack);
 }
 
+TEST(AutopilotHuman, GangsUpOnAHurtTRexWithOthersNearAndRunsFromAHaleOneOrWhenAlone) {
+    // The T-Rex 10 m away (heading 0), beyond the human's 6 m throw; a second human stands near it.
+    struct Case {
+        const char* what;
+        float dinoHpShare;
+        bool friendNear;
+        bool closesIn;
+    };
+    const Case cases[] = {
+        {"hurt, with a friend", 0.5f, true, true},
+        {"hale, with a friend", 0.9f, true, false},
+        {"hurt, alone", 0.5f, false, false},
+    };
+    for (const Case& k : cases) {
+        AutopilotView v = HumanAt({0, 0, 0});
+        v.dino = Vec3(0, 0, 10);
+        v.dinoHpShare = k.dinoHpShare;
+        if (k.friendNear) v.humans.push_back(Vec3(5, 0, 12));
+        AutopilotBrain brain;
+        const CharCommand c = brain.Think(v, DT);
+        const float toward = glm::dot(WalkedDirection(c, v.viewYaw), Vec3(0, 0, 1));
+        if (k.closesIn) {
+            EXPECT_GT(toward, 0.9f) << k.what;
+        } else {
+            EXPECT_LT(toward, -0.5f) << k.what;
+        }
+    }
+    // Within its jaws' reach even a gang steps back.
+    AutopilotView v = HumanAt({0, 0, 0});
+    v.dino = Vec3(0, 0, 3);
+    v.dinoHpShare = 0.3f;
+    v.humans.push_back(Vec3(2, 0, 4));
+    AutopilotBrain brain;
+    EXPECT_LT(glm::dot(WalkedDirection(brain.Think(v, DT), v.viewYaw), Vec3(0, 0, 1)), -0.5f);
+}
+
 TEST(AutopilotHuman, UsesItsItemWhereItHelps) {
     struct Case {
         const char* what;
