@@ -2,6 +2,7 @@
 #include "ClientOptions.h"
 
 #include "cli/CommandLine.h"
+#include "cli/CommonFlags.h"
 #include "game/boot/Enums.h"
 
 #include <CLI/CLI.hpp>
@@ -54,6 +55,7 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
     app.add_option("--start-when", out.play.startWhenPlayers,
                    "headless: press start once this many players are in")
         ->check(CLI::Range(0, 6));
+    app.add_option("--say", out.play.say, "headless: send this chat line once the room is joined");
     app.add_flag("--autopilot", out.play.autopilot,
                  "headless: play the character (humans eat, flee and throw; the T-Rex hunts)");
     app.add_option("--press-at", out.play.pressAtUnixMs,
@@ -74,6 +76,19 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
     app.add_option("--filler-wait", cfg.fillerWaitTimeOverride,
                    "seconds a listed room waits short of players before fillers join (0: the scene's 20)")
         ->check(CLI::Range(0, 3600));
+#ifdef MOORWAKE_HAS_SCREENSHOT
+    out.artDirectory = MOORWAKE_ART_DIR;
+    out.shaderDirectory = MOORWAKE_SHADER_DIR;
+    app.add_option("--art-dir", out.artDirectory,
+                   "folder of the window's models (a headless client loads none)");
+    app.add_option("--shader-dir", out.shaderDirectory, "folder of the window's shader files");
+    // Never parsed here (main hands a command line with it to the screenshot mode); listed so --help shows
+    // it.
+    std::string screenshotFile;
+    app.add_option("--screenshot", screenshotFile,
+                   "write one scripted frame to this PNG and quit (--screenshot FILE --help: its flags)");
+#endif
+    const CommonFlags common(app, PROGRAM);
     if (const auto stop = ParseCommandLine(app, PROGRAM, argc, argv)) {
         exitCode = *stop;
         return false;
@@ -87,6 +102,7 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
                                            "' (one of " + known + ")");
         return false;
     }
+    out.logLevel = common.LogLevel(PROGRAM);
     cfg.assetDir = assetDir;
     cfg.dataDir = dataDir;
     cfg.logPoses = out.headless;

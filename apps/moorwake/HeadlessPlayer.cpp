@@ -3,6 +3,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/character/CharCommandSource.h"
 #include "game/match/GameHandler.h"
@@ -61,6 +62,19 @@ void HeadlessPlayer::OnSceneLoaded(const std::string& scene) {
     }
 }
 
+// Typed into the match chat's field and confirmed, as a player does.
+void HeadlessPlayer::Say() {
+    if (!game::Net(world).InRoom()) return;
+    engine::GameObject* obj = world.Find("ChatIF");
+    auto* field = obj != nullptr ? obj->GetComponent<engine::InputField>() : nullptr;
+    if (field == nullptr) return;
+    said = true;
+    field->Focus();
+    field->SetText(play.say);
+    field->Submit();
+    world.Log().info("MATCH said {}", play.say);
+}
+
 void HeadlessPlayer::OnFrame() {
     // Back from a match the link may still be closing; a press then would only close it.
     if (pressInLobby && world.ActiveSceneName() == "Lobby" && !world.IsLoadingScene() &&
@@ -82,6 +96,7 @@ void HeadlessPlayer::OnFrame() {
                          btn != nullptr && btn->Press() ? "ok" : "refused");
         return;
     }
+    if (!said && !play.say.empty() && world.ActiveSceneName() == "Game" && !world.IsLoadingScene()) Say();
     if (play.startWhenPlayers > 0 && world.ActiveSceneName() == "Game") {
         auto& net = game::Net(world);
         if (!net.InRoom() || net.Room().PlayerCount() < play.startWhenPlayers) return;

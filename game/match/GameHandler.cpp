@@ -368,7 +368,7 @@ engine::Routine GameHandler::EndProcess(GameEndReason winReason, bool isWin) {
     ResultInput in;
     if (const netsvc::Player* local = net.Client().LocalPlayer()) in.me = *local;
     in.isWin = isWin;
-    in.dinoKillCnt = DinoChar() != nullptr ? DinoChar()->killCnt : -1;
+    in.dinoKillCnt = DinoChar() != nullptr ? DinoChar()->KillCnt() : -1;
     KeepResult(state, ComputeResult(state, in));
     // Counted before the end handlers clear the deaths.
     SaveMatchCounts(mine);

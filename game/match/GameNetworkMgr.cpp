@@ -133,6 +133,7 @@ void GameNetworkMgr::SetGameState(GameState state) {
 
 void GameNetworkMgr::SendSystemChat(const std::string& text, ColorType color) {
     chat.Add(text, color);
+    OnChatLine.Invoke(0, text);
 }
 
 void GameNetworkMgr::SendChat(const std::string& text) {
@@ -298,6 +299,7 @@ void GameNetworkMgr::OnResetComplete(const ResetCompleteCall& call) {
 void GameNetworkMgr::OnChat(const SendChatCall& call, const CallContext& ctx) {
     const netsvc::Player* sender = ctx.senderActor != 0 ? FindRoomPlayer(ctx.senderActor) : nullptr;
     chat.Add(sender != nullptr ? sender->nickname + " : " + call.msg : call.msg, ColorType::White);
+    OnChatLine.Invoke(ctx.senderActor, call.msg);
 }
 
 void GameNetworkMgr::OnSceneLoaded(const std::string& scene) {
@@ -344,16 +346,16 @@ void GameNetworkMgr::FindCharObj() {
     for (const auto& p : Net().Room().players) {
         const CharHandler* ch = Rules().CharOf(p.actorNumber);
         if (ch == nullptr) continue;
-        seen.push_back({p, ch->IsHuman(), ch->isDeath});
+        seen.push_back({p, ch->IsHuman(), ch->IsDeath()});
     }
     // The fillers' characters stand for their seats like anyone's.
     for (const auto& f : Rules().State().fillerList) {
         if (const CharHandler* ch = Rules().CharOf(f.actorNumber))
-            seen.push_back({f, ch->IsHuman(), ch->isDeath});
+            seen.push_back({f, ch->IsHuman(), ch->IsDeath()});
     }
     for (const auto& c : seen) {
         const CharHandler* ch = Rules().CharOf(c.player.actorNumber);
-        profileIcons[c.player.actorNumber] = ch->isDeath     ? SpriteType::Icon_Profile_RIP
+        profileIcons[c.player.actorNumber] = ch->IsDeath()   ? SpriteType::Icon_Profile_RIP
                                              : ch->IsHuman() ? SpriteType::Icon_Profile_Human
                                                              : SpriteType::Icon_Profile_Dino;
     }

@@ -56,8 +56,14 @@ void MatchEventLog::Awake() {
         Write("dino " + std::to_string(actor));
         Write("fillers " + std::to_string(gh->State().fillerList.size()));
     }));
+    subs.push_back(mgr->OnChatLine.Subscribe([this](int32_t actor, const std::string& text) {
+        Write("chat " + std::to_string(actor) + " " + text);
+    }));
     subs.push_back(gh->OnDeathPlayer.Subscribe([this](CharHandler& c, DeathType t) {
         Write("death " + std::to_string(c.seatId) + " " + std::string(ToName(t)));
+    }));
+    subs.push_back(gh->OnEmote.Subscribe([this](CharHandler& c, EmoteType t) {
+        Write("emote " + std::to_string(c.seatId) + " " + std::string(ToName(t)));
     }));
     subs.push_back(gh->OnGameEndWithResult.Subscribe([this](const RewardInfo& r) {
         Write("reward win " + std::to_string(r.isWin ? 1 : 0) + " exp " + std::to_string(r.rewardExp) +

@@ -33,8 +33,6 @@ ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t ser
     const std::string program = MOORWAKE_BIN_DIR "/moorwake/moorwake";
     std::vector<std::string> args{program,
                                   "--headless",
-                                  "--play",
-                                  "random",
                                   "--room-server",
                                   "127.0.0.1:" + std::to_string(serverPort),
                                   "--min-players",
@@ -52,6 +50,8 @@ ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t ser
                                   "--data-dir",
                                   run.dataDir.string()};
     args.insert(args.end(), extra.begin(), extra.end());
+    if (std::find(extra.begin(), extra.end(), "--play") == extra.end())
+        args.insert(args.end(), {"--play", "random"});
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, run.logFile.c_str(),
@@ -183,6 +183,34 @@ TEST(HeadlessMatch, FourRealClientsPlayARandomMatchToItsEndOverEnet) {
     // Nobody died in 15 s: the clock ended it and the T-Rex lost.
     EXPECT_EQ(end, "time_end");
     EXPECT_EQ(dinoWins, 0);
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+TEST(HeadlessMatch, AChatLineSaidInAPrivateRoomReachesTheOtherClientUnchanged) {
+    const auto root = testkit::FreshDir("headless-chat");
+    netsvc::test::ServerProcess server;
+    ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1"}));
+    ClientRun master = StartClient(root, 0, server.port, 4, {"--play", "create"});
+    ASSERT_GT(master.pid, 0);
+    ASSERT_TRUE(WaitForLine(master, "MATCH room", std::chrono::seconds(30))) << master.logFile;
+    const std::string code = MatchLines(master.logFile)["room"].substr(0, 4);
+    const std::string said = "한국어 채팅, 공백과 쉼표 그대로!";
+    ClientRun guest =
+        StartClient(root, 1, server.port, 4, {"--play", "join", "--room-code", code, "--say", said});
+    ASSERT_GT(guest.pid, 0);
+    ASSERT_TRUE(WaitForLine(guest, "MATCH said", std::chrono::seconds(30))) << guest.logFile;
+    const std::string rest = MatchLines(guest.logFile)["room"];
+    const std::string actor = rest.substr(rest.rfind(' ') + 1);
+    EXPECT_TRUE(WaitForLine(master, "MATCH chat " + actor + " " + said + "\n", std::chrono::seconds(30)))
+        << master.logFile;
+    EXPECT_TRUE(WaitForLine(guest, "MATCH chat " + actor + " " + said + "\n", std::chrono::seconds(5)))
+        << "the sender's own line comes back through the room " << guest.logFile;
+    kill(master.pid, SIGKILL);
+    kill(guest.pid, SIGKILL);
+    WaitExit(master.pid, std::chrono::seconds(10));
+    WaitExit(guest.pid, std::chrono::seconds(10));
+    EXPECT_EQ(server.Stop(), 0);
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
 }

@@ -246,7 +246,7 @@ TEST_P(PrivateRoom, AWatcherArrivingAfterADeathFollowsTheMatchWithoutEndingIt) {
     EXPECT_NEAR(watcher.Rules()->NowGameTime(), master.Rules()->NowGameTime(), 1);
     game::CharHandler* ghost = CharOf(watcher, victim->Actor());
     ASSERT_NE(ghost, nullptr);
-    EXPECT_TRUE(ghost->isDeath);
+    EXPECT_TRUE(ghost->IsDeath());
     EXPECT_AGREE(players);
 
     // The last living human's death then ends the match for the players, and the watcher follows it: it

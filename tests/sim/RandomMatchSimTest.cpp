@@ -264,7 +264,7 @@ TEST_P(RandomMatch, ATRexThatEatsAllFourHumansIsPaidForEveryBite) {
     for (SimPeer* p : peers) {
         game::CharHandler* copy = CharOf(*p, dino);
         if (copy != nullptr) {
-            EXPECT_EQ(copy->killCnt, 4) << p->tag;
+            EXPECT_EQ(copy->KillCnt(), 4) << p->tag;
         }
     }
 }
