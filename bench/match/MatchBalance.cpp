@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -32,6 +33,7 @@ struct Result {
     int kills = -1;
     int deaths = 0;
     double seconds = 0.0; // of the match clock, from the choice to the end
+    float dinoLowestHp = 100.0f;
 };
 
 // (second of the server's clock, actor) -> each peer's view of where that character stood.
@@ -50,6 +52,12 @@ void ComparePoses(const std::vector<sim::SimPeer*>& peers) {
             seen[{at / 1000, actor}].push_back(pos);
         }
     }
+    // The first second of the match is left out: the choice moves everyone to a starting point, and a peer
+    // that has not had the choice yet still shows where they were.
+    int64_t firstSecond = std::numeric_limits<int64_t>::max();
+    for (const auto& [key, views] : seen)
+        firstSecond = std::min(firstSecond, key.first);
+    std::erase_if(seen, [&](const auto& e) { return e.first.first <= firstSecond + 1; });
     std::vector<float> spreads;
     float worst = 0.0f;
     std::pair<int64_t, int32_t> worstAt{};
@@ -69,7 +77,8 @@ void ComparePoses(const std::vector<sim::SimPeer*>& peers) {
     const auto at = [&](double q) {
         return spreads.empty() ? 0.0f : spreads[static_cast<size_t>(q * (spreads.size() - 1))];
     };
-    std::printf("poses: %zu (second, character) pairs seen by 2+ peers; spread median %.2f m, 99th %.2f m, "
+    std::printf("poses after the first two seconds: %zu (second, character) pairs seen by 2+ peers; spread "
+                "median %.2f m, 99th %.2f m, "
                 "largest %.2f m (second %lld, actor %d)\n",
                 spreads.size(), at(0.5), at(0.99), worst, static_cast<long long>(worstAt.first),
                 worstAt.second);
@@ -103,15 +112,20 @@ Result PlayOne(uint32_t seed, int gameSeconds, bool lossyWithPoses = false) {
             [&] { return all([](sim::SimPeer* p) { return p->State() == game::GameState::InGame; }); }, 40.0))
         return r;
     const double from = h.Now();
-    h.RunUntil([&] { return all([](sim::SimPeer* p) { return !p->record.ends.empty(); }); },
-               gameSeconds + 10.0);
+    h.RunUntil(
+        [&] {
+            if (const game::CharHandler* rex = peers[0]->Rules()->DinoChar())
+                r.dinoLowestHp = std::min(r.dinoLowestHp, rex->Hp());
+            return all([](sim::SimPeer* p) { return !p->record.ends.empty(); });
+        },
+        gameSeconds + 10.0);
     r.seconds = h.Now() - from;
     const sim::SimPeer& first = *peers[0];
     if (!first.record.ends.empty()) r.end = std::string(ToName(first.record.ends[0]));
     if (first.record.dino) {
         auto& dic = peers[0]->Rules()->Characters();
         if (auto it = dic.find(*first.record.dino); it != dic.end() && it->second.Get() != nullptr)
-            r.kills = it->second.Get()->killCnt;
+            r.kills = it->second.Get()->KillCnt();
     }
     if (lossyWithPoses) ComparePoses(peers);
     return r;
@@ -137,8 +151,8 @@ int main(int argc, char** argv) {
         const uint32_t seed = firstSeed + static_cast<uint32_t>(i) * 7919u;
         const Result r = PlayOne(seed, gameSeconds);
         ++ends[r.end];
-        std::printf("match seed %u end %s kills %d deaths %d after %.1f s\n", seed, r.end.c_str(), r.kills,
-                    r.deaths, r.seconds);
+        std::printf("match seed %u end %s kills %d deaths %d after %.1f s, T-Rex HP at its lowest %.0f\n",
+                    seed, r.end.c_str(), r.kills, r.deaths, r.seconds, r.dinoLowestHp);
         std::fflush(stdout);
     }
     for (const auto& [end, n] : ends)

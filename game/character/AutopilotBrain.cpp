@@ -204,7 +204,7 @@ CharCommand AutopilotBrain::Human(const AutopilotView& v, float dt) {
             fleeGoal.reset();
             const engine::Vec3 away = v.position - dino;
             const float len = glm::length(engine::Vec3(away.x, 0.0f, away.z));
-            const float keep = std::max(AUTOPILOT_GANG_KEEP_OFF + 1.0f, v.sight * 0.8f);
+            const float keep = std::max(AUTOPILOT_GANG_KEEP_OFF + 1.0f, v.sight - 0.5f);
             const engine::Vec3 spot =
                 len > 1e-3f ? dino + engine::Vec3(away.x, 0.0f, away.z) * (keep / len) : v.position;
             return WalkTo(v, spot, true, dt, 1.0f);

@@ -25,11 +25,12 @@ inline constexpr float AUTOPILOT_FLEE_RANGE = 12.0f;
 inline constexpr float AUTOPILOT_BITE_RANGE = 2.6f;
 // A grenade bursts 4.5 m wide: a human throws one only from farther than that.
 inline constexpr float AUTOPILOT_GRENADE_MIN_RANGE = 5.0f;
-// Humans gang up on a T-Rex hurt down to this share of its HP, when this many of them (itself included) are
-// within AUTOPILOT_GANG_RANGE of it: they close to throwing range instead of running.
-inline constexpr float AUTOPILOT_GANG_HP_SHARE = 0.6f;
-inline constexpr int AUTOPILOT_GANG_SIZE = 2;
-inline constexpr float AUTOPILOT_GANG_RANGE = 16.0f;
+// Humans gang up on a T-Rex that is hurt at all (below this share of its HP; its hunger sees to that) when
+// this many of them, itself included, are within AUTOPILOT_GANG_RANGE of it: they close to throwing range
+// instead of running. Fewer stay apart, as one or two humans are only a meal.
+inline constexpr float AUTOPILOT_GANG_HP_SHARE = 0.99f;
+inline constexpr int AUTOPILOT_GANG_SIZE = 3;
+inline constexpr float AUTOPILOT_GANG_RANGE = 20.0f;
 // Closer than this to the T-Rex even a gang steps back: its jaws reach past the bite range as it lunges.
 inline constexpr float AUTOPILOT_GANG_KEEP_OFF = 4.0f;
 // Below this HP a human leaves everything else for food.
