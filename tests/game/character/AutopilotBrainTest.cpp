@@ -207,7 +207,7 @@ TEST(AutopilotHuman, GangsUpOnAHurtTRexWithOthersNearAndRunsFromAHaleOneOrWhenTo
     };
     const Case cases[] = {
         {"hurt, with two others", 0.7f, 2, true},  {"hurt, with one other", 0.7f, 1, false},
-        {"hale, with two others", 1.0f, 2, false}, {"nearly dead, alone", 0.2f, 0, true},
+        {"hale, with two others", 1.0f, 2, false}, {"nearly dead, alone", 0.2f, 0, false},
         {"hurt, alone", 0.7f, 0, false},
     };
     for (const Case& k : cases) {
