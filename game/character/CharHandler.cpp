@@ -282,6 +282,8 @@ void CharHandler::PlayEmote(EmoteType type) {
 void CharHandler::KillAct(CharHandler& victim) {
     // The bite may already have started the victim's death on this peer; only an applied death is too late.
     if (!isMine || IsHuman() || IsDeath() || !victim.IsHuman() || victim.State().combat.deathApplied) return;
+    // After the end the characters stand a few seconds more; a bite then is no meal of this match.
+    if (Rules() != nullptr && Rules()->State().matchEnded) return;
     victim.Death(DeathType::Be_Hunted);
     // Runs here at once: the victim's death call can end the match on this peer before a relayed meal would
     // arrive, and the T-Rex's corn counts this bite.
