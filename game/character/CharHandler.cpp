@@ -147,13 +147,15 @@ void CharHandler::RegisterCalls() {
         // A death is decided by the character's owner (starving) or by the T-Rex's owner (a bite).
         CharHandler* dino = Rules() != nullptr ? Rules()->DinoChar() : nullptr;
         if (ctx.senderActor != ownerActor && (dino == nullptr || ctx.senderActor != dino->ownerActor)) return;
+        // The end comes in the server's order too: a death relayed after it changes nothing, on every peer.
+        if (Rules() != nullptr && Rules()->State().matchEnded) return;
         ApplyDeath(static_cast<DeathType>(c.deathType));
     });
     id.On<KillActCall>([this](const KillActCall& c, const CallContext&) {
         if (IsHuman()) return;
+        if (Rules() != nullptr && Rules()->State().matchEnded) return;
         SetHp(Hp() + MEAL_HP);
-        // Counted on every copy, so whichever peer pays the T-Rex's corn sees the same number.
-        CountKill(sim->Change());
+        // The kill itself is counted with the victim's death (ApplyDeath), in the server's order.
         if (auto* meal = gameObject().GetComponent<CharMeal>()) meal->Begin(c.victimSkin);
     });
     id.On<ActiveJailCall>([this](const ActiveJailCall&, const CallContext&) {
@@ -234,6 +236,7 @@ std::optional<RideTarget> CharHandler::RideTargetNow() const {
 }
 
 void CharHandler::Death(DeathType deathType) {
+    if (Rules() != nullptr && Rules()->State().matchEnded) return;
     if (!IsDeath()) Identity().Send(DeathCall{static_cast<uint8_t>(deathType)});
     sim->Change().combat.isDeath = true;
 }
@@ -245,6 +248,12 @@ void CharHandler::ApplyDeath(DeathType deathType) {
     const DeathSteps steps = DeathStepsFor(charType, deathType, isMine);
     game::ApplyDeath(sim->Change());
     OnChangeSkill.Invoke(ItemType::None, charType);
+    // A human eaten counts for the T-Rex where its death is applied, on every copy in the server's order, so
+    // whichever peer pays the T-Rex's corn counts exactly the deaths the match counted.
+    if (deathType == DeathType::Be_Hunted && IsHuman()) {
+        if (CharHandler* dino = Rules() != nullptr ? Rules()->DinoChar() : nullptr)
+            CountKill(dino->Sim().Change());
+    }
     OnDeath.Invoke();
     OnDeathPlayer.Invoke(*this, deathType);
     animator->SetTrigger("Death");

@@ -399,7 +399,9 @@ void GameHandler::SaveMatchCounts(CharHandler* mine) {
                                  {{"start_player", state.startedPlayerCnt},
                                   {"dino_player", static_cast<int32_t>(state.dinoPlayerList.size())},
                                   {"human_player", static_cast<int32_t>(state.humanPlayerList.size())},
-                                  {"dead_player", static_cast<int32_t>(state.deadPlayerList.size())}});
+                                  {"dead_player", static_cast<int32_t>(state.deadPlayerList.size())},
+                                  // The starters who were fillers; start_player less this is the people.
+                                  {"filler_player", static_cast<int32_t>(state.fillerList.size())}});
     }
 }
 

@@ -51,12 +51,10 @@ bool NameTags::UnderPanel(const engine::RectTransform& label, engine::Vec2 canva
 void NameTags::LateUpdate() {
     const auto* projection = world().FindService<engine::ViewportProjection>();
     const GameHandler* gh = gameHandler.Get();
-    // The large map covers the view: no names over it.
-    const auto* minimap = world().FindComponent<MinimapCam>();
-    const bool covered = minimap != nullptr && minimap->IsWideView();
     const engine::Vec2 canvasSize = engine::InputState::Of(world()).Canvas().canvasSize;
     size_t used = 0;
-    if (projection != nullptr && projection->toViewport && gh != nullptr && !covered) {
+    // The large map covers the view: no names over it.
+    if (projection != nullptr && projection->toViewport && gh != nullptr && !MapCoversView()) {
         for (const auto& [seat, ref] : gh->Characters()) {
             const CharHandler* c = ref.Get();
             if (c == nullptr || used == labels.size()) continue;
@@ -86,6 +84,14 @@ void NameTags::LateUpdate() {
     for (size_t i = used; i < labels.size(); ++i) {
         if (engine::Text* label = labels[i].Get()) label->gameObject().SetActive(false);
     }
+}
+
+bool NameTags::MapCoversView() {
+    if (!minimap.Get()) {
+        if (MinimapCam* found = world().FindComponent<MinimapCam>()) minimap = found->SelfRef<MinimapCam>();
+    }
+    const MinimapCam* map = minimap.Get();
+    return map != nullptr && map->gameObject().ActiveInHierarchy() && map->IsWideView();
 }
 
 NameTags& BuildNameTags(kit::Kit& ui, engine::Transform& canvas, GameHandler& gameHandler) {

@@ -23,6 +23,7 @@ class Transform;
 namespace moorwake::game {
 
 class GameHandler;
+class MinimapCam;
 namespace kit {
 class Kit;
 }
@@ -45,7 +46,11 @@ class NameTags : public engine::Component {
 
   private:
     bool UnderPanel(const engine::RectTransform& label, engine::Vec2 canvasSize) const;
+    // Whether the large map covers the view; the map is looked up once it exists, not every frame.
+    bool MapCoversView();
+
     std::string botMark;
+    engine::Ref<MinimapCam> minimap;
 };
 
 // The label's anchor on the screen for a head at `viewport` (fractions from the bottom-left); empty when the
