@@ -306,7 +306,8 @@ void CharHandler::EatFood(ItemType food, float value) {
     DataPool& data = Services(world()).Data();
     const std::string name = key != nullptr ? data.GetClientAliasData(key) : "Item";
     if (key != nullptr) SetHp(Hp() + value);
-    if (GameHandler* gh = Rules()) {
+    // The notice is the person's own: a filler eats on its owner's peer without telling the screen.
+    if (GameHandler* gh = Rules(); gh != nullptr && !isFiller) {
         gh->ShowMDNotice(DataText::GetTextValue(data, "MD_NOTICE_TXT_FOOD_EAT",
                                                 {name, std::to_string(static_cast<int>(value))}));
     }

@@ -212,7 +212,7 @@ TEST(HeadlessMatch, AChatLineSaidInAPrivateRoomReachesTheOtherClientUnchanged) {
     WaitExit(guest.pid, std::chrono::seconds(10));
     EXPECT_EQ(server.Stop(), 0);
     std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    if (!HasFailure()) std::filesystem::remove_all(root, ec); // the logs are the evidence
 }
 
 TEST(HeadlessMatch, FiveClientsArrivingWithinASecondAllPlayTheMatchTheyFill) {
