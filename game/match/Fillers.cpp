@@ -51,7 +51,10 @@ void Fillers::Awake() {
 
 void Fillers::Start() {
     subs.push_back(mgr->OnDinoChosen.Subscribe([this](int32_t seat) { OnDinoChosen(seat); }));
-    subs.push_back(Rules().OnGameEnd.Subscribe([this] { StartRoutine(ClearAfterEnd()); }));
+    subs.push_back(Rules().OnGameEnd.Subscribe([this] {
+        heldAfterMatch = practice;
+        StartRoutine(ClearAfterEnd());
+    }));
 }
 
 void Fillers::OnDestroy() {
@@ -85,7 +88,7 @@ void Fillers::Remember() {
         const CharHandler* ch = Rules().CharOf(f.actorNumber);
         if (ch == nullptr) continue;
         lastSeen[f.actorNumber] = {ch->Position(), ch->transform().Rotation(), ch->Hp(), ch->IsHuman(),
-                                   ch->isDeath};
+                                   ch->IsDeath()};
     }
 }
 
@@ -142,8 +145,8 @@ void Fillers::StepSeats() {
     // A practice match starts on its own once every filler stands in the scene (once: the start call is on
     // its way until this peer's state moves on).
     if (local != GameState::Ready) startAsked = false;
-    if (practice && !startAsked && local == GameState::Ready && callsInFlight == 0 && seated == wanted &&
-        seated > 0) {
+    if (practice && !heldAfterMatch && !startAsked && local == GameState::Ready && callsInFlight == 0 &&
+        seated == wanted && seated > 0) {
         bool allThere = true;
         for (const auto& f : s.fillerList)
             allThere = allThere && Rules().CharOf(f.actorNumber) != nullptr;
@@ -215,7 +218,9 @@ void Fillers::OnDinoChosen(int32_t dinoSeat) {
 void Fillers::OnMasterSwitched(bool isLocal) {
     callsInFlight = 0;
     shortSinceMs.reset();
-    if (!isLocal) return;
+    // A master that fills no seats (a private room that is no practice of its own) takes no fillers over:
+    // those of the old master leave their seats (StepSeats) rather than stand for anyone.
+    if (!isLocal || SeatTarget() == 0) return;
     // The old master's buffered seats left with it: a peer arriving from now on learns them from here.
     for (const auto& f : std::vector<netsvc::Player>(Rules().State().fillerList))
         Identity().Send(SeatFillerCall{f.actorNumber, f.nickname, true});

@@ -8,6 +8,7 @@
 #include "game/match/PracticeRequest.h"
 #include "game/net/NetworkService.h"
 #include "game/ui/lobby/LobbyUiMgr.h"
+#include "game/ui/text/DataText.h"
 #include "netsvc/protocol/ErrorCode.h"
 
 #include <spdlog/logger.h>
@@ -127,13 +128,19 @@ void LobbyNetworkManager::OnConnected() {
 void LobbyNetworkManager::JoinRandomRoom() {
     auto& net = Net(world());
     if (net.InRoom()) return;
-    ShowProgress(net.Client().JoinRandomRoom());
+    createAttempts = 0;
+    ShowProgress(JoinOrCreateRandomRoom());
 }
 
-void LobbyNetworkManager::CreateRandomRoom() {
-    ShowProgress(true);
-    createAttempts = 0;
-    CreateRoom(true);
+bool LobbyNetworkManager::JoinOrCreateRandomRoom() {
+    // One request: the server puts the player in the fullest listed room with a place, or makes this one.
+    ++createAttempts;
+    lastCreatedRoom = RoomName(DrawRoomNumber());
+    return Net(world()).Client().JoinOrCreateRandomRoom(lastCreatedRoom, {maxPlayer, true, true, true});
+}
+
+int32_t LobbyNetworkManager::DrawRoomNumber() {
+    return drawRoomNumber ? drawRoomNumber() : world().Rand().Range(0, 10000);
 }
 
 void LobbyNetworkManager::CreatePrivateRoom() {
@@ -144,8 +151,7 @@ void LobbyNetworkManager::CreatePrivateRoom() {
 void LobbyNetworkManager::CreateRoom(bool listed) {
     creatingListed = listed;
     ++createAttempts;
-    const int32_t number = drawRoomNumber ? drawRoomNumber() : world().Rand().Range(0, 10000);
-    lastCreatedRoom = RoomName(number);
+    lastCreatedRoom = RoomName(DrawRoomNumber());
     netsvc::RoomOptions options{maxPlayer, listed, true, true};
     Net(world()).Client().CreateRoom(lastCreatedRoom, options);
 }
@@ -156,8 +162,14 @@ void LobbyNetworkManager::OnJoinRandomFailed(int32_t errorCode, const std::strin
     case code::ROOM_FULL:
     case code::ROOM_CLOSED:
     case code::ROOM_NAME_EXISTS:
-        CreateRandomRoom();
-        return;
+        // No room had a place and the drawn name was taken, or the room offered filled on the way: ask
+        // again with a fresh name, a bounded number of times.
+        if (createAttempts < MAX_ROOM_NAME_ATTEMPTS) {
+            ShowProgress(true);
+            if (JoinOrCreateRandomRoom()) return;
+        }
+        NoticeText(message);
+        break;
     case code::MAX_CONCURRENT_USERS:
     case code::SERVER_FULL:
         Notice("NOTICE_CONTENT_SERVER_IS_FULL");
@@ -213,6 +225,11 @@ void LobbyNetworkManager::OnDisconnected(netsvc::DisconnectCause cause) {
     world().Log().warn("lobby: the room server connection ended ({})", netsvc::DisconnectCauseName(cause));
     if (cause == netsvc::DisconnectCause::MaxConcurrentUsers) {
         Notice("NOTICE_CONTENT_SERVER_IS_FULL");
+    } else if (cause == netsvc::DisconnectCause::ConnectFailed || cause == netsvc::DisconnectCause::Timeout) {
+        // The network may be fine (a LAN, a server on this machine): name the server that did not answer.
+        const AppConfig& cfg = Services(world()).Config();
+        NoticeText(DataText::GetTextValue(Services(world()).Data(), "NOTICE_CONTENT_ROOM_SERVER_NO_ANSWER",
+                                          {cfg.roomServerHost + ":" + std::to_string(cfg.roomServerPort)}));
     } else {
         Notice("NOTICE_CONTENT_INTERNET_DISCONNECTED");
     }

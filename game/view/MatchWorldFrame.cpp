@@ -189,10 +189,8 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
             found != animators.end()
                 ? std::move(found->second)
                 : std::make_unique<engine::anim::CharacterAnimator>(human ? art.HumanRig() : art.TrexRig());
-        // The body's own flags: the character's copies of them follow only while its stamina runs.
-        const game::CharMovement* motion = character->Movement();
-        animator->SetBool("IsMove", motion != nullptr ? motion->State().isMove : character->isMove);
-        animator->SetBool("IsRun", motion != nullptr ? motion->State().isRun : character->isRun);
+        animator->SetBool("IsMove", character->State().motion.isMove);
+        animator->SetBool("IsRun", character->State().motion.isRun);
         animator->Update(dt);
         // Never below the ground: the match still places characters at its points' heights in the asset
         // (0) before anything stands them on the terrain, and a body under the ground would be invisible.
@@ -203,8 +201,8 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
         body.mesh =
             human ? art.Skin(std::clamp(character->sendSkinidx, 0, ArtLibrary::SKIN_COUNT - 1)) : art.Trex();
         body.model = Place(at, rotation);
-        body.layer = LayerIndex(character->isGhost ? "Ghost" : "Default");
-        if (character->isGhost) body.tint = glm::vec4(0.75f, 0.9f, 1.0f, 0.45f);
+        body.layer = LayerIndex(character->IsGhost() ? "Ghost" : "Default");
+        if (character->IsGhost()) body.tint = glm::vec4(0.75f, 0.9f, 1.0f, 0.45f);
         const auto palette = animator->Player().Palette();
         body.paletteOffset = static_cast<uint32_t>(out.palettes.size());
         body.paletteCount = static_cast<uint32_t>(palette.size());
@@ -217,7 +215,7 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
             AddLocatorArrow(*object, out, art);
             focus = at;
             facing = rotation;
-            ghostView = character->isGhost;
+            ghostView = character->IsGhost();
             // The view the player turns with the sight pad or the mouse, while its rig follows the body.
             if (character->Rig().mode == game::CameraMode::ThirdPerson) rigYaw = character->Rig().yaw;
         }

@@ -113,11 +113,12 @@ void SimPeer::Hook(const std::string& scene) {
 }
 
 SimHarness::SimHarness(SimOptions opts)
-    : options(std::move(opts)), network([this] { return NowMs(); }, options.conditions) {
+    : options(std::move(opts)), nextSeed(options.seed),
+      network([this] { return NowMs(); }, options.conditions) {
     netsvc::ServerSettings settings;
     settings.regions = {"eu", "asia", "ru", "kr", "usw"};
     settings.seed = 7;
-    settings.inactiveKeepMs = 500;
+    settings.inactiveKeepMs = options.inactiveKeepMs;
     settings.maxPlayersPerRoom = 16;
     server = std::make_unique<netsvc::RoomServer>(
         network.Server(), settings, [this] { return NowMs(); }, [](const std::string&) {});
