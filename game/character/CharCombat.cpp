@@ -93,7 +93,7 @@ void CharCombat::AddStatic(float time) {
 }
 
 void CharCombat::SetSkillType(ItemType item) {
-    Change().combat.held = item;
+    SetHeld(Change(), item);
     onChangeSkill.Invoke(item);
 }
 
@@ -123,13 +123,12 @@ void CharCombat::Die(DeathType type) {
         onDeath.Invoke(type);
     }
     // Dead at once on the deciding copy, so a second hit before the death call sends nothing more.
-    Change().combat.isDeath = true;
+    DecideDeath(Change());
 }
 
 void CharCombat::StartPush(std::optional<KnockBack> k) {
     if (!k) return;
-    Change().combat.knockBack = k;
-    Change().motion.heading = WrapDegrees(k->facing);
+    BeginPush(Change(), *k);
 }
 
 void CharCombat::ReceiveCollisionByDino(engine::Vec3 dinoPos) {
@@ -175,14 +174,12 @@ void CharCombat::ReceiveThrow(ItemType item, engine::Vec3 charPos, engine::Vec3 
                               engine::Vec3 direct) {
     if (State().combat.isDeath) return;
     // A throw still turning goes now: the server's order is the order of the throws on every peer.
-    if (const std::optional<PendingThrow> turning = State().combat.pendingThrow) {
-        Change().combat.pendingThrow.reset();
+    if (const std::optional<PendingThrow> turning =
+            BeginThrow(Change().combat, {item, targetPos, direct, THROW_TURN_TIME}))
         Launch(*turning);
-    }
     if (auto* movement = gameObject().GetComponent<CharMovement>()) movement->Teleport(charPos);
     AddStatic(THROW_LOCK_TIME);
     onAttack.Invoke();
-    Change().combat.pendingThrow = PendingThrow{item, targetPos, direct, THROW_TURN_TIME};
 }
 
 void CharCombat::Launch(const PendingThrow& t) {

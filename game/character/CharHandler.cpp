@@ -84,10 +84,7 @@ void CharHandler::Awake() {
     handlerSubs.push_back(gh->OnGameEnd.Subscribe([this] {
         if (!isMine) return;
         Identity().RemoveBufferedCalls();
-        // Everyone sees everyone at the end, ghosts included, from behind their own character.
-        CameraRigState& rig = sim->Change().rig;
-        rig.cullingMask = culling::MaskOf(culling::GAME_END);
-        rig.mode = CameraMode::ThirdPerson;
+        ShowEveryone(sim->Change());
     }));
     // A filler's kills and skin are nobody's: only a person's own character reports them.
     if (isMine && !isFiller) {
@@ -165,7 +162,7 @@ void CharHandler::RegisterCalls() {
     id.On<CharSettingCall>([this](const CharSettingCall& c, const CallContext&) { TakeSkin(c.skin); });
     id.On<SetSkinCall>([this](const SetSkinCall& c, const CallContext&) { TakeSkin(c.skin); });
     id.On<ChangeSkillCall>([this](const ChangeSkillCall& c, const CallContext&) {
-        if (!isMine) sim->Change().combat.held = static_cast<ItemType>(c.itemType);
+        if (!isMine) SetHeld(sim->Change(), static_cast<ItemType>(c.itemType));
     });
     id.On<EmoteCall>([this](const EmoteCall& c, const CallContext&) {
         // Humans only; a dead T-Rex or one that never had buttons sends none.
@@ -238,7 +235,7 @@ std::optional<RideTarget> CharHandler::RideTargetNow() const {
 void CharHandler::Death(DeathType deathType) {
     if (Rules() != nullptr && Rules()->State().matchEnded) return;
     if (!IsDeath()) Identity().Send(DeathCall{static_cast<uint8_t>(deathType)});
-    sim->Change().combat.isDeath = true;
+    DecideDeath(sim->Change());
 }
 
 void CharHandler::ApplyDeath(DeathType deathType) {
@@ -293,7 +290,7 @@ void CharHandler::KillAct(CharHandler& victim) {
 }
 
 void CharHandler::SetSkillType(ItemType type) {
-    sim->Change().combat.held = type;
+    SetHeld(sim->Change(), type);
     OnChangeSkill.Invoke(type, charType);
     if (isMine && IsHuman()) Identity().Send(ChangeSkillCall{static_cast<int32_t>(type)});
 }

@@ -53,7 +53,7 @@ void CharMovement::OnEnable() {
 void CharMovement::OnDisable() {
     if (body.Valid() && physics->Contains(body)) physics->SetEnabled(body, false);
     // Water left while disabled is never reported: start counting afresh.
-    if (CharSim* s = gameObject().GetComponent<CharSim>()) s->Change().motion.waterIdx = 0;
+    if (CharSim* s = gameObject().GetComponent<CharSim>()) ForgetWater(s->Change().motion);
 }
 
 void CharMovement::OnDestroy() {
@@ -62,13 +62,13 @@ void CharMovement::OnDestroy() {
 }
 
 void CharMovement::Teleport(engine::Vec3 feet) {
-    Sim().Change().motion.position = feet;
+    PlaceAt(Sim().Change().motion, feet);
     SetBodyPosition(feet);
     Sync(State(), false);
 }
 
 void CharMovement::SetHeading(float degrees) {
-    Sim().Change().motion.heading = WrapDegrees(degrees);
+    Face(Sim().Change().motion, degrees);
     Sync(State(), false);
 }
 

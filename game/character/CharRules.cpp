@@ -115,6 +115,31 @@ void LeaveWater(CharMotionState& m) {
     if (m.waterIdx > 0) --m.waterIdx;
 }
 
+void ForgetWater(CharMotionState& m) {
+    m.waterIdx = 0;
+}
+
+void PlaceAt(CharMotionState& m, engine::Vec3 feet) {
+    m.position = feet;
+}
+
+void Face(CharMotionState& m, float headingDegrees) {
+    m.heading = WrapDegrees(headingDegrees);
+}
+
+void SetHeld(CharState& s, ItemType item) {
+    s.combat.held = item;
+}
+
+void DecideDeath(CharState& s) {
+    s.combat.isDeath = true;
+}
+
+void ShowEveryone(CharState& s) {
+    s.rig.cullingMask = culling::MaskOf(culling::GAME_END);
+    s.rig.mode = CameraMode::ThirdPerson;
+}
+
 void ApplyDeath(CharState& s) {
     CombatState& c = s.combat;
     c.isDeath = true;

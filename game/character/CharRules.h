@@ -57,9 +57,21 @@ void CountKill(CharState& s);
 // risen as a ghost.
 bool CanMove(const CharState& s);
 
-// Water volumes the character stands in.
+// Water volumes the character stands in; leaving the World's physics forgets them all.
 void EnterWater(CharMotionState& m);
 void LeaveWater(CharMotionState& m);
+void ForgetWater(CharMotionState& m);
+// The character put somewhere, or turned, outside its walk (a throw starts where its thrower stood).
+void PlaceAt(CharMotionState& m, engine::Vec3 feet);
+void Face(CharMotionState& m, float headingDegrees);
+
+// The held item.
+void SetHeld(CharState& s, ItemType item);
+// The deciding copy marks the character dead at once, so nothing it does before the death call comes back
+// decides the death again.
+void DecideDeath(CharState& s);
+// The end of the match: the owner's camera draws everyone, ghosts included, from behind its character.
+void ShowEveryone(CharState& s);
 
 // The death call on this copy: every timer and routine of the character ends and the hand is empty.
 void ApplyDeath(CharState& s);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace moorwake::game {
 
@@ -67,6 +68,16 @@ engine::Vec3 StepKnockBack(KnockBack& k, float dt, bool& done) {
         k.timer -= 4.0f * dt;
     }
     return push;
+}
+
+void BeginPush(CharState& s, const KnockBack& k) {
+    s.combat.knockBack = k;
+    s.motion.heading = WrapDegrees(k.facing);
+}
+
+std::optional<PendingThrow> BeginThrow(CombatState& s, const PendingThrow& t) {
+    std::optional<PendingThrow> turning = std::exchange(s.pendingThrow, t);
+    return turning;
 }
 
 bool CollisionPushes(const CombatState& human) {

@@ -58,6 +58,12 @@ std::optional<KnockBack> StartKnockBack(CombatState& s, engine::Vec3 position, e
 // This step's push; `done` once the push has died away (that step pushes nothing).
 engine::Vec3 StepKnockBack(KnockBack& k, float dt, bool& done);
 
+// A knock-back under way: the character faces the attacker and is pushed on the following steps.
+void BeginPush(CharState& s, const KnockBack& k);
+// A throw under way: the thrower turns toward it, and the weapon leaves the hand when the turn is over. A
+// throw still turning is handed back, to leave at once (the server's order is the order of the throws).
+std::optional<PendingThrow> BeginThrow(CombatState& s, const PendingThrow& t);
+
 // The T-Rex ran into a human or a human into the T-Rex: the push and the protection that follows it.
 std::optional<KnockBack> CollideWithDino(CombatState& human, engine::Vec3 humanPos, engine::Vec3 dinoPos);
 // Whether a collision between these two sends the push at all.
