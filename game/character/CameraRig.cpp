@@ -64,6 +64,30 @@ engine::Quat RotationOf(float pitchDegrees, float yawDegrees) {
            glm::angleAxis(glm::radians(pitchDegrees), engine::Vec3(1.0f, 0.0f, 0.0f));
 }
 
+float CameraLookHeight(CharType type) {
+    return type == CharType::T_Rex ? 3.2f : 1.6f;
+}
+
+CameraPose PlaceCamera(const CameraRigState& rig, const CameraPreset& preset, float lookHeight,
+                       const CameraRayFn& ray) {
+    const engine::Quat turn = RotationOf(rig.pitch, rig.yaw);
+    CameraPose pose;
+    pose.position = rig.position + turn * rig.cameraLocal;
+    pose.rotation = turn * RotationOf(preset.initCamPitch, 0.0f);
+    if (!ray) return pose;
+    const engine::Vec3 head = rig.position + engine::Vec3(0.0f, lookHeight, 0.0f);
+    const engine::Vec3 back = pose.position - head;
+    const float length = glm::length(back);
+    if (length < 1e-4f) return pose;
+    const engine::Vec3 dir = back / length;
+    // Reaching a little past the camera's place also finds an obstacle the camera would stand inside.
+    const std::optional<float> hit = ray(head, dir, length + CAMERA_CLEARANCE);
+    if (!hit) return pose;
+    const float keep = std::max(std::min(*hit - CAMERA_CLEARANCE, length), std::min(CAMERA_NEAREST, length));
+    pose.position = head + dir * keep;
+    return pose;
+}
+
 FreeCamera MoveFreeCamera(const FreeCamera& camera, engine::Vec2 move, float speed, float dt) {
     if (move.x == 0.0f && move.y == 0.0f) return camera;
     const engine::Vec2 dir = glm::normalize(move);

@@ -8,6 +8,8 @@
 #include "game/boot/Enums.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 namespace moorwake::game {
@@ -32,6 +34,12 @@ enum class CameraMode {
     Detached,    // the character does not drive it
 };
 
+// Where the camera stands and how it faces, in the world (it looks along its rotation's +z).
+struct CameraPose {
+    engine::Vec3 position{0.0f};
+    engine::Quat rotation = engine::IdentityRotation();
+};
+
 struct CameraRigState {
     engine::Vec3 position{0.0f};
     float yaw = 0.0f;   // degrees, [0, 360)
@@ -41,6 +49,8 @@ struct CameraRigState {
     // What the main camera and the minimap camera draw (masks of the `culling` lists below).
     engine::LayerMask cullingMask = 0;
     engine::LayerMask minimapCullingMask = 0;
+    // The camera as the owner's copy last placed it (PlaceCamera).
+    CameraPose camera;
 };
 
 float WrapDegrees(float degrees);
@@ -64,6 +74,21 @@ struct PinchResult {
 // A pinch step in [-1, 1] moves the camera nearer (positive) or farther by up to three units per step,
 // never more than PINCH_RANGE from the preset.
 PinchResult Pinch(float cameraZ, float pinch, float initCamZ);
+
+// How far the camera keeps from what it is pulled in front of, and the nearest it comes to the point it
+// looks past (a character's head), in units.
+inline constexpr float CAMERA_CLEARANCE = 0.35f;
+inline constexpr float CAMERA_NEAREST = 0.8f;
+// The distance along a ray to the first obstacle (a tree, a rock, a cage bar, the ground), or none.
+using CameraRayFn =
+    std::function<std::optional<float>(engine::Vec3 from, engine::Vec3 dir, float maxDistance)>;
+// The head height of each kind of character: the camera always sees that point.
+float CameraLookHeight(CharType type);
+// The camera of a rig: the preset's local pose turned by the rig's yaw and pitch about the rig's point,
+// then pulled in front of the first obstacle between the character's head and that place, so it never
+// stands inside a bar, a trunk, a rock or a hill. Without `ray` nothing is in the way.
+CameraPose PlaceCamera(const CameraRigState& rig, const CameraPreset& preset, float lookHeight,
+                       const CameraRayFn& ray);
 
 // One frame of following the character; a stopped or detached rig stays.
 CameraRigState FollowTarget(const CameraRigState& rig, engine::Vec3 target, float dt);

@@ -6,6 +6,7 @@
 #include "game/boot/DataPool.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
+#include "game/character/CameraObstacles.h"
 #include "game/character/CharAttackArea.h"
 #include "game/character/CharCalls.h"
 #include "game/character/CharCombat.h"
@@ -50,7 +51,12 @@ void CharHandler::Awake() {
     if (combat != nullptr) combat->state.hp = hp;
     preset = CameraPresetFor(charType);
     const engine::Vec3 facing = transform().Forward();
-    rig = RigFor(preset, transform().Position(), glm::degrees(std::atan2(facing.x, facing.z)), 0.0f);
+    // The pinch kept from earlier characters (a filler's camera is nobody's).
+    const float wide = isMine && !isFiller ? Services(world()).Statics().WideOffset() : 0.0f;
+    rig = RigFor(preset, transform().Position(), glm::degrees(std::atan2(facing.x, facing.z)),
+                 std::clamp(wide, -PINCH_RANGE, PINCH_RANGE));
+    // The first frame already sees from a clear place (a caged T-Rex from inside its bars).
+    if (isMine) rig.camera = PlaceCamera(rig, preset, CameraLookHeight(charType), CameraObstacles(world()));
     rig.cullingMask =
         IsHuman() ? culling::MaskOf(culling::GAME_START_HUMAN) : culling::MaskOf(culling::GAME_START_DINO);
     rig.minimapCullingMask =
@@ -75,6 +81,8 @@ void CharHandler::Awake() {
         // Everyone sees everyone at the end, ghosts included, from behind their own character.
         rig.cullingMask = culling::MaskOf(culling::GAME_END);
         rig.mode = CameraMode::ThirdPerson;
+        // The pinch of this match outlives the run.
+        if (!isFiller) Services(world()).Statics().SaveOptionInfoData();
     }));
     // A filler's kills and skin are nobody's: only a person's own character reports them.
     if (isMine && !isFiller) {

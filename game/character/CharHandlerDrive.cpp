@@ -1,8 +1,13 @@
 // The owner's copy of a character each fixed step: its command moves the body, turns the view and
 // presses the attack and skill buttons; the camera rig follows after the frame.
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/WorldPhysics.h"
+#include "game/boot/GameManagerStatics.h"
+#include "game/boot/GameServices.h"
+#include "game/character/CameraObstacles.h"
 #include "game/character/CharCombat.h"
 #include "game/character/CharCommandSource.h"
 #include "game/character/CharHandler.h"
@@ -10,9 +15,28 @@
 #include "game/character/CharMovement.h"
 #include "game/character/CharSkill.h"
 #include "game/character/CombatCalls.h"
+#include "game/character/CombatRules.h"
 #include "game/net/NetworkIdentity.h"
 
 namespace moorwake::game {
+
+namespace {
+// Where a throw aims: the first surface along the owner's camera view at least 9 units out, so throws go
+// up and down hills and at whatever the player looks at.
+engine::Vec3 AimOf(engine::World& world, const CameraPose& camera) {
+    engine::PhysicsWorld& physics = engine::Physics(world);
+    const engine::LayerMask solid =
+        engine::LayerBit(engine::layers::DEFAULT) | engine::LayerBit(engine::layers::TERRAIN) |
+        engine::LayerBit(engine::layers::HUMAN_CHAR) | engine::LayerBit(engine::layers::DINO_CHAR);
+    const RayFn ray = [&](engine::Vec3 from, engine::Vec3 dir,
+                          float maxDistance) -> std::optional<engine::Vec3> {
+        const auto hit = physics.Raycast(from, dir, maxDistance, solid);
+        if (!hit) return std::nullopt;
+        return hit->point;
+    };
+    return AimPoint(camera.position, camera.rotation * engine::Vec3(0.0f, 0.0f, 1.0f), ray);
+}
+} // namespace
 
 void CharHandler::Drive() {
     CharCommand command;
@@ -24,8 +48,14 @@ void CharHandler::Drive() {
     }
     rig = TurnSight(rig, command.sightYaw, command.sightPitch, static_cast<float>(charData.sightTopLimit),
                     static_cast<float>(charData.sightBottomLimit));
-    if (command.pinch != 0.0f)
-        rig.cameraLocal.z = Pinch(rig.cameraLocal.z, command.pinch, preset.initCamPos.z).cameraZ;
+    if (command.pinch != 0.0f) {
+        const PinchResult pinched = Pinch(rig.cameraLocal.z, command.pinch, preset.initCamPos.z);
+        rig.cameraLocal.z = pinched.cameraZ;
+        // A person's pinch is theirs to keep: the next character (and the next run) starts there.
+        if (!isFiller) Services(world()).Statics().SetWideOffset(pinched.wideOffset);
+    }
+    // This step's turn is where this step's throw aims.
+    rig.camera = PlaceCamera(rig, preset, CameraLookHeight(charType), CameraObstacles(world()));
 
     CharMotionInput& in = movement->input;
     in.viewYaw = rig.yaw;
@@ -52,10 +82,9 @@ void CharHandler::Attack() {
         return;
     }
     if (combat->IsThrowing() || combat->state.isStatic) return;
-    // A spear goes along the view, to the longest throw.
-    const engine::Vec3 direct = ForwardOf(rig.yaw);
-    const engine::Vec3 target = pos + direct * charData.sight;
-    Identity().Send(AttackCall{ThrowArgs::Of(ItemType::Bullet_Spear, pos, target, direct)});
+    const engine::Vec3 direct = rig.camera.rotation * engine::Vec3(0.0f, 0.0f, 1.0f);
+    Identity().Send(
+        AttackCall{ThrowArgs::Of(ItemType::Bullet_Spear, pos, AimOf(world(), rig.camera), direct)});
 }
 
 void CharHandler::UseSkill() {
@@ -67,8 +96,8 @@ void CharHandler::UseSkill() {
     if (held == ItemType::Bullet_Grenade || held == ItemType::Bullet_Spear) {
         if (combat->IsThrowing()) return;
         const engine::Vec3 pos = Position();
-        const engine::Vec3 direct = ForwardOf(rig.yaw);
-        Identity().Send(FireBulletCall{ThrowArgs::Of(held, pos, pos + direct * charData.sight, direct)});
+        const engine::Vec3 direct = rig.camera.rotation * engine::Vec3(0.0f, 0.0f, 1.0f);
+        Identity().Send(FireBulletCall{ThrowArgs::Of(held, pos, AimOf(world(), rig.camera), direct)});
     } else {
         Identity().Send(ActiveSkillCall{static_cast<int32_t>(held)});
     }
@@ -79,6 +108,7 @@ void CharHandler::UseSkill() {
 void CharHandler::LateUpdate() {
     if (!isMine) return;
     rig = FollowTarget(rig, Position(), world().GetTime().deltaTime);
+    rig.camera = PlaceCamera(rig, preset, CameraLookHeight(charType), CameraObstacles(world()));
 }
 
 } // namespace moorwake::game

@@ -1,6 +1,7 @@
 // The "Game" scene from its map asset, the lobby's matchmaking objects, and the character prefabs.
 #include "game/scenes/MatchScenes.h"
 
+#include "engine/core/Animator.h"
 #include "engine/core/World.h"
 #include "engine/nav/WorldNavigation.h"
 #include "engine/physics/WorldPhysics.h"
@@ -10,6 +11,7 @@
 #include "game/boot/GameServices.h"
 #include "game/bots/MapBots.h"
 #include "game/bots/OnActiveAIMode.h"
+#include "game/character/CharAnimation.h"
 #include "game/character/CharArrow.h"
 #include "game/character/CharAttackArea.h"
 #include "game/character/CharAttackOffset.h"
@@ -93,6 +95,7 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
         id.net = &Net(world);
     });
     const bool mine = obj.GetComponent<NetworkIdentity>()->IsMine();
+    obj.AddComponent<engine::Animator>();
     obj.AddComponentWith<CharMovement>([&](CharMovement& m) { m.charData = data; });
     auto& combat = obj.AddComponentWith<CharCombat>([&](CharCombat& c) {
         c.charType = data.charType;
@@ -132,6 +135,8 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
     obj.AddComponent<CharItemOffset>();
     obj.AddComponent<CharSkill>();
     if (data.charType == CharType::T_Rex) obj.AddComponent<CharTargetMarker>();
+    // Last: it follows the fight, the meal and the skill.
+    obj.AddComponent<CharAnimation>();
     return obj;
 }
 // Keeps a scene's button bindings for as long as the scene lives.

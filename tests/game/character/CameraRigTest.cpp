@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include <bit>
 
 namespace moorwake::game {
@@ -108,6 +110,44 @@ TEST(CameraRigTest, CullingListsBecomeMasksOfTheirLayers) {
     EXPECT_EQ(std::popcount(culling::MaskOf(culling::DEAD_GHOST)), 9);
     EXPECT_EQ(culling::MaskOf(culling::GAME_START_HUMAN) & LayerBit(engine::layers::GHOST), 0u)
         << "the living do not see ghosts";
+}
+
+TEST(CameraRigTest, TheCameraTurnsWithTheRigAndStandsInFrontOfWhatIsInTheWay) {
+    const CameraPreset human = CameraPresetFor(CharType::Human);
+    CameraRigState rig = RigFor(human, {10.0f, 0.0f, 20.0f}, 0.0f, 0.0f);
+    const auto forwardOf = [](const CameraPose& p) { return p.rotation * engine::Vec3(0.0f, 0.0f, 1.0f); };
+
+    // Level: behind the character and above it, looking a little up as the preset has it.
+    const CameraPose level = PlaceCamera(rig, human, 1.6f, {});
+    EXPECT_NEAR(level.position.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(level.position.y, 2.1f, 1e-4f);
+    EXPECT_NEAR(level.position.z, 14.0f, 1e-4f);
+    EXPECT_GT(forwardOf(level).y, 0.0f);
+
+    // Pitched down 30 degrees: the camera swings up behind the character and looks down at it.
+    rig = TurnSight(rig, 90.0f, 30.0f, 40.0f, 15.0f);
+    const CameraPose down = PlaceCamera(rig, human, 1.6f, {});
+    EXPECT_GT(down.position.y, level.position.y + 2.0f);
+    EXPECT_LT(forwardOf(down).y, -0.3f);
+    EXPECT_LT(down.position.x, 10.0f) << "turned right, the camera stands to the west of the character";
+
+    // A trunk four units from the head along the way back: the camera stands just in front of it.
+    rig = RigFor(human, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f);
+    float asked = 0.0f;
+    const CameraRayFn trunk = [&asked](engine::Vec3, engine::Vec3,
+                                       float maxDistance) -> std::optional<float> {
+        asked = maxDistance;
+        return 4.0f;
+    };
+    const CameraPose pulled = PlaceCamera(rig, human, 1.6f, trunk);
+    const engine::Vec3 head(0.0f, 1.6f, 0.0f);
+    EXPECT_NEAR(glm::distance(pulled.position, head), 4.0f - CAMERA_CLEARANCE, 1e-3f);
+    EXPECT_GT(asked, glm::distance(level.position - engine::Vec3(10.0f, 0.0f, 20.0f), head))
+        << "the ray reaches past the camera's place, so a bar it stands inside counts";
+    // Something right at the head never puts the camera inside the character.
+    const CameraPose close = PlaceCamera(
+        rig, human, 1.6f, [](engine::Vec3, engine::Vec3, float) -> std::optional<float> { return 0.1f; });
+    EXPECT_NEAR(glm::distance(close.position, head), CAMERA_NEAREST, 1e-3f);
 }
 
 } // namespace
