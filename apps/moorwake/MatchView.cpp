@@ -35,7 +35,7 @@ void MatchView::Draw(int pixelWidth, int pixelHeight) {
     if (!renderer) {
         renderer = std::make_unique<engine::render::Renderer>(gl, MOORWAKE_SHADER_DIR,
                                                               engine::render::QualityLevel::Medium);
-        frame = std::make_unique<MatchWorldFrame>(renderer->Meshes(), artDirectory, mapFile);
+        frame = std::make_unique<game::MatchWorldFrame>(renderer->Meshes(), artDirectory, mapFile);
     }
     // The render size follows the graphics quality of the options, which the player may change mid-match.
     if (world.FindService<game::GameServices>() != nullptr) {

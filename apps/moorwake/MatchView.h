@@ -4,12 +4,12 @@
 // a window, never headless.
 #pragma once
 
-#include "MatchWorldFrame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderGl.h"
 #include "engine/render/Renderer.h"
+#include "game/view/MatchWorldFrame.h"
 
 #include <memory>
 #include <string>
@@ -42,7 +42,7 @@ class MatchView {
     std::string artDirectory, mapFile;
     engine::render::RenderGl gl;
     std::unique_ptr<engine::render::Renderer> renderer;
-    std::unique_ptr<MatchWorldFrame> frame;
+    std::unique_ptr<game::MatchWorldFrame> frame;
     engine::render::DrawList list;
     uint64_t framesRendered = 0;
     engine::Ref<engine::GameObject> listener; // the audio listener on the player's camera

@@ -1,10 +1,10 @@
 // The screenshot command: a hidden GL context, the scripted scene, the minimap inset, one PNG.
 #include "Screenshot.h"
 
-#include "MatchSceneScript.h"
 #include "PngFile.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
+#include "game/view/MatchSceneScript.h"
 
 #include <CLI/CLI.hpp>
 
@@ -63,9 +63,9 @@ int RunScreenshot(const ScreenshotOptions& options) {
     try {
         GlContext context(options.width, options.height);
         Renderer renderer(context.Gl(), options.shaderDirectory, options.quality);
-        MatchSceneScript script(renderer.Meshes(), options.artDirectory, options.mapFile);
+        game::MatchSceneScript script(renderer.Meshes(), options.artDirectory, options.mapFile);
         DrawList list;
-        script.Build(ScriptedViewNamed(options.scene), options.seconds, list);
+        script.Build(game::ScriptedViewNamed(options.scene), options.seconds, list);
         renderer.Render(list, options.seconds);
         renderer.Present(options.width, options.height);
         const bool hasMinimap =

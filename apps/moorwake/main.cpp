@@ -26,10 +26,10 @@
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #endif
 #ifdef MOORWAKE_HAS_SCREENSHOT
-#include "MatchControls.h"
 #include "MatchView.h"
 #include "Screenshot.h"
-#include "SkinPreviewView.h"
+#include "SkinPreviewPass.h"
+#include "game/view/MatchControls.h"
 #endif
 
 namespace {
@@ -156,11 +156,11 @@ int main(int argc, char** argv) {
     }
 #ifdef MOORWAKE_HAS_SCREENSHOT
     std::unique_ptr<apps::MatchView> matchView;
-    std::unique_ptr<apps::MatchControls> matchControls;
-    std::unique_ptr<apps::SkinPreviewView> skinPreviews;
+    std::unique_ptr<game::MatchControls> matchControls;
+    std::unique_ptr<apps::SkinPreviewPass> skinPreviews;
     if (window) {
-        skinPreviews = std::make_unique<apps::SkinPreviewView>(world, *window, MOORWAKE_ART_DIR);
-        matchControls = std::make_unique<apps::MatchControls>(world, *window);
+        skinPreviews = std::make_unique<apps::SkinPreviewPass>(world, *window, MOORWAKE_ART_DIR);
+        matchControls = std::make_unique<game::MatchControls>(world, window->Tree());
         const auto assets = options.config.assetDir;
         matchView = std::make_unique<apps::MatchView>(world, *window, MOORWAKE_ART_DIR,
                                                       (assets / "maps" / "moor_island.json").string());

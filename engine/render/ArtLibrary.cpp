@@ -14,7 +14,7 @@ void NeedClips(const anim::Rig& rig, const std::string& file, std::initializer_l
 }
 } // namespace
 
-ArtLibrary::ArtLibrary(GpuMeshes& m, const std::string& dir)
+ArtLibrary::ArtLibrary(MeshStore& m, const std::string& dir)
     : meshes(m), humanFile(dir + "/human.glb"), propsFile(dir + "/props.glb") {
     anim::ModelData human = anim::ReadModelFile(humanFile);
     NeedClips(

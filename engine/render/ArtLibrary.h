@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/anim/ModelFile.h"
-#include "engine/render/GpuMeshes.h"
+#include "engine/render/MeshStore.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +16,7 @@ class ArtLibrary {
 
     // Reads human.glb, trex.glb and props.glb from `directory` into `meshes`. Throws anim::ModelFileError
     // naming the file and the reason when one is missing, does not parse, lacks a skin's mesh or a prop.
-    ArtLibrary(GpuMeshes& meshes, const std::string& directory);
+    ArtLibrary(MeshStore& meshes, const std::string& directory);
 
     // The mesh of a human skin; throws anim::ModelFileError for an index without a mesh.
     MeshHandle Skin(int index) const;
@@ -27,7 +27,7 @@ class ArtLibrary {
     std::shared_ptr<const anim::Rig> TrexRig() const { return trexRig; }
 
   private:
-    GpuMeshes& meshes;
+    MeshStore& meshes;
     std::string humanFile;
     std::string propsFile;
     std::vector<MeshHandle> skins;

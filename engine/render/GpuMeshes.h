@@ -3,6 +3,7 @@
 
 #include "engine/anim/MeshData.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/MeshStore.h"
 #include "engine/render/RenderGl.h"
 
 #include <string>
@@ -20,7 +21,7 @@ struct GpuMesh {
     float radius = 0.0f;
 };
 
-class GpuMeshes {
+class GpuMeshes final : public MeshStore {
   public:
     explicit GpuMeshes(const RenderGl& gl);
     ~GpuMeshes();
@@ -28,9 +29,9 @@ class GpuMeshes {
     GpuMeshes& operator=(const GpuMeshes&) = delete;
 
     // Uploads a mesh under its name (a later mesh of the same name replaces the look-up, not the first mesh).
-    MeshHandle Add(const anim::MeshData& mesh);
+    MeshHandle Add(const anim::MeshData& mesh) override;
     // 0 when no mesh has that name.
-    MeshHandle Find(std::string_view name) const;
+    MeshHandle Find(std::string_view name) const override;
     // Null for 0 or an unknown handle.
     const GpuMesh* Mesh(MeshHandle handle) const;
     // The buffer every mesh's instance attributes read from; filled before each instanced draw.

@@ -18,7 +18,7 @@ constexpr float SEA_MARGIN = 250.0f;
 constexpr float TERRAIN_FAR_DISTANCE = 70.0f;
 } // namespace
 
-IslandScene::IslandScene(GpuMeshes& meshes, const ArtLibrary& art, const MapGeometry& map)
+IslandScene::IslandScene(MeshStore& meshes, const ArtLibrary& art, const MapGeometry& map)
     : seaLevel(render::SeaLevel(map.water)), water(WaterSurfaces(map.water, SEA_MARGIN)) {
     const HeightFieldSamples ground(map.terrain);
     TerrainOptions options;

@@ -13,7 +13,7 @@ class IslandScene {
   public:
     // Builds the meshes from the map's height field and places the art's props on its obstacles. Throws
     // anim::ModelFileError when the art lacks a prop the map needs.
-    IslandScene(GpuMeshes& meshes, const ArtLibrary& art, const MapGeometry& map);
+    IslandScene(MeshStore& meshes, const ArtLibrary& art, const MapGeometry& map);
 
     // Appends the ground, the minimap's ground, the props and the water surfaces.
     void AddTo(DrawList& out) const;

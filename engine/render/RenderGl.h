@@ -1,7 +1,7 @@
 // The GL ES 3 entry points the 3-D renderer needs beyond the window's table, loaded from the current context.
 #pragma once
 
-#include "engine/platform/GlApi.h"
+#include "engine/render/GlApi.h"
 
 namespace moorwake::engine::render {
 

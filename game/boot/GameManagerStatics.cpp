@@ -75,7 +75,7 @@ void GameManagerStatics::SetSkinIdx(int32_t s) {
     if (s == equipped) return;
     userData.unlockedSkins.emplace_back(equipped);
     userData.skinIdx.Set(s);
-    std::erase_if(userData.unlockedSkins, [s](const ObscuredInt& v) { return v.Get() == s; });
+    std::erase_if(userData.unlockedSkins, [s](const MaskedInt& v) { return v.Get() == s; });
     OnChangeSkin.Invoke(s);
 }
 
@@ -104,7 +104,7 @@ bool GameManagerStatics::TryCornPurchaseAndSave(int32_t value, const std::functi
 
 void GameManagerStatics::UnlockSkin(int32_t s) {
     if (!SKIN_RANGE.Contains(s)) throw std::out_of_range("skinIdx");
-    std::erase_if(userData.lockedSkins, [s](const ObscuredInt& v) { return v.Get() == s; });
+    std::erase_if(userData.lockedSkins, [s](const MaskedInt& v) { return v.Get() == s; });
     SetSkinIdx(s);
     OnGetSkin.Invoke(s);
 }
@@ -112,7 +112,7 @@ void GameManagerStatics::UnlockSkin(int32_t s) {
 bool GameManagerStatics::IsHaveSkin(int32_t s) const {
     if (s == userData.skinIdx) return true;
     return std::any_of(userData.unlockedSkins.begin(), userData.unlockedSkins.end(),
-                       [s](const ObscuredInt& v) { return v.Get() == s; });
+                       [s](const MaskedInt& v) { return v.Get() == s; });
 }
 
 int32_t GameManagerStatics::GetOrderSkinIdx(int32_t idx) const {
@@ -139,7 +139,7 @@ void GameManagerStatics::AttachNewSkin() {
     for (int64_t i = 0; i < missing; ++i)
         userData.lockedSkins.emplace_back(static_cast<int32_t>(n - 1 - i));
     std::sort(userData.lockedSkins.begin(), userData.lockedSkins.end(),
-              [](const ObscuredInt& a, const ObscuredInt& b) { return a.Get() < b.Get(); });
+              [](const MaskedInt& a, const MaskedInt& b) { return a.Get() < b.Get(); });
     userData = ToUserData(ToUserInfo(userData));
 }
 

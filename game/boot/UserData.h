@@ -1,7 +1,7 @@
 // The in-memory profile: the saved fields in masked form, and the conversions to and from the saved record.
 #pragma once
 
-#include "game/boot/Obscured.h"
+#include "game/boot/Masked.h"
 #include "game/boot/ProfileRecords.h"
 
 #include <vector>
@@ -9,15 +9,15 @@
 namespace moorwake::game {
 
 struct UserData {
-    ObscuredString nickname;
-    ObscuredInt exp;
-    ObscuredInt corn;
-    ObscuredInt skinIdx;
-    std::vector<ObscuredInt> lockedSkins;
-    std::vector<ObscuredInt> unlockedSkins;
-    ObscuredString lastAdViewDateTimeStr;
-    ObscuredInt todayAdViewCnt;
-    ObscuredInt rewardCorn;
+    MaskedString nickname;
+    MaskedInt exp;
+    MaskedInt corn;
+    MaskedInt skinIdx;
+    std::vector<MaskedInt> lockedSkins;
+    std::vector<MaskedInt> unlockedSkins;
+    MaskedString lastAdViewDateTimeStr;
+    MaskedInt todayAdViewCnt;
+    MaskedInt rewardCorn;
 };
 
 // Both conversions sort the two skin lists ascending.

@@ -1,33 +1,14 @@
-// Player secrets: made from the kernel's random source and compared in constant time.
+// Player secrets: drawn from the kernel's random source and compared in constant time.
 #include "netsvc/server/PlayerSecret.h"
 
-#include <sys/random.h>
+#include "netsvc/server/SystemRandom.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <stdexcept>
 
 namespace moorwake::netsvc {
 
 std::string MakePlayerSecret() {
-    uint8_t bits[PLAYER_SECRET_LENGTH / 2];
-    std::size_t filled = 0;
-    while (filled < sizeof bits) {
-        const ssize_t got = getrandom(bits + filled, sizeof bits - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw std::runtime_error("no random source for player secrets");
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    static constexpr char HEX[] = "0123456789abcdef";
-    std::string secret;
-    secret.reserve(PLAYER_SECRET_LENGTH);
-    for (uint8_t b : bits) {
-        secret.push_back(HEX[b >> 4U]);
-        secret.push_back(HEX[b & 0xFU]);
-    }
-    return secret;
+    return SystemRandomHex(PLAYER_SECRET_LENGTH);
 }
 
 bool IsWellFormedSecret(std::string_view secret) {

@@ -7,6 +7,7 @@
 #include "netsvc/server/InProcessRoomDirectory.h"
 #include "netsvc/server/MemoryCost.h"
 #include "netsvc/server/PlayerSecret.h"
+#include "netsvc/server/SystemRandom.h"
 
 namespace moorwake::netsvc {
 namespace {
@@ -467,18 +468,11 @@ void RoomServer::RunTimers() {
 }
 
 std::string RoomServer::MakeUserId() {
-    static constexpr char HEX[] = "0123456789abcdef";
-    std::string id(16, '0');
-    uint64_t bits = rng();
-    for (char& c : id) {
-        c = HEX[bits & 0xFU];
-        bits >>= 4U;
-    }
-    return id;
+    return SystemRandomHex(16);
 }
 
 std::string RoomServer::MakeRoomName() {
-    return "room-" + MakeUserId().substr(0, 10);
+    return "room-" + SystemRandomHex(10);
 }
 
 std::string RoomServer::KeyOf(const std::string& region, const std::string& version,

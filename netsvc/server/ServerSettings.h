@@ -36,7 +36,9 @@ struct ServerSettings {
     // Workers sharing a directory: a connecting user is sent on to the least loaded worker when this one has
     // more than this many users above it.
     std::size_t rebalanceSlackUsers = 32;
-    uint64_t seed = 0; // 0: seeded from the clock
+    // Steers which joinable room a random join picks (0: seeded from the clock). User ids, room names and
+    // secrets never come from it.
+    uint64_t seed = 0;
 };
 
 } // namespace moorwake::netsvc

@@ -7,9 +7,8 @@
 #include "../game/boot/BootFixture.h"
 #include "../window/WindowDriver.h"
 
-#include "MatchControls.h"
 #include "MatchView.h"
-#include "SkinPreviewView.h"
+#include "SkinPreviewPass.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
@@ -18,6 +17,7 @@
 #include "game/scenes/BootChooser.h"
 #include "game/ui/lobby/Popups.h"
 #include "game/ui/match/GameUICtrl.h"
+#include "game/view/MatchControls.h"
 #include "netsvc/server/RoomServer.h"
 #include "netsvc/transport/LoopbackNetwork.h"
 
@@ -75,10 +75,10 @@ class EndToEndWindow : public ::testing::Test {
     // The windowed client as the program builds it: window, match view, controls and skin previews.
     bool OpenWindow() {
         if (!ui.Open(*player->world, 640, 360)) return false;
-        controls = std::make_unique<apps::MatchControls>(*player->world, ui.Window());
+        controls = std::make_unique<game::MatchControls>(*player->world, ui.Window().Tree());
         view = std::make_unique<apps::MatchView>(*player->world, ui.Window(), MOORWAKE_ART_DIR,
                                                  MOORWAKE_MAP_FILE);
-        skinPreviews = std::make_unique<apps::SkinPreviewView>(*player->world, ui.Window(), MOORWAKE_ART_DIR);
+        skinPreviews = std::make_unique<apps::SkinPreviewPass>(*player->world, ui.Window(), MOORWAKE_ART_DIR);
         return true;
     }
     int64_t NowMs() const { return static_cast<int64_t>(now * 1000.0); }
@@ -143,9 +143,9 @@ class EndToEndWindow : public ::testing::Test {
     std::filesystem::path buddyDir = testkit::FreshDir("e2e-buddy");
     std::unique_ptr<testkit::GameWorld> player, buddy;
     testkit::WindowDriver ui{[this] { Step(); }};
-    std::unique_ptr<apps::MatchControls> controls;
+    std::unique_ptr<game::MatchControls> controls;
     std::unique_ptr<apps::MatchView> view;
-    std::unique_ptr<apps::SkinPreviewView> skinPreviews;
+    std::unique_ptr<apps::SkinPreviewPass> skinPreviews;
 };
 } // namespace
 

@@ -167,6 +167,26 @@ TEST_F(RoomServerTest, NicknamesWithControlCharactersAreRefusedWithTheirCode) {
     EXPECT_EQ(h.Server().Stats().violations, 0U) << "a refusal, not a fault";
 }
 
+// A user id or room name the server makes up must not follow from its settings or the clock: two servers
+// with the same seed hand out different ones.
+TEST(RoomServerIds, MadeUpIdsAndRoomNamesDoNotFollowFromTheSeed) {
+    auto madeUp = [] {
+        LoopbackHarness h({});
+        TestPeer& p = h.AddPeer("a");
+        EXPECT_TRUE(p.client.ConnectUsingSettings("1.0", "eu", "a", ""));
+        EXPECT_TRUE(h.RunUntil([&] { return p.connected; }));
+        EXPECT_TRUE(p.client.CreateRoom("", {6, true, true, true}));
+        EXPECT_TRUE(h.RunUntil([&] { return p.client.InRoom(); }));
+        return std::pair{p.client.UserId(), p.client.CurrentRoom().name};
+    };
+    const auto [firstUser, firstRoom] = madeUp();
+    const auto [secondUser, secondRoom] = madeUp();
+    EXPECT_EQ(firstUser.size(), 16U);
+    EXPECT_NE(firstUser, secondUser);
+    EXPECT_TRUE(firstRoom.starts_with("room-")) << firstRoom;
+    EXPECT_NE(firstRoom, secondRoom);
+}
+
 TEST(PlayerSecret, OnlyTheSameNonEmptySecretMatches) {
     const std::string secret = MakePlayerSecret();
     EXPECT_TRUE(IsWellFormedSecret(secret));

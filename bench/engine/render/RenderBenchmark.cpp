@@ -5,9 +5,9 @@
 // screen with the minimap inset, swaps and waits for the GPU. Below Ultra the shadow map and the minimap are
 // redrawn every other frame, as the renderer does by default; "every frame" shows what that saves. CPU time
 // is the whole process's (llvmpipe's threads included), so on two cores it can reach twice the wall time.
-#include "MatchSceneScript.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
+#include "game/view/MatchSceneScript.h"
 
 #include <chrono>
 #include <cstdio>
@@ -38,14 +38,14 @@ struct Result {
     FrameStats stats;
 };
 
-Result Measure(GlContext& context, Renderer& renderer, apps::MatchSceneScript& script, const Variant& v,
+Result Measure(GlContext& context, Renderer& renderer, game::MatchSceneScript& script, const Variant& v,
                double seconds) {
     renderer.SetShadowsEnabled(v.shadows);
     renderer.SetRefreshInterval(v.everyFrame || renderer.Quality() == QualityLevel::Ultra ? 1 : 2);
     DrawList list;
     float sceneTime = 2.0f;
     auto frame = [&] {
-        script.Build(apps::ScriptedView::Match, sceneTime, list);
+        script.Build(game::ScriptedView::Match, sceneTime, list);
         if (!v.minimap) list.cameras.erase(list.cameras.begin());
         renderer.Render(list, sceneTime);
         renderer.Present(context.Width(), context.Height());
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     try {
         GlContext context(width, height);
         Renderer renderer(context.Gl(), MOORWAKE_SHADER_DIR, QualityLevel::Ultra);
-        apps::MatchSceneScript script(renderer.Meshes(), MOORWAKE_ART_DIR);
+        game::MatchSceneScript script(renderer.Meshes(), MOORWAKE_ART_DIR);
         const char* threads = std::getenv("LP_NUM_THREADS");
         std::printf("%dx%d screen on %s, LP_NUM_THREADS=%s, %.0f s per row\n", width, height,
                     context.Describe(), threads != nullptr ? threads : "(unset)", seconds);

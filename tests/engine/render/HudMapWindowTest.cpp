@@ -91,7 +91,7 @@ TEST_P(HudMapWindowTest, TheMinimapShowsTheCharactersIconsInItsPanelAndTheLargeM
     // The corner panel holds the picture: our own gold icon in its middle (the camera is above us) and
     // nowhere else on the screen; a human's minimap never shows the T-Rex.
     game::MinimapCam& cam = *me.World().FindComponent<game::MinimapCam>();
-    const auto corner = apps::MatchMinimap().ScreenRect(me.World(), w, hgt);
+    const auto corner = game::MatchMinimap().ScreenRect(me.World(), w, hgt);
     ASSERT_TRUE(corner.has_value());
     EXPECT_GT(corner->x, 0.5f) << "at the right of the screen";
     const int goldInMiddle = shot.Count(Middle(*corner, 0.2f), Gold);
@@ -106,7 +106,7 @@ TEST_P(HudMapWindowTest, TheMinimapShowsTheCharactersIconsInItsPanelAndTheLargeM
     h.Step();
     shot = capture();
     Keep(*window, ("hudmap-wide-" + std::to_string(w) + "x" + std::to_string(hgt)).c_str());
-    const auto wide = apps::MatchMinimap().ScreenRect(me.World(), w, hgt);
+    const auto wide = game::MatchMinimap().ScreenRect(me.World(), w, hgt);
     ASSERT_TRUE(wide.has_value());
     EXPECT_GT(wide->height, corner->height * 2.0f);
     EXPECT_GT(shot.Count(*wide, Gold), goldInMiddle) << "a bigger icon on a bigger map";

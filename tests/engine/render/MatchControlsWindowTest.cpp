@@ -3,11 +3,11 @@
 #include "../../sim/SimConditions.h"
 #include "../../window/WindowDriver.h"
 
-#include "MatchControls.h"
 #include "MatchView.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/character/CharMotion.h"
 #include "game/ui/match/AttackButton.h"
+#include "game/view/MatchControls.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -34,7 +34,7 @@ TEST(MatchControlsWindowTest, HeldKeysMoveTheLocalCharacterAndSpaceAsksForAnAtta
     apps::MatchView view(me.World(), *window, MOORWAKE_ART_DIR, MOORWAKE_MAP_FILE);
     // Input sources hook the frame before the controls that read them, as the window does.
     engine::ScriptedInput keys(me.World());
-    apps::MatchControls controls(me.World(), *window);
+    game::MatchControls controls(me.World(), window->Tree());
     ASSERT_NE(controls.Controls(), nullptr) << "the match was already open";
 
     // Standing: nothing moves it.

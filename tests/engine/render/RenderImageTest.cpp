@@ -2,7 +2,7 @@
 // night against day, per-layer distances, and the render size of each quality.
 #include "RenderFixture.h"
 
-#include "MatchSceneScript.h"
+#include "game/view/MatchSceneScript.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -27,9 +27,9 @@ const glm::vec3 CHEST{0.0f, 1.25f, 0.0f};
 class RenderImageTest : public RenderFixture {};
 
 TEST_F(RenderImageTest, TheIslandFillsTheMatchView) {
-    moorwake::apps::MatchSceneScript script(renderer->Meshes(), MOORWAKE_ART_DIR);
+    moorwake::game::MatchSceneScript script(renderer->Meshes(), MOORWAKE_ART_DIR);
     DrawList list;
-    script.Build(moorwake::apps::ScriptedView::Match, 3.0f, list);
+    script.Build(moorwake::game::ScriptedView::Match, 3.0f, list);
     renderer->Render(list, 3.0f);
     const Image image = renderer->ReadScene();
     // Below the horizon every pixel is ground, a prop or a character: grass and sand have no more blue than
@@ -163,10 +163,10 @@ TEST_F(RenderImageTest, BetweenRefreshesTheMinimapKeepsItsLastPicture) {
 // The minimap's ground comes from one picture of the island while its camera follows the player; it matches
 // what drawing the ground each time shows, and is drawn again only when the ground's look changes.
 TEST_F(RenderImageTest, TheMinimapGroundIsDrawnOnceAndShowsWhatADirectDrawingShows) {
-    moorwake::apps::MatchSceneScript script(renderer->Meshes(), MOORWAKE_ART_DIR);
+    moorwake::game::MatchSceneScript script(renderer->Meshes(), MOORWAKE_ART_DIR);
     renderer->SetRefreshInterval(1);
     DrawList list;
-    auto minimapAt = [&](moorwake::apps::ScriptedView view, float seconds) {
+    auto minimapAt = [&](moorwake::game::ScriptedView view, float seconds) {
         script.Build(view, seconds, list);
         renderer->Render(list, seconds);
         return renderer->ReadMinimap();
@@ -177,11 +177,11 @@ TEST_F(RenderImageTest, TheMinimapGroundIsDrawnOnceAndShowsWhatADirectDrawingSho
     const uint64_t before = renderer->MinimapGroundDraws(); // the fixture's renderer serves every test
     renderer->SetMinimapGroundCache(false);
     for (float t : times)
-        direct.push_back(minimapAt(moorwake::apps::ScriptedView::Match, t));
+        direct.push_back(minimapAt(moorwake::game::ScriptedView::Match, t));
     EXPECT_EQ(renderer->MinimapGroundDraws(), before);
     renderer->SetMinimapGroundCache(true);
     for (size_t i = 0; i < direct.size(); ++i) {
-        const Image cached = minimapAt(moorwake::apps::ScriptedView::Match, times[i]);
+        const Image cached = minimapAt(moorwake::game::ScriptedView::Match, times[i]);
         ASSERT_EQ(cached.rgba.size(), direct[i].rgba.size());
         int differ = 0;
         for (size_t p = 0; p < cached.rgba.size(); p += 4) {
@@ -194,18 +194,18 @@ TEST_F(RenderImageTest, TheMinimapGroundIsDrawnOnceAndShowsWhatADirectDrawingSho
     }
     EXPECT_EQ(renderer->MinimapGroundDraws(), before + 1) << "one picture for a walking player";
     // Night tints the ground: a new picture, darker than the day's.
-    const Image night = minimapAt(moorwake::apps::ScriptedView::Night, times[2]);
+    const Image night = minimapAt(moorwake::game::ScriptedView::Night, times[2]);
     EXPECT_EQ(renderer->MinimapGroundDraws(), before + 2);
     EXPECT_LT(MeanLuminance(night), MeanLuminance(direct[2]));
 }
 
 TEST_F(RenderImageTest, NightIsDarkerThanDay) {
-    moorwake::apps::MatchSceneScript script(renderer->Meshes(), MOORWAKE_ART_DIR);
+    moorwake::game::MatchSceneScript script(renderer->Meshes(), MOORWAKE_ART_DIR);
     DrawList list;
-    script.Build(moorwake::apps::ScriptedView::Match, 2.0f, list);
+    script.Build(moorwake::game::ScriptedView::Match, 2.0f, list);
     renderer->Render(list, 2.0f);
     const float day = MeanLuminance(renderer->ReadScene());
-    script.Build(moorwake::apps::ScriptedView::Night, 2.0f, list);
+    script.Build(moorwake::game::ScriptedView::Night, 2.0f, list);
     renderer->Render(list, 2.0f);
     const float night = MeanLuminance(renderer->ReadScene());
     EXPECT_LT(night, day * 0.6f) << "day " << day << ", night " << night;

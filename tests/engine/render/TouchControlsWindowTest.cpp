@@ -4,13 +4,13 @@
 // the night into the window's picture. MOORWAKE_SCREENSHOT_DIR=<dir> keeps what it saw as PNG files.
 #include "../../sim/SimConditions.h"
 
-#include "MatchControls.h"
 #include "MatchView.h"
 #include "PngFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiTree.h"
 #include "game/character/CharMotion.h"
 #include "game/ui/match/AttackButton.h"
+#include "game/view/MatchControls.h"
 
 #include <SDL.h>
 
@@ -31,7 +31,7 @@ struct Played {
     sim::SimPeer* me = nullptr;
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<apps::MatchView> view;
-    std::unique_ptr<apps::MatchControls> controls;
+    std::unique_ptr<game::MatchControls> controls;
 
     explicit Played(sim::SimOptions o) : h(std::move(o)) {}
 
@@ -52,7 +52,7 @@ struct Played {
             return false;
         }
         view = std::make_unique<apps::MatchView>(me->World(), *window, MOORWAKE_ART_DIR, MOORWAKE_MAP_FILE);
-        controls = std::make_unique<apps::MatchControls>(me->World(), *window);
+        controls = std::make_unique<game::MatchControls>(me->World(), window->Tree());
         h.Step();
         return true;
     }

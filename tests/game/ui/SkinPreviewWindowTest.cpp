@@ -2,7 +2,7 @@
 // rendered in its skin, two skins look different, and a sideways drag turns the model in its card.
 #include "../../window/WindowDriver.h"
 #include "../boot/BootFixture.h"
-#include "SkinPreviewView.h"
+#include "SkinPreviewPass.h"
 #include "game/ui/lobby/Popups.h"
 #include "game/ui/lobby/SkinPreviewCard.h"
 #include "game/ui/lobby/SkinPreviewMotion.h"
@@ -29,7 +29,7 @@ class SkinPreviewWindow : public ::testing::Test {
         cfg.autoConfirmLanguage = "eng";
         game = std::make_unique<testkit::GameWorld>(dir, std::move(cfg));
         if (!ui.Open(*game->world, 1280, 720)) return false;
-        previews = std::make_unique<apps::SkinPreviewView>(*game->world, ui.Window(), MOORWAKE_ART_DIR);
+        previews = std::make_unique<apps::SkinPreviewPass>(*game->world, ui.Window(), MOORWAKE_ART_DIR);
         return game->BootToLobby(900);
     }
     void TearDown() override {
@@ -90,7 +90,7 @@ class SkinPreviewWindow : public ::testing::Test {
     std::filesystem::path dir = testkit::FreshDir("ui-skin-preview-window");
     std::unique_ptr<testkit::GameWorld> game;
     testkit::WindowDriver ui{[this] { game->world->Step(1.0 / 60.0); }};
-    std::unique_ptr<apps::SkinPreviewView> previews;
+    std::unique_ptr<apps::SkinPreviewPass> previews;
 };
 } // namespace
 

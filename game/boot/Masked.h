@@ -8,9 +8,9 @@
 namespace moorwake::game {
 
 // The key only needs to differ per value and per run; it is not a secret against a debugger.
-class ObscuredInt {
+class MaskedInt {
   public:
-    ObscuredInt(int32_t value = 0) { Set(value); }
+    MaskedInt(int32_t value = 0) { Set(value); }
     int32_t Get() const { return static_cast<int32_t>(masked ^ key); }
     void Set(int32_t value) {
         key = NextKey(key);
@@ -27,9 +27,9 @@ class ObscuredInt {
     uint32_t masked = 0;
 };
 
-class ObscuredString {
+class MaskedString {
   public:
-    ObscuredString(std::string value = {}) { Set(value); }
+    MaskedString(std::string value = {}) { Set(value); }
     std::string Get() const {
         std::string out = masked;
         for (size_t i = 0; i < out.size(); ++i)

@@ -1,8 +1,8 @@
 // Drawing each kind of UI element with rounded shapes and fitted labels.
-#include "engine/platform/UiPainter.h"
+#include "engine/render/UiPainter.h"
 
-#include "engine/platform/TextCache.h"
 #include "engine/platform/TextMeasure.h"
+#include "engine/render/TextCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"

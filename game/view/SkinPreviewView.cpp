@@ -1,22 +1,20 @@
-// Renders the preview characters into the shared picture before each frame's UI, which then shows it.
-#include "SkinPreviewView.h"
+// Describes the preview characters, one per cell of the shared picture, each seen by its own camera.
+#include "game/view/SkinPreviewView.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/CanvasSpace.h"
 #include "engine/ui/UiTree.h"
 #include "game/ui/lobby/Popups.h"
 #include "game/ui/lobby/SkinPreviewCard.h"
 #include "game/ui/lobby/SkinPreviewMotion.h"
 #include "game/ui/lobby/SkinSetter.h"
 
-#include <SDL.h>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <stdexcept>
 
-namespace moorwake::apps {
+namespace moorwake::game {
 
 using namespace engine::render;
 
@@ -28,17 +26,10 @@ constexpr int MIN_CELL = 32, MAX_CELL = 512;      // pixels
 const glm::vec3 BACKDROP{0.231f, 0.310f, 0.369f}; // a little lighter than the cards
 } // namespace
 
-SkinPreviewView::SkinPreviewView(engine::World& w, engine::Window& win, std::string directory)
-    : world(w), window(win), artDirectory(std::move(directory)) {
-    if (const char* missing = gl.Load(SDL_GL_GetProcAddress))
-        throw std::runtime_error(std::string("GL ES 3 function missing: ") + missing);
-    window.SetPicturePass([this] { Draw(); });
-}
+SkinPreviewView::SkinPreviewView(const engine::World& w, const engine::UiTree& t, std::string directory)
+    : world(w), tree(t), artDirectory(std::move(directory)) {}
 
-SkinPreviewView::~SkinPreviewView() {
-    window.SetPicturePass({});
-    window.SetPicture(game::SKIN_PREVIEW_PICTURE, 0);
-}
+SkinPreviewView::~SkinPreviewView() = default;
 
 bool SkinPreviewView::ShopShown() const {
     const auto* popups = world.FindComponent<game::PopupMgr>();
@@ -46,28 +37,19 @@ bool SkinPreviewView::ShopShown() const {
     return skin != nullptr && skin->IsShown();
 }
 
-void SkinPreviewView::CellSize(int& width, int& height) const {
+void SkinPreviewView::CellSize(int screenWidth, int screenHeight, int& width, int& height) const {
     width = height = 256;
     const engine::GameObject* object = world.Find("SkinSlot0PreviewPicture");
-    const engine::UiElement* e = object != nullptr ? window.Tree().Find(*object) : nullptr;
+    const engine::UiElement* e = object != nullptr ? tree.Find(*object) : nullptr;
     if (e == nullptr) return;
-    const float scale = engine::CanvasSpace::ForScreen(window.PixelWidth(), window.PixelHeight()).scale;
+    const float scale = engine::CanvasSpace::ForScreen(screenWidth, screenHeight).scale;
     width = std::clamp(static_cast<int>(e->area.width * scale), MIN_CELL, MAX_CELL);
     height = std::clamp(static_cast<int>(e->area.height * scale), MIN_CELL, MAX_CELL);
 }
 
-void SkinPreviewView::Draw() {
-    if (!ShopShown()) return;
-    if (!renderer) {
-        renderer = std::make_unique<Renderer>(gl, MOORWAKE_SHADER_DIR, QualityLevel::Low);
-        art = std::make_unique<ArtLibrary>(renderer->Meshes(), artDirectory);
-    }
-    int cellWidth = 0, cellHeight = 0;
-    CellSize(cellWidth, cellHeight);
-    renderer->SetPreviewSize(cellWidth * COLUMNS, cellHeight * ROWS);
-
+void SkinPreviewView::Build(MeshStore& meshes, float dt, DrawList& list) {
+    if (!art) art = std::make_unique<ArtLibrary>(meshes, artDirectory);
     list.Clear();
-    const float dt = world.GetTime().unscaledDeltaTime;
     for (int i = 0; i < CHARACTERS; ++i) {
         const engine::GameObject* object = world.Find("SampleSkinChar" + std::to_string(i));
         const auto* setter = object != nullptr ? object->GetComponent<game::SampleSkinChar>() : nullptr;
@@ -111,14 +93,6 @@ void SkinPreviewView::Draw() {
     }
     list.light.direction = glm::normalize(glm::vec3(-0.3f, -0.8f, -0.6f));
     list.light.ambientStrength = 0.6f;
-    renderer->Render(list, static_cast<float>(world.GetTime().unscaledTime));
-    window.SetPicture(game::SKIN_PREVIEW_PICTURE, renderer->PreviewTexture(), cellWidth * COLUMNS,
-                      cellHeight * ROWS);
-    ++framesRendered;
 }
 
-Image SkinPreviewView::ReadPicture() const {
-    return renderer ? renderer->ReadPreview() : Image{};
-}
-
-} // namespace moorwake::apps
+} // namespace moorwake::game

@@ -1,6 +1,6 @@
 // The UI shaders and their one static quad; each rectangle is placed and shaped by uniforms, so drawing
 // uploads nothing. Rounded corners, borders and shadows come from a distance to the rounded rectangle.
-#include "engine/platform/UiRenderer.h"
+#include "engine/render/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,12 +3,12 @@
 // camera and icons the match screen's minimap describes.
 #pragma once
 
-#include "MatchMinimap.h"
 #include "engine/anim/CharacterAnimator.h"
 #include "engine/render/ArtLibrary.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/IslandScene.h"
 #include "game/map/MapAsset.h"
+#include "game/view/MatchMinimap.h"
 
 #include <deque>
 #include <memory>
@@ -26,12 +26,12 @@ class CharMeal;
 class Item;
 } // namespace moorwake::game
 
-namespace moorwake::apps {
+namespace moorwake::game {
 
 class MatchWorldFrame {
   public:
     // Loads the art and the island from the map asset; throws game::MapError or anim::ModelFileError.
-    MatchWorldFrame(engine::render::GpuMeshes& meshes, const std::string& artDirectory,
+    MatchWorldFrame(engine::render::MeshStore& meshes, const std::string& artDirectory,
                     const std::string& mapFile);
 
     // Reads the characters' transforms, kinds, skins and motion flags and the pick-ups' and bullets' types
@@ -84,4 +84,4 @@ class MatchWorldFrame {
     std::unique_ptr<engine::anim::CharacterAnimator> eatenAnimator; // the pose of the human in the jaws
 };
 
-} // namespace moorwake::apps
+} // namespace moorwake::game

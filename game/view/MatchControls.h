@@ -14,15 +14,15 @@
 
 namespace moorwake::engine {
 class World;
-class Window;
+class UiTree;
 } // namespace moorwake::engine
 
-namespace moorwake::apps {
+namespace moorwake::game {
 
 class MatchControls {
   public:
     // Hooks the World's scene loads; if the World is already in its "Game" scene the controls appear now.
-    MatchControls(engine::World& world, const engine::Window& window);
+    MatchControls(engine::World& world, const engine::UiTree& tree);
     ~MatchControls();
     MatchControls(const MatchControls&) = delete;
     MatchControls& operator=(const MatchControls&) = delete;
@@ -38,7 +38,7 @@ class MatchControls {
     game::CharCommand Next();
 
     engine::World& world;
-    const engine::Window& window;
+    const engine::UiTree& tree;
     engine::Ref<game::InputManager> controls;
     game::CharCommand pending; // gathered from the frames since the last fixed step
     game::CharCommand handed;
@@ -47,4 +47,4 @@ class MatchControls {
     engine::Subscription skillSub; // the local character's held item, for the skill button
 };
 
-} // namespace moorwake::apps
+} // namespace moorwake::game

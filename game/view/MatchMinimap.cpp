@@ -1,7 +1,6 @@
 // The minimap camera, the icons and the picture's place, all read from the match screen's state.
-#include "MatchMinimap.h"
+#include "game/view/MatchMinimap.h"
 
-#include "MatchCameras.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/CanvasSpace.h"
@@ -10,10 +9,11 @@
 #include "game/character/CharSkill.h"
 #include "game/match/GameHandler.h"
 #include "game/ui/match/MinimapCam.h"
+#include "game/view/MatchCameras.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace moorwake::apps {
+namespace moorwake::game {
 
 using namespace engine::render;
 
@@ -106,4 +106,4 @@ std::optional<ViewportRect> MatchMinimap::ScreenRect(const engine::World& world,
                         r.height / space.canvasSize.y};
 }
 
-} // namespace moorwake::apps
+} // namespace moorwake::game

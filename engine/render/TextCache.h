@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/platform/FontScript.h"
-#include "engine/platform/GlApi.h"
+#include "engine/render/GlApi.h"
 #include "engine/ui/Text.h"
 
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace moorwake::apps {
+namespace moorwake::game {
 
 enum class ScriptedView {
     Match, // a living human's camera by day
@@ -30,7 +30,7 @@ class MatchSceneScript {
   public:
     // Loads the art into the renderer's meshes and the island from the map asset. Throws game::MapError for a
     // map that cannot be read and anim::ModelFileError for missing art.
-    MatchSceneScript(engine::render::GpuMeshes& meshes, const std::string& artDirectory,
+    MatchSceneScript(engine::render::MeshStore& meshes, const std::string& artDirectory,
                      const std::string& mapFile = MOORWAKE_MAP_FILE);
 
     // The frame at `seconds` after the scene starts (the characters' clips are stepped up to it).
@@ -60,4 +60,4 @@ class MatchSceneScript {
     std::vector<Actor> actors;
 };
 
-} // namespace moorwake::apps
+} // namespace moorwake::game

@@ -19,7 +19,7 @@ class GameHandler;
 class MinimapCam;
 } // namespace moorwake::game
 
-namespace moorwake::apps {
+namespace moorwake::game {
 
 class MatchMinimap {
   public:
@@ -42,4 +42,4 @@ class MatchMinimap {
     std::vector<game::MinimapIcon> icons; // reused every frame
 };
 
-} // namespace moorwake::apps
+} // namespace moorwake::game

@@ -1,8 +1,8 @@
 // Rendering label images with the font library and keeping them while they are in use.
-#include "engine/platform/TextCache.h"
+#include "engine/render/TextCache.h"
 
 #include "engine/platform/FontSet.h"
-#include "engine/platform/UiRenderer.h"
+#include "engine/render/UiRenderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

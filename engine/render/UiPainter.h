@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/platform/FontScript.h"
-#include "engine/platform/UiRenderer.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/ui/CanvasSpace.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextFit.h"

@@ -1,7 +1,6 @@
 // Characters to draw items, and the follow and minimap cameras.
-#include "MatchWorldFrame.h"
+#include "game/view/MatchWorldFrame.h"
 
-#include "MatchCameras.h"
 #include "engine/core/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -19,6 +18,7 @@
 #include "game/match/Item.h"
 #include "game/match/ItemLook.h"
 #include "game/match/ObjectPooler.h"
+#include "game/view/MatchCameras.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -26,7 +26,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace moorwake::apps {
+namespace moorwake::game {
 
 using namespace engine::render;
 
@@ -138,7 +138,7 @@ void AddTargetMarker(const game::Target& marker, const ArtLibrary& art, DrawList
 }
 } // namespace
 
-MatchWorldFrame::MatchWorldFrame(GpuMeshes& meshes, const std::string& artDirectory,
+MatchWorldFrame::MatchWorldFrame(MeshStore& meshes, const std::string& artDirectory,
                                  const std::string& mapFile)
     : map(game::ReadMapFile(mapFile)), art(meshes, artDirectory), island(meshes, art, map.geometry) {}
 
@@ -381,4 +381,4 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
     }
 }
 
-} // namespace moorwake::apps
+} // namespace moorwake::game

@@ -1,5 +1,5 @@
 // Loading the GL table.
-#include "engine/platform/GlApi.h"
+#include "engine/render/GlApi.h"
 
 namespace moorwake::engine {
 

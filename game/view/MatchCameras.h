@@ -7,7 +7,7 @@
 
 #include <glm/vec3.hpp>
 
-namespace moorwake::apps {
+namespace moorwake::game {
 
 // The renderer's layer number of a World layer, and a World layer mask in the renderer's numbering.
 int RenderLayerOf(int worldLayer);
@@ -22,4 +22,4 @@ void ApplyCharacterView(engine::render::CameraView& camera, engine::LayerMask wo
 // The orthographic minimap camera centred above `focus`; a ghost also sees the T-Rex and the ghosts.
 engine::render::CameraView MinimapCamera(glm::vec3 focus, bool ghost);
 
-} // namespace moorwake::apps
+} // namespace moorwake::game

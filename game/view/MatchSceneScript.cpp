@@ -1,9 +1,9 @@
 // The scripted match: where everyone stands, what they do, and the cameras of each view.
-#include "MatchSceneScript.h"
+#include "game/view/MatchSceneScript.h"
 
-#include "MatchCameras.h"
 #include "engine/render/DayNight.h"
 #include "game/map/MapReader.h"
+#include "game/view/MatchCameras.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,7 +15,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace moorwake::apps {
+namespace moorwake::game {
 
 using namespace engine::render;
 
@@ -40,7 +40,7 @@ ScriptedView ScriptedViewNamed(const std::string& name) {
     throw std::invalid_argument("no screenshot scene named " + name + " (match, night, ghost, skins)");
 }
 
-MatchSceneScript::MatchSceneScript(GpuMeshes& meshes, const std::string& artDirectory,
+MatchSceneScript::MatchSceneScript(MeshStore& meshes, const std::string& artDirectory,
                                    const std::string& mapFile)
     : map(game::ReadMapFile(mapFile)), art(meshes, artDirectory), island(meshes, art, map.geometry) {
     const glm::vec3 CAGE = map.jail;
@@ -230,4 +230,4 @@ void MatchSceneScript::Build(ScriptedView view, float seconds, DrawList& out) {
     }
 }
 
-} // namespace moorwake::apps
+} // namespace moorwake::game

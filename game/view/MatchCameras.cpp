@@ -1,12 +1,12 @@
 // One description of the match's cameras, shared by the window's match view and the screenshot scenes.
-#include "MatchCameras.h"
+#include "game/view/MatchCameras.h"
 
 #include "engine/render/Layers.h"
 #include "game/character/CharData.h"
 
 #include <glm/gtc/quaternion.hpp>
 
-namespace moorwake::apps {
+namespace moorwake::game {
 
 using namespace engine::render;
 
@@ -62,4 +62,4 @@ CameraView MinimapCamera(glm::vec3 focus, bool ghost) {
     return minimapCam;
 }
 
-} // namespace moorwake::apps
+} // namespace moorwake::game

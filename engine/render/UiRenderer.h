@@ -1,7 +1,7 @@
 // Coloured and textured rectangles in screen pixels on GL ES 3: all the UI needs.
 #pragma once
 
-#include "engine/platform/GlApi.h"
+#include "engine/render/GlApi.h"
 #include "engine/ui/Text.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Builds the match's controls when the "Game" scene opens and hands their command to the local character.
-#include "MatchControls.h"
+#include "game/view/MatchControls.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/Window.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiTree.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
 #include "game/character/CharCommandSource.h"
@@ -17,9 +17,9 @@
 
 #include <algorithm>
 
-namespace moorwake::apps {
+namespace moorwake::game {
 
-MatchControls::MatchControls(engine::World& w, const engine::Window& win) : world(w), window(win) {
+MatchControls::MatchControls(engine::World& w, const engine::UiTree& t) : world(w), tree(t) {
     world.EmplaceService<game::CharCommandSource>().next = [this](const game::CharHandler&) {
         return Next();
     };
@@ -52,7 +52,7 @@ void MatchControls::OnSceneLoaded(const std::string& scene) {
             m.emoji_smileBtn = drawn.smile;
             m.emoji_danceBtn = drawn.dance;
             // A finger on a button presses the button and does not also start a pad.
-            m.controls = &window.Tree();
+            m.controls = &tree;
         });
     game::BindTouchControls(drawn, hub);
     controls = hub.SelfRef<game::InputManager>();
@@ -128,4 +128,4 @@ game::CharCommand MatchControls::Next() {
     return handed;
 }
 
-} // namespace moorwake::apps
+} // namespace moorwake::game
