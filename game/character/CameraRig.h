@@ -25,6 +25,8 @@ CameraPreset CameraPresetFor(CharType type);
 inline constexpr float PINCH_RANGE = 2.0f;
 // The rig closes this fraction of its distance to the character per second (capped at all of it).
 inline constexpr float RIG_FOLLOW_RATE = 15.0f;
+// Farther than this from its character (no run covers it in a frame), the rig is there at once.
+inline constexpr float RIG_SNAP_DISTANCE = 20.0f;
 // The free spectator camera's pitch limit, degrees down; looking up it stops at 360 minus this.
 inline constexpr float FREE_CAMERA_PITCH_LIMIT = 60.0f;
 

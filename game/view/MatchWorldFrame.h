@@ -40,6 +40,11 @@ class MatchWorldFrame {
     void Build(const engine::World& world, float dt, bool night, engine::render::DrawList& out);
 
     size_t CharactersDrawn() const { return bodies.size(); }
+    // The clips of a drawn character or bot, or null for an object not drawn last frame.
+    const engine::anim::CharacterAnimator* AnimatorOf(const engine::GameObject& object) const {
+        const auto found = bodies.find(&object);
+        return found != bodies.end() ? found->second.animator.get() : nullptr;
+    }
     MatchMinimap& Minimap() { return minimap; }
 
   private:

@@ -75,6 +75,9 @@ TEST(CameraRigTest, TheRigFollowsInThirdPersonOnly) {
     const engine::Vec3 target(10.0f, 0.0f, 0.0f);
     EXPECT_NEAR(FollowTarget(rig, target, 1.0f / 30.0f).position.x, 5.0f, 1e-4f) << "half the way at 30 fps";
     EXPECT_FLOAT_EQ(FollowTarget(rig, target, 1.0f).position.x, 10.0f) << "never past the target";
+    EXPECT_FLOAT_EQ(FollowTarget(rig, {RIG_SNAP_DISTANCE + 1.0f, 0.0f, 0.0f}, 1.0f / 30.0f).position.x,
+                    RIG_SNAP_DISTANCE + 1.0f)
+        << "a character put far away takes the rig along at once";
     for (const CameraMode mode : {CameraMode::Stopped, CameraMode::Detached}) {
         rig.mode = mode;
         EXPECT_FLOAT_EQ(FollowTarget(rig, target, 1.0f / 30.0f).position.x, 0.0f);
@@ -133,17 +136,24 @@ TEST(CameraRigTest, TheCameraTurnsWithTheRigAndStandsInFrontOfWhatIsInTheWay) {
 
     // A trunk four units from the head along the way back: the camera stands just in front of it.
     rig = RigFor(human, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f);
-    float asked = 0.0f;
-    const CameraRayFn trunk = [&asked](engine::Vec3, engine::Vec3,
-                                       float maxDistance) -> std::optional<float> {
-        asked = maxDistance;
-        return 4.0f;
-    };
-    const CameraPose pulled = PlaceCamera(rig, human, 1.6f, trunk);
     const engine::Vec3 head(0.0f, 1.6f, 0.0f);
+    float asked = 0.0f;
+    // What stands `headHit` along the ray from the head and `bodyHit` along the one from the body's middle.
+    const auto obstacles = [&asked](std::optional<float> headHit, std::optional<float> bodyHit) {
+        return [&asked, headHit, bodyHit](engine::Vec3 from, engine::Vec3, float maxDistance) {
+            const bool fromHead = from.y > 1.0f;
+            if (fromHead) asked = maxDistance;
+            return fromHead ? headHit : bodyHit;
+        };
+    };
+    const CameraPose pulled = PlaceCamera(rig, human, 1.6f, obstacles(4.0f, std::nullopt));
     EXPECT_NEAR(glm::distance(pulled.position, head), 4.0f - CAMERA_CLEARANCE, 1e-3f);
     EXPECT_GT(asked, glm::distance(level.position - engine::Vec3(10.0f, 0.0f, 20.0f), head))
         << "the ray reaches past the camera's place, so a bar it stands inside counts";
+    // A low rock hides the body though the head is clear: the camera comes in front of it all the same.
+    const CameraPose overRock = PlaceCamera(rig, human, 1.6f, obstacles(std::nullopt, 3.0f));
+    EXPECT_LT(glm::distance(overRock.position, head), 3.2f);
+    EXPECT_GT(glm::distance(overRock.position, head), 2.0f);
     // Something right at the head never puts the camera inside the character.
     const CameraPose close = PlaceCamera(
         rig, human, 1.6f, [](engine::Vec3, engine::Vec3, float) -> std::optional<float> { return 0.1f; });
