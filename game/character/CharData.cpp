@@ -11,7 +11,7 @@ CharData CharData::Human() {
     d.charType = CharType::Human;
     d.maxHp = 100.0f;
     d.speed = 2.0f;
-    d.sight = HUMAN_SIGHT;
+    d.sight = 38.0f;
     d.attackCoolTime = 10.0f;
     d.decHpSec = 100.0f;
     return d;
@@ -22,7 +22,7 @@ CharData CharData::TRex() {
     d.charType = CharType::T_Rex;
     d.maxHp = 100.0f;
     d.speed = 2.2f;
-    d.sight = T_REX_SIGHT;
+    d.sight = 32.0f;
     d.attackCoolTime = 1.5f;
     d.decHpSec = 200.0f;
     d.decStaminaSec = 12.0f;

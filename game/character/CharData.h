@@ -7,10 +7,6 @@
 
 namespace moorwake::game {
 
-// The assets' sights (units): where each one's fog ends, the humans' longest throw and the roar's reach.
-inline constexpr float HUMAN_SIGHT = 38.0f;
-inline constexpr float T_REX_SIGHT = 32.0f;
-
 struct CharData {
     CharType charType = CharType::None;
     float maxHp = 100.0f;

@@ -1,6 +1,6 @@
 // How a pick-up lying in the scene looks over its life, the same on every screen: it turns half a turn
 // every 0.8 s, grows to full size over its first 0.5 s (eased in and out) and shrinks away over the 3 s it
-// spends shrinking before it is gone.
+// spends shrinking before it is gone (eased out).
 #pragma once
 
 #include "engine/core/Math.h"
@@ -21,7 +21,9 @@ inline constexpr float ITEM_SHRINK_SECONDS = 3.0f;
 inline float ItemScale(float age, float shrinkAge) {
     const float grow = std::clamp(age / ITEM_GROW_SECONDS, 0.0f, 1.0f);
     const float eased = 0.5f - 0.5f * std::cos(glm::pi<float>() * grow); // sine in and out
-    return eased * std::clamp(1.0f - shrinkAge / ITEM_SHRINK_SECONDS, 0.0f, 1.0f);
+    // The shrink eases out exponentially: quick at first, the last of it slow, gone at the end.
+    const float shrink = std::clamp(shrinkAge / ITEM_SHRINK_SECONDS, 0.0f, 1.0f);
+    return shrink >= 1.0f ? 0.0f : eased * std::exp2(-10.0f * shrink);
 }
 
 // The turn about the vertical after `age` seconds.

@@ -43,7 +43,7 @@ void ApplyPlayerView(CameraView& cam, bool ghost) {
     const engine::LayerMask human = engine::MaskOf(
         {"Default", "UI", "ResqueZone", "MinimapInvinsible", "Item", "Bullet", "HumanUI", "Terrain"});
     ApplyCharacterView(cam, ghost ? human | engine::LayerBit(engine::layers::GHOST) : human,
-                       game::HUMAN_SIGHT);
+                       CharData::Human().sight);
 }
 
 CameraView MinimapCamera(glm::vec3 focus, bool ghost) {

@@ -113,7 +113,8 @@ void SimPeer::Hook(const std::string& scene) {
 }
 
 SimHarness::SimHarness(SimOptions opts)
-    : options(std::move(opts)), network([this] { return NowMs(); }, options.conditions) {
+    : options(std::move(opts)), nextSeed(options.firstSeed),
+      network([this] { return NowMs(); }, options.conditions) {
     netsvc::ServerSettings settings;
     settings.regions = {"eu", "asia", "ru", "kr", "usw"};
     settings.seed = 7;

@@ -81,6 +81,7 @@ struct SimOptions {
     int gameWaitingTime = 0;    // 0: the scene's 30 s
     int fillerWaitTime = 0;     // 0: the scene's 20 s
     double frameSeconds = 0.02; // 50 frames a second
+    uint32_t firstSeed = 11;    // the first peer's random seed; the others follow from it
 };
 
 class SimHarness {

@@ -269,11 +269,11 @@ TEST(CharacterViewWindowTest, EachRoleSeesOnlyWhatItsSightAndTheIslandAllow) {
     const engine::Vec3 ahead = glm::normalize(
         engine::Vec3(rex.Rig().camera.rotation * engine::Vec3(0, 0, 1)) * engine::Vec3(1, 0, 1));
     humans[0]->Rules()->MyChar()->Movement()->Teleport(rexAt + ahead * 8.0f + engine::Vec3(0, 0.5f, 0));
-    humans[1]->Rules()->MyChar()->Movement()->Teleport(rexAt + ahead * (game::T_REX_SIGHT + 12.0f) +
-                                                       engine::Vec3(0, 0.5f, 0));
+    humans[1]->Rules()->MyChar()->Movement()->Teleport(
+        rexAt + ahead * (game::CharData::TRex().sight + 12.0f) + engine::Vec3(0, 0.5f, 0));
     h.RunFor(1.0);
     const engine::render::CameraView& cam = rexScreen.Camera();
-    EXPECT_FLOAT_EQ(cam.fog.end, game::T_REX_SIGHT);
+    EXPECT_FLOAT_EQ(cam.fog.end, game::CharData::TRex().sight);
     const auto drawnAt = [&](const game::CharHandler& c) {
         // Drawn when the frame holds it on a layer the camera draws, nearer than that layer's cut-off.
         const glm::vec3 at = c.Position();
