@@ -5,5 +5,5 @@ file(GLOB MOORWAKE_ENGINE_CORE_SOURCES CONFIGURE_DEPENDS
 add_library(moorwake_engine_core STATIC ${MOORWAKE_ENGINE_CORE_SOURCES})
 moorwake_warnings(moorwake_engine_core)
 target_include_directories(moorwake_engine_core PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(moorwake_engine_core PUBLIC spdlog::spdlog glm::glm Threads::Threads)
+target_link_libraries(moorwake_engine_core PUBLIC moorwake_engine_text spdlog::spdlog glm::glm Threads::Threads)
 target_include_directories(moorwake_engine_core PRIVATE ${TWEENY_INCLUDE_DIR})

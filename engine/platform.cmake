@@ -12,7 +12,7 @@ if(TARGET SDL2::SDL2 AND TARGET SDL2_ttf::SDL2_ttf)
   target_include_directories(moorwake_platform_text PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(moorwake_platform_text
     PUBLIC moorwake_engine_core
-    PRIVATE SDL2::SDL2 SDL2_ttf::SDL2_ttf spdlog::spdlog)
+    PRIVATE SDL2::SDL2 SDL2_ttf::SDL2_ttf spdlog::spdlog PkgConfig::FONTCONFIG)
   moorwake_warnings(moorwake_platform_text)
   # The window and its input; its UI is drawn by engine/render's UI drawing.
   add_library(moorwake_platform STATIC

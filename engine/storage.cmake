@@ -1,6 +1,7 @@
 # The engine's on-device storage: preference store and save store in one SQLite database.
 add_library(moorwake_engine_storage STATIC
   ${CMAKE_CURRENT_LIST_DIR}/storage/DataDirectory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/storage/DataDirectoryLock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/storage/PreferenceStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/storage/SaveStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/storage/SqliteStatement.cpp

@@ -54,8 +54,11 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
     app.add_option("--start-when", out.play.startWhenPlayers,
                    "headless: press start once this many players are in")
         ->check(CLI::Range(0, 6));
+    app.add_option("--say", out.play.say, "headless: send this chat line once the room is joined");
     app.add_flag("--autopilot", out.play.autopilot,
                  "headless: play the character (humans eat, flee and throw; the T-Rex hunts)");
+    app.add_option("--press-at", out.play.pressAtUnixMs,
+                   "headless: make the first lobby press at this wall-clock time, in Unix milliseconds");
     app.add_option("--leave-after", out.play.leaveAfterMatches,
                    "headless: quit after this many matches (0: never)")
         ->check(CLI::Range(0, 100000));

@@ -3,6 +3,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/character/CharCommandSource.h"
 #include "game/match/GameHandler.h"
@@ -10,6 +11,8 @@
 #include "game/net/NetworkService.h"
 
 #include <spdlog/logger.h>
+
+#include <chrono>
 
 namespace moorwake::apps {
 
@@ -59,10 +62,29 @@ void HeadlessPlayer::OnSceneLoaded(const std::string& scene) {
     }
 }
 
+// Typed into the match chat's field and confirmed, as a player does.
+void HeadlessPlayer::Say() {
+    if (!game::Net(world).InRoom()) return;
+    engine::GameObject* obj = world.Find("ChatIF");
+    auto* field = obj != nullptr ? obj->GetComponent<engine::InputField>() : nullptr;
+    if (field == nullptr) return;
+    said = true;
+    field->Focus();
+    field->SetText(play.say);
+    field->Submit();
+    world.Log().info("MATCH said {}", play.say);
+}
+
 void HeadlessPlayer::OnFrame() {
     // Back from a match the link may still be closing; a press then would only close it.
     if (pressInLobby && world.ActiveSceneName() == "Lobby" && !world.IsLoadingScene() &&
         game::Net(world).Client().State() == netsvc::ClientState::Disconnected) {
+        if (play.pressAtUnixMs > 0) {
+            const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            if (now.count() < play.pressAtUnixMs) return;
+            play.pressAtUnixMs = 0; // later presses, back from a match, go at once
+        }
         pressInLobby = false;
         if (play.action == "join") {
             if (engine::GameObject* input = world.Find("RoomCodeInput"))
@@ -74,6 +96,7 @@ void HeadlessPlayer::OnFrame() {
                          btn != nullptr && btn->Press() ? "ok" : "refused");
         return;
     }
+    if (!said && !play.say.empty() && world.ActiveSceneName() == "Game" && !world.IsLoadingScene()) Say();
     if (play.startWhenPlayers > 0 && world.ActiveSceneName() == "Game") {
         auto& net = game::Net(world);
         if (!net.InRoom() || net.Room().PlayerCount() < play.startWhenPlayers) return;

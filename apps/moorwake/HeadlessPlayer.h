@@ -1,11 +1,12 @@
 // A player with nobody at the screen: presses the lobby's matchmaking button, the private room's start
-// button once enough players are in, plays its character on autopilot if asked, and quits after a number
-// of matches.
+// button once enough players are in, says one chat line if asked, plays its character on autopilot if asked,
+// and quits after a number of matches.
 #pragma once
 
 #include "engine/core/Event.h"
 #include "game/character/Autopilot.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct HeadlessPlay {
     int startWhenPlayers = 0;  // press the start button once this many players are in the room (0: never)
     int leaveAfterMatches = 0; // quit once this many matches have paid their reward (0: never)
     bool autopilot = false;    // drive the character through its command (else it stands still)
+    // The first lobby press waits for this wall-clock time (Unix milliseconds; 0: press at once), so that
+    // several clients press together.
+    int64_t pressAtUnixMs = 0;
+    std::string say; // one chat line typed and sent once the room is joined (empty: none)
 };
 
 class HeadlessPlayer {
@@ -35,6 +40,7 @@ class HeadlessPlayer {
     void OnSceneLoaded(const std::string& scene);
     void OnFrame();
     const char* LobbyButton() const;
+    void Say();
 
     engine::World& world;
     HeadlessPlay play;
@@ -44,6 +50,7 @@ class HeadlessPlayer {
     std::string failure;
     bool pressInLobby = false;
     double nextStartPressAt = 0.0;
+    bool said = false;
     std::vector<engine::Subscription> subs;
     engine::Subscription matchSub; // the match's reset, or the lobby's failures
 };

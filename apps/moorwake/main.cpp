@@ -4,6 +4,7 @@
 #include "HeadlessPlayer.h"
 #include "cli/CommandLine.h"
 #include "engine/core/World.h"
+#include "engine/storage/DataDirectoryLock.h"
 #include "game/scenes/BootFailureNotice.h"
 #include "game/scenes/BootScene.h"
 #include "netsvc/host/EmbeddedServer.h"
@@ -140,6 +141,10 @@ int main(int argc, char** argv) {
     if (options.headless) player = std::make_unique<apps::HeadlessPlayer>(world, options.play);
     try {
         game::StartGame(world, options.config);
+    } catch (const engine::DataDirectoryInUse& ex) {
+        world.Log().error("{}", ex.what());
+        apps::PrintError(apps::PROGRAM, ex.what());
+        return apps::EXIT_FAILED;
     } catch (const std::exception& ex) {
         world.Log().error("start-up failed: {}", ex.what());
         apps::PrintError(apps::PROGRAM, std::string("cannot start: ") + ex.what());

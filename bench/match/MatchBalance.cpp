@@ -1,17 +1,17 @@
-// How the sides fare: plays whole matches of six autopilots, each from its own seeds, in one process on a
-// manual clock (as the simulation tests run them), and prints each match's end with how many humans lived,
-// then how often the T-Rex and the humans won. Usage: match_balance [matches] [first seed].
+// How matches end when six autopilots play them: runs whole matches on the island in one process on a
+// manual clock, one after another with their own seeds, and prints each match's end reason, the T-Rex's
+// kills and the deaths, then the count of each end reason. Several runs with other first seeds go in
+// parallel: `match_balance FIRST_SEED MATCHES [GAME_SECONDS]`.
 #include "SimHarness.h"
 
 #include "game/character/Autopilot.h"
 #include "game/character/CharCommandSource.h"
-#include "game/character/CharData.h"
-#include "game/match/MatchRules.h"
+#include "game/character/CharHandler.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,18 +22,21 @@ using namespace moorwake;
 constexpr int PEERS = 6;
 
 struct Result {
-    bool played = false;
-    game::GameEndReason reason = game::GameEndReason::draw;
-    bool dinoWon = false;
-    size_t humansAlive = 0;
+    std::string end = "none";
+    int kills = -1;
+    int deaths = 0;
+    double seconds = 0.0; // of the match clock, from the choice to the end
 };
 
-Result PlayOne(uint32_t seed) {
+Result PlayOne(uint32_t seed, int gameSeconds) {
     sim::SimOptions o;
     o.gameWaitingTime = 8; // all six are in before the countdown ends
-    o.firstSeed = seed;
+    o.gameTime = gameSeconds;
+    o.seed = seed;
     sim::SimHarness h(o);
     std::vector<sim::SimPeer*> peers;
+    Result r;
+    std::vector<engine::Subscription> subs;
     for (int i = 0; i < PEERS; ++i) {
         sim::SimPeer& p = h.AddPeer();
         p.Press("RandomMatchBtn");
@@ -44,21 +47,22 @@ Result PlayOne(uint32_t seed) {
         };
         peers.push_back(&p);
     }
-    const auto all = [&](const std::function<bool(sim::SimPeer*)>& f) {
-        return std::all_of(peers.begin(), peers.end(), f);
-    };
-    Result r;
-    if (!h.RunUntil(
-            [&] { return all([](sim::SimPeer* p) { return p->State() == game::GameState::InGame; }); }, 40.0))
+    if (game::GameHandler* gh = peers[0]->Rules())
+        subs.push_back(gh->OnDeathPlayer.Subscribe([&r](game::CharHandler&, game::DeathType) { ++r.deaths; }));
+    const auto all = [&](auto pred) { return std::all_of(peers.begin(), peers.end(), pred); };
+    if (!h.RunUntil([&] { return all([](sim::SimPeer* p) { return p->State() == game::GameState::InGame; }); },
+                    40.0))
         return r;
-    if (!h.RunUntil([&] { return all([](sim::SimPeer* p) { return !p->record.rewards.empty(); }); }, 240.0))
-        return r;
-    r.played = true;
-    r.reason = peers[0]->record.ends.front();
-    for (sim::SimPeer* p : peers) {
-        const game::RewardInfo& pay = p->record.rewards.front();
-        if (!pay.isHuman) r.dinoWon = pay.isWin;
-        r.humansAlive = pay.humanPlayerAttributeList.size();
+    const double from = h.Now();
+    h.RunUntil([&] { return all([](sim::SimPeer* p) { return !p->record.ends.empty(); }); },
+               gameSeconds + 10.0);
+    r.seconds = h.Now() - from;
+    const sim::SimPeer& first = *peers[0];
+    if (!first.record.ends.empty()) r.end = std::string(ToName(first.record.ends[0]));
+    if (first.record.dino) {
+        auto& dic = peers[0]->Rules()->Characters();
+        if (auto it = dic.find(*first.record.dino); it != dic.end() && it->second.Get() != nullptr)
+            r.kills = it->second.Get()->killCnt;
     }
     return r;
 }
@@ -66,31 +70,23 @@ Result PlayOne(uint32_t seed) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int matches = argc > 1 ? std::atoi(argv[1]) : 20;
-    const uint32_t firstSeed = argc > 2 ? static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 101u;
-    std::printf("sight: human %.0f, T-Rex %.0f\n", game::CharData::Human().sight,
-                game::CharData::TRex().sight);
-    int played = 0, dinoWins = 0;
-    size_t survivors = 0;
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s FIRST_SEED MATCHES [GAME_SECONDS]\n", argv[0]);
+        return 2;
+    }
+    const auto firstSeed = static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10));
+    const int matches = std::atoi(argv[2]);
+    const int gameSeconds = argc > 3 ? std::atoi(argv[3]) : 190;
+    std::map<std::string, int> ends;
     for (int i = 0; i < matches; ++i) {
         const uint32_t seed = firstSeed + static_cast<uint32_t>(i) * 7919u;
-        const Result r = PlayOne(seed);
-        if (!r.played) {
-            std::printf("match %2d (seed %u): did not play to its end\n", i + 1, seed);
-            continue;
-        }
-        ++played;
-        dinoWins += r.dinoWon ? 1 : 0;
-        survivors += r.humansAlive;
-        std::printf("match %2d (seed %u): %s, %zu of 5 humans alive, %s won\n", i + 1, seed,
-                    std::string(game::ToName(r.reason)).c_str(), r.humansAlive,
-                    r.dinoWon ? "the T-Rex" : "the humans");
+        const Result r = PlayOne(seed, gameSeconds);
+        ++ends[r.end];
+        std::printf("match seed %u end %s kills %d deaths %d after %.1f s\n", seed, r.end.c_str(), r.kills,
+                    r.deaths, r.seconds);
         std::fflush(stdout);
     }
-    if (played == 0) return 1;
-    std::printf(
-        "T-Rex won %d of %d (%.0f%%), humans %d of %d (%.0f%%); %.1f humans alive at the end on average\n",
-        dinoWins, played, 100.0 * dinoWins / played, played - dinoWins, played,
-        100.0 * (played - dinoWins) / played, static_cast<double>(survivors) / played);
+    for (const auto& [end, n] : ends)
+        std::printf("ends %s %d\n", end.c_str(), n);
     return 0;
 }

@@ -1,47 +1,17 @@
 // Script detection over UTF-8 text.
 #include "engine/platform/FontScript.h"
+#include "engine/text/Utf8.h"
 
 #include <cstdint>
 
 namespace moorwake::engine {
 
 namespace {
-// Decodes one code point at text[i], advancing i; 0xFFFD for a malformed sequence.
-uint32_t NextCodePoint(std::string_view text, size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    uint32_t cp = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07u;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + static_cast<size_t>(extra) >= text.size()) { // truncated at the end of the text
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3Fu);
-    }
-    i += static_cast<size_t>(extra) + 1;
-    return cp;
+// The code point at s[i] (U+FFFD for malformed bytes), advancing i past it.
+uint32_t NextCodePoint(std::string_view s, size_t& i) {
+    const text::CodePoint cp = text::DecodeAt(s, i);
+    i += cp.length;
+    return static_cast<uint32_t>(cp.value);
 }
 
 bool IsKana(uint32_t cp) {

@@ -1,25 +1,30 @@
 // Opening fonts per script and face, with the CJK collection's face chosen per region.
 #include "engine/platform/FontSet.h"
+#include "engine/text/Utf8.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
-#include <cstdio>
 #include <filesystem>
 
 namespace moorwake::engine {
 
 namespace {
-// Asks the font configuration for a family's file. The pattern is one of our own constants, never input.
-std::string MatchFamily(const char* family) {
-    std::string command = std::string("fc-match -f '%{file}' '") + family + "' 2>/dev/null";
+// The font configuration's file for a family pattern ("Noto Sans:bold"), or empty.
+std::string MatchFamily(FcConfig* config, const char* family) {
     std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    if (pattern == nullptr) return out;
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr)
+            out = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
     }
+    FcPatternDestroy(pattern);
     return out;
 }
 
@@ -28,9 +33,9 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-void ResolveOne(std::string& path, const char* family) {
-    if (Exists(path)) return;
-    if (std::string found = MatchFamily(family); !found.empty() && Exists(found)) path = found;
+void ResolveOne(FcConfig* config, std::string& path, const char* family) {
+    if (Exists(path) || config == nullptr) return;
+    if (std::string found = MatchFamily(config, family); !found.empty() && Exists(found)) path = found;
 }
 
 // Face order inside the CJK collection file.
@@ -47,30 +52,30 @@ int CjkFace(FontScript script) {
     }
 }
 
+// The code point at s[i] (U+FFFD for malformed bytes), advancing i past it.
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    size_t len = lead < 0x80           ? 1
-                 : (lead >> 5) == 0x6  ? 2
-                 : (lead >> 4) == 0xE  ? 3
-                 : (lead >> 3) == 0x1E ? 4
-                                       : 1;
-    if (i + len > s.size()) len = 1;
-    uint32_t cp = len == 1 ? lead : lead & (0xFFu >> (len + 1));
-    for (size_t k = 1; k < len; ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
-    i += len;
-    return cp;
+    const text::CodePoint cp = text::DecodeAt(s, i);
+    i += cp.length;
+    return static_cast<uint32_t>(cp.value);
 }
 } // namespace
 
 FontPaths FontPaths::Resolve(FontPaths wanted) {
-    ResolveOne(wanted.latin, "Noto Sans");
-    ResolveOne(wanted.thai, "Noto Sans Thai");
-    ResolveOne(wanted.cjk, "Noto Sans CJK JP");
-    ResolveOne(wanted.latinBold, "Noto Sans:bold");
-    ResolveOne(wanted.thaiBold, "Noto Sans Thai:bold");
-    ResolveOne(wanted.cjkBold, "Noto Sans CJK JP:bold");
-    ResolveOne(wanted.icons, "FontAwesome");
+    // A configuration of our own, loaded once for all the families and released after.
+    const auto owned = [&] {
+        const bool all = Exists(wanted.latin) && Exists(wanted.thai) && Exists(wanted.cjk) &&
+                         Exists(wanted.latinBold) && Exists(wanted.thaiBold) && Exists(wanted.cjkBold) &&
+                         Exists(wanted.icons);
+        return all ? nullptr : FcInitLoadConfigAndFonts();
+    }();
+    ResolveOne(owned, wanted.latin, "Noto Sans");
+    ResolveOne(owned, wanted.thai, "Noto Sans Thai");
+    ResolveOne(owned, wanted.cjk, "Noto Sans CJK JP");
+    ResolveOne(owned, wanted.latinBold, "Noto Sans:bold");
+    ResolveOne(owned, wanted.thaiBold, "Noto Sans Thai:bold");
+    ResolveOne(owned, wanted.cjkBold, "Noto Sans CJK JP:bold");
+    ResolveOne(owned, wanted.icons, "FontAwesome");
+    if (owned != nullptr) FcConfigDestroy(owned);
     if (!Exists(wanted.latinBold)) wanted.latinBold = wanted.latin;
     if (!Exists(wanted.thaiBold)) wanted.thaiBold = wanted.thai;
     if (!Exists(wanted.cjkBold)) wanted.cjkBold = wanted.cjk;

@@ -1,5 +1,6 @@
 // Line widths through the font library.
 #include "engine/platform/TextMeasure.h"
+#include "engine/text/Utf8.h"
 
 #include <SDL_ttf.h>
 
@@ -10,19 +11,11 @@
 namespace moorwake::engine {
 
 namespace {
+// The code point at s[i] (U+FFFD for malformed bytes), advancing i past it.
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    size_t len = lead < 0x80           ? 1
-                 : (lead >> 5) == 0x6  ? 2
-                 : (lead >> 4) == 0xE  ? 3
-                 : (lead >> 3) == 0x1E ? 4
-                                       : 1;
-    if (i + len > s.size()) len = 1;
-    uint32_t cp = len == 1 ? lead : lead & (0xFFu >> (len + 1));
-    for (size_t k = 1; k < len; ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
-    i += len;
-    return cp;
+    const text::CodePoint cp = text::DecodeAt(s, i);
+    i += cp.length;
+    return static_cast<uint32_t>(cp.value);
 }
 
 bool Has(FontSet& fonts, FontScript script, TextFace face, uint32_t cp) {

@@ -269,7 +269,8 @@ void Window::Impl::HandleKey(const SDL_KeyboardEvent& key) {
     switch (key.keysym.sym) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
-        if (field != nullptr) { // the back key first closes the keyboard
+        if (field != nullptr) { // the back key first closes the keyboard, sending nothing
+            field->Cancel();
             pointer.Focus(nullptr);
             break;
         }

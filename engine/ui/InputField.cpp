@@ -2,14 +2,10 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/text/Breaks.h"
+#include "engine/text/Utf8.h"
 
 namespace moorwake::engine {
-
-namespace {
-bool IsContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-} // namespace
 
 void InputField::Awake() {
     if (!textComponent) {
@@ -22,11 +18,10 @@ std::string InputField::Filter(std::string_view text) const {
     std::string out;
     size_t count = 0;
     for (size_t i = 0; i < text.size();) {
-        size_t len = 1;
-        while (i + len < text.size() && IsContinuation(text[i + len]))
-            ++len;
-        const std::string_view ch = text.substr(i, len);
-        i += len;
+        const engine::text::CodePoint cp = engine::text::DecodeAt(text, i);
+        const std::string_view ch = text.substr(i, cp.length);
+        i += cp.length;
+        if (!cp.valid) continue;                              // bytes that are no character
         if (ch == "\n" || ch == "\r" || ch == "\t") continue; // one line
         if (contentType == InputContent::Digits && (ch.size() != 1 || ch[0] < '0' || ch[0] > '9')) continue;
         if (characterLimit > 0 && count >= characterLimit) break;
@@ -63,10 +58,7 @@ void InputField::SetComposition(std::string_view utf8) {
 
 void InputField::Backspace() {
     if (!interactable || value.empty()) return;
-    size_t cut = value.size() - 1;
-    while (cut > 0 && IsContinuation(value[cut]))
-        --cut;
-    SetText(std::string_view(value).substr(0, cut));
+    SetText(std::string_view(value).substr(0, engine::text::LastGraphemeStart(value)));
 }
 
 void InputField::Submit() {
@@ -86,6 +78,13 @@ void InputField::Blur() {
     composition.clear();
     Show();
     onEndEdit.Invoke(value);
+}
+
+void InputField::Cancel() {
+    if (!focused) return;
+    focused = false;
+    composition.clear();
+    Show();
 }
 
 void InputField::Show() {

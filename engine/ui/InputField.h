@@ -36,13 +36,15 @@ class InputField : public Component {
     // The composition still being typed in an input method, drawn after the text.
     void SetComposition(std::string_view utf8);
     const std::string& Composition() const { return composition; }
-    // Removes the last character (a whole code point).
+    // Removes the last character as the reader sees it (a letter with its marks, a whole emoji).
     void Backspace();
     void Submit();
 
     bool Focused() const { return focused; }
     void Focus();
     void Blur();
+    // Leaves the field without ending the edit (the back key): no onEndEdit, the text stays.
+    void Cancel();
 
     void Awake() override;
     void OnDisable() override { Blur(); }

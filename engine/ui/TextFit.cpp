@@ -1,46 +1,22 @@
 // Font size and line breaking for labels.
 #include "engine/ui/TextFit.h"
 
+#include "engine/text/Breaks.h"
+
 #include <algorithm>
-#include <cstdint>
 
 namespace moorwake::engine {
 
 namespace {
-uint32_t CodePointAt(std::string_view s, size_t i, size_t& length) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-    if (i + length > s.size()) length = 1;
-    if (length == 1) return lead;
-    uint32_t cp = lead & (0xFFu >> (length + 1));
-    for (size_t k = 1; k < length; ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
-    return cp;
-}
-// Characters between which a line may break without a space: ideographs, kana and CJK punctuation.
-bool BreaksFreely(uint32_t cp) {
-    return (cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x9FFF) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF);
-}
-
-// Pieces that stay together: a word with its trailing space, or one freely breaking character.
+// Pieces that stay together: from one place a line may break to the next (a word with its trailing space,
+// one ideograph, a Thai word).
 std::vector<std::string_view> Pieces(std::string_view text) {
     std::vector<std::string_view> out;
     size_t start = 0;
-    for (size_t i = 0; i < text.size();) {
-        size_t len = 1;
-        const uint32_t cp = CodePointAt(text, i, len);
-        if (BreaksFreely(cp)) {
-            if (i > start) out.push_back(text.substr(start, i - start));
-            out.push_back(text.substr(i, len));
-            start = i + len;
-        } else if (cp == ' ') {
-            out.push_back(text.substr(start, i + 1 - start));
-            start = i + 1;
-        }
-        i += len;
+    for (const size_t end : engine::text::LineBreaks(text)) {
+        if (end > start) out.push_back(text.substr(start, end - start));
+        start = end;
     }
-    if (start < text.size()) out.push_back(text.substr(start));
     return out;
 }
 

@@ -31,7 +31,8 @@ constexpr float TEXT_LINE_BOX = 1.15f;
 // fits; a wrapping label first tries its own lines down to four fifths of its size before it breaks them.
 // Without wrapping, explicit line breaks still start new lines.
 FittedText FitText(const Text& label, Vec2 box, const TextWidth& width);
-// Greedy breaking at spaces and between CJK characters; a word wider than maxWidth gets a line of its own.
+// Greedy breaking where the language allows it (at spaces, between ideographs, between Thai words); a word
+// wider than maxWidth gets a line of its own.
 std::vector<std::string> BreakLines(std::string_view text, float fontSize, float maxWidth,
                                     const TextWidth& width);
 

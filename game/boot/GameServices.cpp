@@ -3,6 +3,7 @@
 
 #include "engine/core/World.h"
 #include "engine/storage/DataDirectory.h"
+#include "engine/storage/DataDirectoryLock.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/SaveStore.h"
 #include "engine/storage/StorageDatabase.h"
@@ -15,6 +16,8 @@ namespace moorwake::game {
 
 GameServices::GameServices(engine::World& world, AppConfig cfg) : config(std::move(cfg)) {
     directory = std::make_unique<engine::DataDirectory>(config.dataDir);
+    // Before the database is opened: a second client must not touch a profile another one is playing.
+    lock = std::make_unique<engine::DataDirectoryLock>(*directory);
     engine::StorageOptions options;
     database = std::make_unique<engine::StorageDatabase>(*directory, options);
     prefs = std::make_unique<engine::PreferenceStore>(*database);

@@ -8,6 +8,7 @@
 namespace moorwake::engine {
 class World;
 class DataDirectory;
+class DataDirectoryLock;
 class StorageDatabase;
 class PreferenceStore;
 class SaveStore;
@@ -20,7 +21,8 @@ class GameManagerStatics;
 
 class GameServices {
   public:
-    // Opens the data directory's database; throws when the directory cannot be made or opened.
+    // Locks the data directory and opens its database; throws DataDirectoryInUse when another client holds
+    // it, StorageError when the directory cannot be made or opened.
     GameServices(engine::World& world, AppConfig config);
     ~GameServices();
 
@@ -33,6 +35,7 @@ class GameServices {
   private:
     AppConfig config;
     std::unique_ptr<engine::DataDirectory> directory;
+    std::unique_ptr<engine::DataDirectoryLock> lock;
     std::unique_ptr<engine::StorageDatabase> database;
     std::unique_ptr<engine::PreferenceStore> prefs;
     std::unique_ptr<engine::SaveStore> saves;

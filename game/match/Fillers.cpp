@@ -51,7 +51,10 @@ void Fillers::Awake() {
 
 void Fillers::Start() {
     subs.push_back(mgr->OnDinoChosen.Subscribe([this](int32_t seat) { OnDinoChosen(seat); }));
-    subs.push_back(Rules().OnGameEnd.Subscribe([this] { StartRoutine(ClearAfterEnd()); }));
+    subs.push_back(Rules().OnGameEnd.Subscribe([this] {
+        heldAfterMatch = practice;
+        StartRoutine(ClearAfterEnd());
+    }));
 }
 
 void Fillers::OnDestroy() {
@@ -142,8 +145,8 @@ void Fillers::StepSeats() {
     // A practice match starts on its own once every filler stands in the scene (once: the start call is on
     // its way until this peer's state moves on).
     if (local != GameState::Ready) startAsked = false;
-    if (practice && !startAsked && local == GameState::Ready && callsInFlight == 0 && seated == wanted &&
-        seated > 0) {
+    if (practice && !heldAfterMatch && !startAsked && local == GameState::Ready && callsInFlight == 0 &&
+        seated == wanted && seated > 0) {
         bool allThere = true;
         for (const auto& f : s.fillerList)
             allThere = allThere && Rules().CharOf(f.actorNumber) != nullptr;

@@ -35,6 +35,9 @@ class Fillers : public engine::Component {
     void Setup(Scene scene);
 
     bool IsPractice() const { return practice; }
+    // A practice match starts on its own only the first time; the next waits for the player to ask.
+    void PlayAgain() { heldAfterMatch = false; }
+    bool HeldAfterMatch() const { return heldAfterMatch; }
     // The seats this room fills up to: the practice match's, a listed room's minimum, else none.
     int32_t SeatTarget() const;
 
@@ -72,6 +75,7 @@ class Fillers : public engine::Component {
     std::optional<int64_t> shortSinceMs;  // master: since when the room has been short of people
     int32_t callsInFlight = 0;            // master: seat calls sent and not yet back in the server's order
     bool startAsked = false;              // master, practice: the start was pressed for this match
+    bool heldAfterMatch = false;          // practice: a match has ended and the result is up
     std::map<int32_t, LastSeen> lastSeen; // by filler id
     std::map<int32_t, std::shared_ptr<FillerBrain>> brains; // by view id of the driven character
     std::vector<engine::Subscription> subs;

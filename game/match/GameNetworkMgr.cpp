@@ -132,6 +132,7 @@ void GameNetworkMgr::SetGameState(GameState state) {
 
 void GameNetworkMgr::SendSystemChat(const std::string& text, ColorType color) {
     chat.Add(text, color);
+    OnChatLine.Invoke(0, text);
 }
 
 void GameNetworkMgr::SendChat(const std::string& text) {
@@ -297,6 +298,7 @@ void GameNetworkMgr::OnResetComplete(const ResetCompleteCall& call) {
 void GameNetworkMgr::OnChat(const SendChatCall& call, const CallContext& ctx) {
     const netsvc::Player* sender = ctx.senderActor != 0 ? FindRoomPlayer(ctx.senderActor) : nullptr;
     chat.Add(sender != nullptr ? sender->nickname + " : " + call.msg : call.msg, ColorType::White);
+    OnChatLine.Invoke(ctx.senderActor, call.msg);
 }
 
 void GameNetworkMgr::OnSceneLoaded(const std::string& scene) {

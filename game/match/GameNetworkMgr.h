@@ -91,6 +91,8 @@ class GameNetworkMgr : public engine::Component {
     engine::Event<uint8_t, ItemGroup, ItemType> OnItemPlaced;
     // The T-Rex was chosen on this peer (its actor number).
     engine::Event<int32_t> OnDinoChosen;
+    // Every chat line as it comes: the sender's actor with its message, or 0 with a line of the room's own.
+    engine::Event<int32_t, const std::string&> OnChatLine;
 
     void Awake() override;
     void Start() override;

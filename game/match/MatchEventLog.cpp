@@ -32,6 +32,9 @@ void MatchEventLog::Awake() {
         Write("dino " + std::to_string(actor));
         Write("fillers " + std::to_string(gh->State().fillerList.size()));
     }));
+    subs.push_back(mgr->OnChatLine.Subscribe([this](int32_t actor, const std::string& text) {
+        Write("chat " + std::to_string(actor) + " " + text);
+    }));
     subs.push_back(gh->OnDeathPlayer.Subscribe([this](CharHandler& c, DeathType t) {
         Write("death " + std::to_string(c.seatId) + " " + std::string(ToName(t)));
     }));

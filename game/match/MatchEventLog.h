@@ -1,5 +1,5 @@
 // Writes the match's events as log lines a test or an operator can read: state changes, the T-Rex, deaths,
-// the end reason and the reward. Lines start with "MATCH ".
+// the end reason, the reward and the chat. Lines start with "MATCH ".
 #pragma once
 
 #include "engine/core/Component.h"

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
+#include "game/match/Fillers.h"
 #include "game/match/GameHandler.h"
 #include "game/net/LobbyNetworkManager.h"
 #include "game/net/NetworkService.h"
@@ -67,7 +68,17 @@ void MatchExit::OnClickExitRoomBtn() {
     ads->ShowInterstitialAds();
 }
 
+bool MatchExit::IsPractice() const {
+    const Fillers* fillers = world().FindComponent<Fillers>();
+    return fillers != nullptr && fillers->IsPractice();
+}
+
 void MatchExit::OnClickResultCloseBtn() {
+    // A practice room stays after its match: its Lobby button leaves it like the exit button.
+    if (IsPractice()) {
+        OnClickExitRoomBtn();
+        return;
+    }
     if (clickResultCloseBtn) return;
     clickResultCloseBtn = true;
     if (AdMgr* ads = AdMgr::Instance(world())) ads->ShowInterstitialAds();
@@ -93,6 +104,11 @@ void MatchExit::OnClickResultRewardBtn() {
 }
 
 void MatchExit::OnClickResultRestartBtn() {
+    // Another practice match in the same room: the fillers start it at once.
+    if (Fillers* fillers = world().FindComponent<Fillers>(); fillers != nullptr && fillers->IsPractice()) {
+        fillers->PlayAgain();
+        return;
+    }
     // A second request in the lobby would find the first one connecting and only disconnect.
     if (!queuedRestart) {
         queuedRestart = true;

@@ -28,6 +28,7 @@ class MatchExit : public engine::Component {
 
   private:
     bool IsPublicRoom() const;
+    bool IsPractice() const;
     void Disconnect();
 
     engine::Ref<GameHandler> gameHandler;

@@ -127,13 +127,19 @@ void LobbyNetworkManager::OnConnected() {
 void LobbyNetworkManager::JoinRandomRoom() {
     auto& net = Net(world());
     if (net.InRoom()) return;
-    ShowProgress(net.Client().JoinRandomRoom());
+    createAttempts = 0;
+    ShowProgress(JoinOrCreateRandomRoom());
 }
 
-void LobbyNetworkManager::CreateRandomRoom() {
-    ShowProgress(true);
-    createAttempts = 0;
-    CreateRoom(true);
+bool LobbyNetworkManager::JoinOrCreateRandomRoom() {
+    // One request: the server puts the player in the fullest listed room with a place, or makes this one.
+    ++createAttempts;
+    lastCreatedRoom = RoomName(DrawRoomNumber());
+    return Net(world()).Client().JoinOrCreateRandomRoom(lastCreatedRoom, {maxPlayer, true, true, true});
+}
+
+int32_t LobbyNetworkManager::DrawRoomNumber() {
+    return drawRoomNumber ? drawRoomNumber() : world().Rand().Range(0, 10000);
 }
 
 void LobbyNetworkManager::CreatePrivateRoom() {
@@ -144,8 +150,7 @@ void LobbyNetworkManager::CreatePrivateRoom() {
 void LobbyNetworkManager::CreateRoom(bool listed) {
     creatingListed = listed;
     ++createAttempts;
-    const int32_t number = drawRoomNumber ? drawRoomNumber() : world().Rand().Range(0, 10000);
-    lastCreatedRoom = RoomName(number);
+    lastCreatedRoom = RoomName(DrawRoomNumber());
     netsvc::RoomOptions options{maxPlayer, listed, true, true};
     Net(world()).Client().CreateRoom(lastCreatedRoom, options);
 }
@@ -156,8 +161,14 @@ void LobbyNetworkManager::OnJoinRandomFailed(int32_t errorCode, const std::strin
     case code::ROOM_FULL:
     case code::ROOM_CLOSED:
     case code::ROOM_NAME_EXISTS:
-        CreateRandomRoom();
-        return;
+        // No room had a place and the drawn name was taken, or the room offered filled on the way: ask
+        // again with a fresh name, a bounded number of times.
+        if (createAttempts < MAX_ROOM_NAME_ATTEMPTS) {
+            ShowProgress(true);
+            if (JoinOrCreateRandomRoom()) return;
+        }
+        NoticeText(message);
+        break;
     case code::MAX_CONCURRENT_USERS:
     case code::SERVER_FULL:
         Notice("NOTICE_CONTENT_SERVER_IS_FULL");

@@ -59,7 +59,8 @@ class LobbyNetworkManager : public engine::Component {
     void OnJoinRandomFailed(int32_t code, const std::string& message);
     void OnJoinRoomFailed(int32_t code, const std::string& message);
     void OnCreateRoomFailed(int32_t code, const std::string& message);
-    void CreateRandomRoom();
+    bool JoinOrCreateRandomRoom();
+    int32_t DrawRoomNumber();
     void CreatePrivateRoom();
     void CreateRoom(bool listed);
     void Notice(const std::string& contentKey);

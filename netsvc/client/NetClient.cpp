@@ -224,6 +224,10 @@ bool NetClient::JoinRandomRoom() {
     return SendRoomRequest(JoinRandomRequest{});
 }
 
+bool NetClient::JoinOrCreateRandomRoom(const std::string& name, const RoomOptions& options) {
+    return SendRoomRequest(JoinOrCreateRandomRequest{name, options.maxPlayers, options.publishUserId});
+}
+
 bool NetClient::CreateRoom(const std::string& name, const RoomOptions& options) {
     return SendRoomRequest(CreateRoomRequest{name, options.maxPlayers, options.isVisible, options.isOpen,
                                              options.publishUserId});

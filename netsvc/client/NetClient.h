@@ -63,6 +63,10 @@ class NetClient final : private TransportHandler {
     bool SetNickname(const std::string& nickname);
 
     bool JoinRandomRoom();
+    // Joins the listed open room with the most players and a free place, or makes the listed open room
+    // `name` (empty: the server names it) when there is none: one decision of the server, so players who
+    // press together land together. Failures arrive as OnJoinRandomFailed.
+    bool JoinOrCreateRandomRoom(const std::string& name, const RoomOptions& options);
     bool CreateRoom(const std::string& name, const RoomOptions& options);
     bool JoinRoom(const std::string& name);
     bool LeaveRoom(bool keepInactive = false);

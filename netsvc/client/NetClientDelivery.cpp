@@ -154,6 +154,7 @@ void NetClient::Apply(OperationFailedEvent& m) {
     if (joining) joiningPlayers.clear();
     switch (m.operation) {
     case Operation::JoinRandom:
+    case Operation::JoinOrCreateRandom:
         if (joining) state = ClientState::ConnectedToMaster;
         if (listener) listener->OnJoinRandomFailed(m.code, m.message);
         return;
@@ -245,7 +246,8 @@ void NetClient::Apply(RedirectEvent& m) {
         return;
     }
     if (joining && !m.roomName.empty()) {
-        randomViaRedirect = randomViaRedirect || std::holds_alternative<JoinRandomRequest>(*roomRequest);
+        randomViaRedirect = randomViaRedirect || std::holds_alternative<JoinRandomRequest>(*roomRequest) ||
+                            std::holds_alternative<JoinOrCreateRandomRequest>(*roomRequest);
         roomRequest = JoinRoomRequest{m.roomName};
     }
     bool started = false;

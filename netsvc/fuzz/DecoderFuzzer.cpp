@@ -1,5 +1,5 @@
-// libFuzzer target: the message decoder on any bytes, a room server fed those bytes by a peer in a room, and
-// a peer that claims the place a player left, with or without that player's secret.
+// libFuzzer target: the message decoder on any bytes, a room server fed those bytes by a peer in a room and
+// by a peer in none, and a peer that claims the place a player left, with or without that player's secret.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -117,6 +117,29 @@ void FeedServer(std::span<const uint8_t> bytes) {
     if (s.server.Stats().connectedUsers < 1) std::abort(); // the good peer never pays for the bad one
 }
 
+// A peer outside any room sends the bytes while a good peer holds a listed room: matchmaking's requests
+// (random, join-or-create, create, join) with whatever names and sizes they carry. The server survives, the
+// good peer stays, and no room ever holds more players than it has places.
+void FeedMatchmaking(std::span<const uint8_t> bytes) {
+    Setup s;
+    auto& good = s.Add();
+    auto& bad = s.Add();
+    s.Step();
+    good.Send(ConnectRequest{PROTOCOL_VERSION, "1", "", "good", ""});
+    good.Send(JoinOrCreateRandomRequest{"r", 2, true});
+    bad.Send(ConnectRequest{PROTOCOL_VERSION, "1", "", "bad", ""});
+    s.Step();
+    Setup::SendPieces(bad, bytes);
+    s.Step(3);
+    if (s.server.Stats().connectedUsers < 1) std::abort();
+    if (good.seen.Last<JoinedRoomEvent>() == nullptr) std::abort();
+    for (const auto& c : s.clients)
+        for (const ServerMessage& m : c->seen.received)
+            if (const auto* joined = std::get_if<JoinedRoomEvent>(&m);
+                joined && joined->players.size() > 2 && joined->name == "r")
+                std::abort();
+}
+
 // A player leaves its place kept, with an object of its own; another peer names its public user id with the
 // secret the first byte picks, then sends the rest. Only the real secret may give the place back.
 void ClaimKeptPlace(std::span<const uint8_t> bytes) {
@@ -168,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     std::span<const uint8_t> bytes(data + 1, size - 1);
     MessageDecoder decoder;
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0:
         CheckRoundTrip<ClientMessage>(decoder, bytes);
         break;
@@ -177,6 +200,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         break;
     case 2:
         FeedServer(bytes);
+        break;
+    case 3:
+        FeedMatchmaking(bytes);
         break;
     default:
         ClaimKeptPlace(bytes);

@@ -10,7 +10,7 @@
 namespace moorwake::netsvc {
 
 // Raised whenever the encoding changes incompatibly; the server refuses other versions.
-inline constexpr uint16_t PROTOCOL_VERSION = 2;
+inline constexpr uint16_t PROTOCOL_VERSION = 3;
 
 // View ids below this belong to the scene; from there on each actor owns a block of this size.
 inline constexpr int32_t VIEW_ID_BLOCK = 1000;
@@ -32,6 +32,7 @@ enum class Operation : uint8_t {
     State = 13,
     Ping = 14,
     SetNickname = 15,
+    JoinOrCreateRandom = 16,
 };
 
 enum class RpcTarget : uint8_t {
@@ -75,6 +76,15 @@ struct CreateRoomRequest {
     static void Describe(auto& f, auto& m) {
         f.Name(m.name), f.Int(m.maxPlayers), f.Bool(m.isVisible), f.Bool(m.isOpen), f.Bool(m.publishUserId);
     }
+};
+// Random matchmaking as one decision of the server, taken in its order: the listed open room with the most
+// players and a free place, else a new listed open room of this name (empty: the server picks one).
+struct JoinOrCreateRandomRequest {
+    std::string name;
+    uint8_t maxPlayers = 0; // of a new room; 0: the server's maximum
+    bool publishUserId = false;
+    bool operator==(const JoinOrCreateRandomRequest&) const = default;
+    static void Describe(auto& f, auto& m) { f.Name(m.name), f.Int(m.maxPlayers), f.Bool(m.publishUserId); }
 };
 struct JoinRoomRequest {
     std::string name;

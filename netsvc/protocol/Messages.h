@@ -53,7 +53,8 @@ using ClientMessages = MessageList<
     Numbered<Operation::Destroy, DestroyRequest>,
     Numbered<Operation::State, StateRequest>,
     Numbered<Operation::Ping, PingRequest>,
-    Numbered<Operation::SetNickname, SetNicknameRequest>>;
+    Numbered<Operation::SetNickname, SetNicknameRequest>,
+    Numbered<Operation::JoinOrCreateRandom, JoinOrCreateRandomRequest>>;
 
 using ServerMessages = MessageList<
     Numbered<64, WelcomeEvent>,
@@ -89,9 +90,10 @@ static_assert([] {
 // A failure names its operation with a number of the client list, in the range its description checks.
 static_assert([] {
     for (uint8_t c : ClientMessages::NUMBERS)
-        if (c < static_cast<uint8_t>(Operation::Connect) || c > static_cast<uint8_t>(Operation::SetNickname))
+        if (c < static_cast<uint8_t>(Operation::Connect) ||
+            c > static_cast<uint8_t>(Operation::JoinOrCreateRandom))
             return false;
-    return ClientMessages::NUMBERS.size() == static_cast<std::size_t>(Operation::SetNickname);
+    return ClientMessages::NUMBERS.size() == static_cast<std::size_t>(Operation::JoinOrCreateRandom);
 }());
 
 inline Operation OperationOf(const ClientMessage& message) {

@@ -41,7 +41,8 @@ struct OperationFailedEvent {
     std::string message;
     bool operator==(const OperationFailedEvent&) const = default;
     static void Describe(auto& f, auto& m) {
-        f.Enum(m.operation, Operation::Connect, Operation::SetNickname), f.Int(m.code), f.Text(m.message);
+        f.Enum(m.operation, Operation::Connect, Operation::JoinOrCreateRandom), f.Int(m.code),
+            f.Text(m.message);
     }
 };
 struct JoinedRoomEvent {

@@ -50,6 +50,33 @@ void InProcessRoomDirectory::FindJoinable(const std::string& region, const std::
             rooms.push_back({name, room.port});
 }
 
+std::optional<RandomPlace> InProcessRoomDirectory::TakeRandomPlace(const std::string& region,
+                                                                   const std::string& appVersion,
+                                                                   const std::optional<RoomSummary>& fresh) {
+    std::lock_guard lock(mutex);
+    auto& pool = pools[{region, appVersion}];
+    RoomSummary* best = nullptr;
+    for (auto& [name, room] : pool)
+        if (room.isVisible && room.isOpen && room.playerCount < room.maxPlayers &&
+            (best == nullptr || room.playerCount > best->playerCount))
+            best = &room;
+    if (best != nullptr) {
+        ++best->playerCount;
+        return RandomPlace{{best->name, best->port}, false};
+    }
+    if (!fresh || pool.contains(fresh->name)) {
+        if (pool.empty()) pools.erase({region, appVersion});
+        return std::nullopt;
+    }
+    RoomSummary added = *fresh;
+    added.region = region;
+    added.appVersion = appVersion;
+    added.playerCount = 1;
+    pool.emplace(added.name, added);
+    ++count;
+    return RandomPlace{{added.name, added.port}, true};
+}
+
 void InProcessRoomDirectory::SetWorkerLoad(const WorkerLoad& load) {
     std::lock_guard lock(mutex);
     workers[load.port] = load.users;

@@ -18,6 +18,8 @@ class InProcessRoomDirectory final : public RoomDirectory {
     void FindJoinable(const std::string& region, const std::string& appVersion,
                       std::vector<RoomLocation>& rooms) const override;
     std::size_t Count() const override;
+    std::optional<RandomPlace> TakeRandomPlace(const std::string& region, const std::string& appVersion,
+                                               const std::optional<RoomSummary>& fresh) override;
     void SetWorkerLoad(const WorkerLoad& load) override;
     void RemoveWorker(uint16_t port) override;
     std::optional<WorkerLoad> LeastLoadedWorker() const override;

@@ -27,6 +27,13 @@ struct RoomLocation {
     uint16_t port = 0;
 };
 
+// Where random matchmaking put a player: a place in a listed room of some worker, or the new room it asked
+// for.
+struct RandomPlace {
+    RoomLocation room;
+    bool created = false;
+};
+
 // A worker of the deployment (one ENet host and the thread that drives it) and its connected users.
 struct WorkerLoad {
     uint16_t port = 0;
@@ -52,6 +59,14 @@ class RoomDirectory {
     virtual void FindJoinable(const std::string& region, const std::string& appVersion,
                               std::vector<RoomLocation>& rooms) const = 0;
     virtual std::size_t Count() const = 0;
+    // Random matchmaking's one decision, atomic against every other caller of any worker: of the listed, open
+    // rooms of that region and version with a free place, the one with the most players; when there is
+    // none, `fresh` (that region's and version's) is added. Either way one place is counted taken at once
+    // for the player on its way, so players who ask together fill one room; the room's worker corrects the
+    // count with its next Update. None when no room has a place and `fresh` is none or its name is taken.
+    virtual std::optional<RandomPlace> TakeRandomPlace(const std::string& region,
+                                                       const std::string& appVersion,
+                                                       const std::optional<RoomSummary>& fresh) = 0;
 
     // Workers report their users so that new connections spread over them.
     virtual void SetWorkerLoad(const WorkerLoad& load) = 0;

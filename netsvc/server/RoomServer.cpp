@@ -152,6 +152,7 @@ Outcome RoomServer::Handle(Peer& peer, ClientMessage& message) {
     if (peer.room == nullptr) {
         if (std::holds_alternative<JoinRandomRequest>(message)) return HandleJoinRandom(peer);
         if (auto* create = std::get_if<CreateRoomRequest>(&message)) return Handle(peer, *create);
+        if (auto* random = std::get_if<JoinOrCreateRandomRequest>(&message)) return Handle(peer, *random);
         if (auto* join = std::get_if<JoinRoomRequest>(&message)) return Handle(peer, *join);
         if (auto* nick = std::get_if<SetNicknameRequest>(&message)) {
             if (!ValidName(nick->nickname))
@@ -249,20 +250,25 @@ Outcome RoomServer::HandleJoinRandom(Peer& peer) {
     return EnterRoom(peer, KeyOf(peer.region, peer.appVersion, chosen.name));
 }
 
+RoomSummary RoomServer::NewRoomSummary(const Peer& peer, uint8_t maxPlayers, bool isOpen,
+                                       bool isVisible) const {
+    RoomSummary summary;
+    summary.region = peer.region;
+    summary.appVersion = peer.appVersion;
+    summary.maxPlayers =
+        maxPlayers == 0 || maxPlayers > settings.maxPlayersPerRoom ? settings.maxPlayersPerRoom : maxPlayers;
+    summary.isOpen = isOpen;
+    summary.isVisible = isVisible;
+    summary.port = ownPort;
+    return summary;
+}
+
 Outcome RoomServer::Handle(Peer& peer, CreateRoomRequest& request) {
     if (!request.name.empty() && !ValidName(request.name)) return Outcome::Violation("bad room name");
     if (rooms.size() >= settings.maxRooms)
         return Outcome::Refused(error_code::SERVER_FULL, "the server is full");
-    RoomSummary summary;
-    summary.region = peer.region;
-    summary.appVersion = peer.appVersion;
-    summary.maxPlayers = request.maxPlayers == 0 || request.maxPlayers > settings.maxPlayersPerRoom
-                             ? settings.maxPlayersPerRoom
-                             : request.maxPlayers;
-    summary.isOpen = request.isOpen;
-    summary.isVisible = request.isVisible;
+    RoomSummary summary = NewRoomSummary(peer, request.maxPlayers, request.isOpen, request.isVisible);
     summary.name = request.name;
-    summary.port = ownPort;
     for (int attempt = 0; summary.name.empty() && attempt < ROOM_NAME_ATTEMPTS; ++attempt) {
         std::string candidate = MakeRoomName();
         if (!directory->Exists(summary.region, summary.appVersion, candidate))
@@ -273,6 +279,42 @@ Outcome RoomServer::Handle(Peer& peer, CreateRoomRequest& request) {
     std::string key = KeyOf(summary.region, summary.appVersion, summary.name);
     rooms.emplace(key, std::make_unique<Room>(summary, request.publishUserId));
     return EnterRoom(peer, key);
+}
+
+Outcome RoomServer::Handle(Peer& peer, JoinOrCreateRandomRequest& request) {
+    if (!request.name.empty() && !ValidName(request.name)) return Outcome::Violation("bad room name");
+    // The directory decides, in one step, between a place in a room and the new room; each attempt below
+    // is such a step, so presses that arrive together never each make a room of their own.
+    for (int attempt = 0; attempt < ROOM_NAME_ATTEMPTS; ++attempt) {
+        std::optional<RoomSummary> fresh;
+        if (rooms.size() < settings.maxRooms) {
+            fresh = NewRoomSummary(peer, request.maxPlayers, true, true);
+            fresh->name = request.name.empty() ? MakeRoomName() : request.name;
+        }
+        const std::optional<RandomPlace> place =
+            directory->TakeRandomPlace(peer.region, peer.appVersion, fresh);
+        if (!place) {
+            if (!fresh) return Outcome::Refused(error_code::SERVER_FULL, "the server is full");
+            if (!request.name.empty())
+                return Outcome::Refused(error_code::ROOM_NAME_EXISTS, "a room of that name exists");
+            continue; // a name of the server's own that is taken: draw another
+        }
+        if (place->room.port != ownPort) return Redirect(peer, place->room.port, place->room.name);
+        const std::string key = KeyOf(peer.region, peer.appVersion, place->room.name);
+        if (place->created) {
+            rooms.emplace(key, std::make_unique<Room>(*fresh, request.publishUserId));
+        } else if (!rooms.contains(key)) {
+            // Listed for this worker but not held here (a previous run's): it is nobody's.
+            directory->Remove(peer.region, peer.appVersion, place->room.name);
+            continue;
+        }
+        Outcome outcome = EnterRoom(peer, key);
+        // A refused join gives its counted place back.
+        if (!outcome.IsOk())
+            if (auto it = rooms.find(key); it != rooms.end()) directory->Update(it->second->Summary());
+        return outcome;
+    }
+    return Outcome::Refused(error_code::ROOM_NAME_EXISTS, "a room of that name exists");
 }
 
 Outcome RoomServer::Handle(Peer& peer, JoinRoomRequest& request) {

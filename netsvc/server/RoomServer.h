@@ -69,10 +69,13 @@ class RoomServer final : private TransportHandler {
     Outcome Handle(Peer& peer, ConnectRequest& request);
     Outcome HandleJoinRandom(Peer& peer);
     Outcome Handle(Peer& peer, CreateRoomRequest& request);
+    Outcome Handle(Peer& peer, JoinOrCreateRandomRequest& request);
     Outcome Handle(Peer& peer, JoinRoomRequest& request);
     Outcome Handle(Peer& peer, SetPropertiesRequest& request);
     Outcome InRoom(Peer& peer, ClientMessage& message);
 
+    // A new room's summary of this worker for the peer's region and version; the name is left to the caller.
+    RoomSummary NewRoomSummary(const Peer& peer, uint8_t maxPlayers, bool isOpen, bool isVisible) const;
     Outcome EnterRoom(Peer& peer, const std::string& key);
     void LeaveRoom(Peer& peer, bool keepInactive);
     Room* RoomOf(const Peer& peer);

@@ -201,10 +201,12 @@ TEST_F(EndToEndWindow, FromTheFirstRunThroughAPrivateAndAListedMatchBackToTheLob
     // A private room: its code on the HUD, a friend joins with it, the master starts the match.
     ASSERT_TRUE(ui.Click("CreatePrivateRoomBtn"));
     ASSERT_TRUE(ui.RunUntil([&] { return StateOf(*player) == game::GameState::Ready; }, MATCH_FRAMES));
-    const std::string label = TextOf("RoomCodeTxt");
-    ASSERT_EQ(label.rfind("Ch.", 0), 0U) << label;
-    const std::string code = label.substr(3);
-    ASSERT_EQ(code.size(), 4U) << label;
+    // The master is shown the code to pass on; it stays on the room card once the popup is closed.
+    const std::string code = TextOf("RoomCodePanelTxt");
+    ASSERT_EQ(code.size(), 4U) << code;
+    EXPECT_EQ(TextOf("RoomCodeTxt"), code);
+    ui.Frames(3);
+    ASSERT_TRUE(ui.Click("PrivateRoomOkBtn"));
     buddy->world->Find("RoomCodeInput")->GetComponent<engine::Text>()->text = code;
     ASSERT_TRUE(Press(*buddy, "JoinPrivateRoomBtn"));
     ASSERT_TRUE(

@@ -24,7 +24,7 @@ struct ClientRun {
 };
 
 ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t serverPort, int minPlayers = 4,
-                      const std::vector<std::string>& extra = {}) {
+                      const std::vector<std::string>& extra = {}, int leaveAfter = 1, int maxSeconds = 90) {
     ClientRun run;
     run.dataDir = root / ("client" + std::to_string(index));
     run.logFile = root / ("client" + std::to_string(index) + ".log");
@@ -32,8 +32,6 @@ ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t ser
     const std::string program = MOORWAKE_BIN_DIR "/moorwake/moorwake";
     std::vector<std::string> args{program,
                                   "--headless",
-                                  "--play",
-                                  "random",
                                   "--room-server",
                                   "127.0.0.1:" + std::to_string(serverPort),
                                   "--min-players",
@@ -43,14 +41,16 @@ ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t ser
                                   "--game-time",
                                   "15",
                                   "--leave-after",
-                                  "1",
+                                  std::to_string(leaveAfter),
                                   "--max-seconds",
-                                  "90",
+                                  std::to_string(maxSeconds),
                                   "--confirm-language",
                                   "eng",
                                   "--data-dir",
                                   run.dataDir.string()};
     args.insert(args.end(), extra.begin(), extra.end());
+    if (std::find(extra.begin(), extra.end(), "--play") == extra.end())
+        args.insert(args.end(), {"--play", "random"});
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, run.logFile.c_str(),
@@ -101,6 +101,19 @@ std::map<std::string, std::string> MatchLines(const std::filesystem::path& log) 
         const std::string rest = text.substr(at + marker.size());
         const auto space = rest.find(' ');
         out[rest.substr(0, space)] = space == std::string::npos ? "" : rest.substr(space + 1);
+    }
+    return out;
+}
+
+// Every "MATCH <key> ..." line's rest, in order.
+std::vector<std::string> AllLines(const std::filesystem::path& log, const std::string& key) {
+    std::vector<std::string> out;
+    std::ifstream in(log);
+    const std::string marker = "MATCH " + key + " ";
+    std::string text;
+    while (std::getline(in, text)) {
+        const auto at = text.find(marker);
+        if (at != std::string::npos) out.push_back(text.substr(at + marker.size()));
     }
     return out;
 }
@@ -173,6 +186,34 @@ TEST(HeadlessMatch, FourRealClientsPlayARandomMatchToItsEndOverEnet) {
     std::filesystem::remove_all(root, ec);
 }
 
+TEST(HeadlessMatch, AChatLineSaidInAPrivateRoomReachesTheOtherClientUnchanged) {
+    const auto root = testkit::FreshDir("headless-chat");
+    netsvc::test::ServerProcess server;
+    ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1"}));
+    ClientRun master = StartClient(root, 0, server.port, 4, {"--play", "create"});
+    ASSERT_GT(master.pid, 0);
+    ASSERT_TRUE(WaitForLine(master, "MATCH room", std::chrono::seconds(30))) << master.logFile;
+    const std::string code = MatchLines(master.logFile)["room"].substr(0, 4);
+    const std::string said = "한국어 채팅, 공백과 쉼표 그대로!";
+    ClientRun guest =
+        StartClient(root, 1, server.port, 4, {"--play", "join", "--room-code", code, "--say", said});
+    ASSERT_GT(guest.pid, 0);
+    ASSERT_TRUE(WaitForLine(guest, "MATCH said", std::chrono::seconds(30))) << guest.logFile;
+    const std::string rest = MatchLines(guest.logFile)["room"];
+    const std::string actor = rest.substr(rest.rfind(' ') + 1);
+    EXPECT_TRUE(WaitForLine(master, "MATCH chat " + actor + " " + said + "\n", std::chrono::seconds(30)))
+        << master.logFile;
+    EXPECT_TRUE(WaitForLine(guest, "MATCH chat " + actor + " " + said + "\n", std::chrono::seconds(5)))
+        << "the sender's own line comes back through the room " << guest.logFile;
+    kill(master.pid, SIGKILL);
+    kill(guest.pid, SIGKILL);
+    WaitExit(master.pid, std::chrono::seconds(10));
+    WaitExit(guest.pid, std::chrono::seconds(10));
+    EXPECT_EQ(server.Stop(), 0);
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
 TEST(HeadlessMatch, FiveClientsArrivingWithinASecondAllPlayTheMatchTheyFill) {
     // The room needs all six: the last arrivals come in a burst just as the master sees the room fill, which
     // once left some of them watching a match that counted and paid them as players.
@@ -207,6 +248,44 @@ TEST(HeadlessMatch, FiveClientsArrivingWithinASecondAllPlayTheMatchTheyFill) {
         }
         EXPECT_EQ(lines["dino"], dino) << c.logFile;
         EXPECT_EQ(lines["end"], end) << c.logFile;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+TEST(HeadlessMatch, SixClientsPressingRandomTogetherLandInOneRoomAndAgainAfterTheirMatch) {
+    // Six clients press at one agreed instant on an empty server; after their match they are back in the
+    // lobby within a frame of each other and press again at once. Both times the server decides each press
+    // in its order, so the six fill one room rather than listing rooms of their own.
+    const auto root = testkit::FreshDir("headless-together");
+    netsvc::test::ServerProcess server;
+    ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1"}));
+    const auto pressAt = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch() + std::chrono::seconds(20))
+                             .count();
+    std::vector<ClientRun> clients;
+    for (int i = 0; i < 6; ++i) {
+        clients.push_back(StartClient(root, i, server.port, 6,
+                                      {"--press-at", std::to_string(pressAt), "--headless-fps", "100"}, 2,
+                                      170));
+        ASSERT_GT(clients.back().pid, 0);
+    }
+    for (auto& c : clients)
+        EXPECT_EQ(WaitExit(c.pid, std::chrono::seconds(200)), 0) << c.logFile;
+    EXPECT_EQ(server.Stop(), 0);
+
+    std::vector<std::vector<std::string>> rooms;
+    for (auto& c : clients) {
+        std::vector<std::string> names;
+        for (const std::string& line : AllLines(c.logFile, "room"))
+            names.push_back(line.substr(0, 4));
+        ASSERT_EQ(names.size(), 2u) << c.logFile;
+        EXPECT_EQ(AllLines(c.logFile, "done").size(), 2u) << c.logFile;
+        rooms.push_back(names);
+    }
+    for (size_t i = 1; i < rooms.size(); ++i) {
+        EXPECT_EQ(rooms[i][0], rooms[0][0]) << "first press, " << clients[i].logFile;
+        EXPECT_EQ(rooms[i][1], rooms[0][1]) << "press after the match, " << clients[i].logFile;
     }
     std::error_code ec;
     std::filesystem::remove_all(root, ec);

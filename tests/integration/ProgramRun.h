@@ -120,6 +120,26 @@ class ProgramRun {
         return -2;
     }
 
+    pid_t Pid() const { return pid; }
+    // Sends a signal (SIGKILL: the program gets no chance to clean up).
+    void Signal(int signal) const {
+        if (pid > 0) kill(pid, signal);
+    }
+    // Polls stdout until it holds text; false when the bound passed or the program ended first.
+    bool WaitForOut(const std::string& text, std::chrono::seconds bound) {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        while (std::chrono::steady_clock::now() < until) {
+            if (Out().find(text) != std::string::npos) return true;
+            int status = 0;
+            if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return Out().find(text) != std::string::npos;
+            }
+            usleep(50 * 1000);
+        }
+        return false;
+    }
+
     std::string Out() const { return ReadAll(outFile); }
     std::string Err() const { return ReadAll(errFile); }
 

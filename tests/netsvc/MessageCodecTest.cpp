@@ -34,6 +34,7 @@ TEST(MessageCodec, EveryClientMessageRoundTrips) {
         StateRequest{2001, 4000000000U, {Vec3{1, 2, 3}, 0.5F}},
         PingRequest{-5},
         SetNicknameRequest{"무어웨이크"},
+        JoinOrCreateRandomRequest{"0042", 6, true},
     };
     MessageDecoder decoder;
     for (const ClientMessage& message : messages) {
@@ -111,8 +112,8 @@ TEST(MessageCodec, EveryMessageKeepsItsBytes) {
         const char* hex;
     };
     const std::vector<ClientCase> clientCases{
-        {ConnectRequest{2, "1.2.3T", "kr", "Player42", "u-1", true, "0123456789abcdef0123456789abcdef"},
-         "980102a6312e322e3354a26b72a8506c617965723432a3752d31c3d92030313233343536373839616263646566303132333"
+        {ConnectRequest{3, "1.2.3T", "kr", "Player42", "u-1", true, "0123456789abcdef0123456789abcdef"},
+         "980103a6312e322e3354a26b72a8506c617965723432a3752d31c3d92030313233343536373839616263646566303132333"
          "435"
          "36373839616263646566"},
         {JoinRandomRequest{}, "9102"},
@@ -136,6 +137,8 @@ TEST(MessageCodec, EveryMessageKeepsItsBytes) {
          "940d7fcc80dc001002ccc802cd9c4002d09c02d1fc1802ce0001117002d0df03cf000001000000000003e0"},
         {PingRequest{-5}, "920efb"},
         {SetNicknameRequest{"ab"}, "920fa26162"},
+        {JoinOrCreateRandomRequest{"0042", 6, true}, "9410a43030343206c3"},
+        {JoinOrCreateRandomRequest{}, "9410a000c2"},
     };
     MessageDecoder decoder;
     std::string error;
@@ -155,6 +158,8 @@ TEST(MessageCodec, EveryMessageKeepsItsBytes) {
          "9540a3752d31a26575ce075bcd15d9203031323334353637383961626364656630313233343536373839616263646566"},
         {OperationFailedEvent{Operation::JoinRandom, error_code::NO_RANDOM_ROOM_FOUND, "none"},
          "944102cd7ff8a46e6f6e65"},
+        {OperationFailedEvent{Operation::JoinOrCreateRandom, error_code::ROOM_NAME_EXISTS, "taken"},
+         "944110cd7ffea574616b656e"},
         {OperationFailedEvent{Operation::SetNickname, -6, std::string(40, 'x')},
          "94410ffad92878787878787878787878787878787878787878787878787878787878787878787878787878787878"},
         {JoinedRoomEvent{"0042", 6, true, false, true, 2, 1, 99, {PlayerInfo{1, "a", "", true, {}}, player}},

@@ -49,6 +49,39 @@ void RandomJoinCreatesThenFills(RawHarness& h, const std::string& v) {
     EXPECT_EQ(FailureOf(h, late, [&] { return late.client.JoinRoom(name); }), error_code::ROOM_FULL);
 }
 
+// Presses that reach the server together are decided one after the other: they fill one room.
+void RandomPressesTogetherShareARoom(RawHarness& h, const std::string& v) {
+    const RoomOptions listed{ROOM_SIZE, true, true, false};
+    std::vector<TestPeer*> six;
+    for (int i = 0; i < ROOM_SIZE; ++i)
+        six.push_back(&Connected(h, "p" + std::to_string(i), v));
+    for (TestPeer* p : six)
+        ASSERT_TRUE(p->client.JoinOrCreateRandomRoom("", listed));
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return std::all_of(six.begin(), six.end(), [](TestPeer* p) { return p->client.InRoom(); }); }));
+    const std::string name = six[0]->client.CurrentRoom().name;
+    std::vector<int32_t> actors;
+    for (TestPeer* p : six) {
+        EXPECT_EQ(p->client.CurrentRoom().name, name) << p->name;
+        actors.push_back(p->client.LocalActor());
+    }
+    std::sort(actors.begin(), actors.end());
+    EXPECT_EQ(actors, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+    // That room is full: the next press makes the room it names.
+    TestPeer& next = Connected(h, "next", v);
+    ASSERT_TRUE(next.client.JoinOrCreateRandomRoom("0042", listed));
+    ASSERT_TRUE(h.RunUntil([&] { return next.client.InRoom(); }));
+    EXPECT_EQ(next.client.CurrentRoom().name, "0042");
+    EXPECT_EQ(next.client.LocalActor(), 1);
+    // Closed, a room is passed over; with no room to join, a name that is taken is refused.
+    ASSERT_TRUE(next.client.SetRoomOpen(false));
+    ASSERT_TRUE(AllSee(h, {&next}, "flags:closed,visible"));
+    TestPeer& last = Connected(h, "last", v);
+    EXPECT_EQ(FailureOf(h, last, [&] { return last.client.JoinOrCreateRandomRoom("0042", listed); }),
+              error_code::ROOM_NAME_EXISTS);
+    EXPECT_FALSE(last.client.InRoom());
+}
+
 void PrivateRoomByName(RawHarness& h, const std::string& v) {
     TestPeer& a = Connected(h, "a", v);
     TestPeer& b = Connected(h, "b", v);
@@ -416,6 +449,7 @@ void HostilePeersDropOnlyThemselves(RawHarness& h, const std::string& v) {
 const std::vector<Scenario>& AllScenarios() {
     static const std::vector<Scenario> scenarios{
         {"RandomJoinCreatesThenFills", RandomJoinCreatesThenFills},
+        {"RandomPressesTogetherShareARoom", RandomPressesTogetherShareARoom},
         {"PrivateRoomByName", PrivateRoomByName},
         {"VersionAndRegionSeparation", VersionAndRegionSeparation},
         {"MasterHandover", MasterHandover},

@@ -214,6 +214,8 @@ TEST_P(Fillers, APersonArrivingDuringAFillerMatchWatchesItAndPlaysTheNextInAFill
     // The next match: the friend plays, and one filler has made way for it.
     std::vector<SimPeer*> peers{&first, &late};
     ASSERT_TRUE(h.RunUntil([&] { return !first.record.ends.empty(); }, 40.0));
+    ASSERT_TRUE(h.RunUntil([&] { return first.State() == GameState::Ready; }, 15.0));
+    ASSERT_TRUE(first.Press("ResultRestartBtn"));
     ASSERT_TRUE(h.RunUntil([&] { return late.Rules()->MyChar() != nullptr; }, 15.0));
     // What each raised is compared from here on: the watcher's own view of the last match differs.
     for (SimPeer* p : peers)
@@ -249,10 +251,18 @@ TEST_P(Fillers, APracticeMatchFromTheLobbyIsAPrivateRoomWithFillersOnlyAndPlaysA
     EXPECT_TRUE(IsRealEnd(me.record.ends[0])) << game::ToName(me.record.ends[0]);
     ASSERT_EQ(me.record.rewards.size(), 1u);
     EXPECT_EQ(me.record.rewards[0].startedPlayerCnt, 1);
-    // The private room starts over: fillers sit down again and the next match is played.
-    ASSERT_TRUE(h.RunUntil(
-        [&] { return me.State() == GameState::Ready || me.State() == GameState::DinoTimer; }, 15.0));
+    // The room starts over and waits on the result panel until the player asks for the next match.
+    ASSERT_TRUE(h.RunUntil([&] { return me.State() == GameState::Ready; }, 15.0));
+    const auto resultShown = [&] {
+        const engine::GameObject* layer = me.World().Find("GameResultLayer");
+        return layer != nullptr && layer->ActiveSelf();
+    };
+    EXPECT_TRUE(resultShown());
+    h.RunFor(5.0);
+    EXPECT_EQ(me.State(), GameState::Ready) << "no next match without the player";
+    ASSERT_TRUE(me.Press("ResultRestartBtn"));
     ASSERT_TRUE(h.RunUntil([&] { return me.State() == GameState::InGame; }, 20.0));
+    EXPECT_FALSE(resultShown());
     EXPECT_EQ(me.Rules()->State().fillerList.size(), 3u);
     EXPECT_TRUE(AllFillersStand(me, 3) || me.Rules()->DinoChar() != nullptr);
 }

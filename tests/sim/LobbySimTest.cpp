@@ -187,6 +187,28 @@ TEST_P(Lobby, RoomNameAttemptsAreBoundedThenNoticed) {
     EXPECT_TRUE(second.Net().Client().IsConnected()) << "a failed creation keeps the link";
 }
 
+// Presses in one frame reach the server together: they land in one listed room, and a returning group does
+// again while another room of theirs is still open.
+TEST_P(Lobby, PlayersPressingRandomTogetherLandInOneRoom) {
+    SimHarness h(Options());
+    std::vector<SimPeer*> players;
+    for (int i = 0; i < 4; ++i)
+        players.push_back(&h.AddPeer());
+    for (SimPeer* p : players)
+        ASSERT_TRUE(p->Press("RandomMatchBtn"));
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            return std::all_of(players.begin(), players.end(), [](SimPeer* p) { return p->InMatchScene(); });
+        },
+        10.0));
+    const std::string room = players[0]->Net().Room().name;
+    for (SimPeer* p : players) {
+        EXPECT_EQ(p->Net().Room().name, room) << p->tag;
+        EXPECT_TRUE(p->Net().Room().isVisible) << p->tag;
+    }
+    EXPECT_EQ(players[0]->Net().Room().PlayerCount(), 4);
+}
+
 TEST(LobbyRoomName, FourDigitsWithLeadingZeros) {
     EXPECT_EQ(game::LobbyNetworkManager::RoomName(42), "0042");
     EXPECT_EQ(game::LobbyNetworkManager::RoomName(0), "0000");

@@ -113,7 +113,7 @@ void SimPeer::Hook(const std::string& scene) {
 }
 
 SimHarness::SimHarness(SimOptions opts)
-    : options(std::move(opts)), nextSeed(options.firstSeed),
+    : options(std::move(opts)), nextSeed(options.seed),
       network([this] { return NowMs(); }, options.conditions) {
     netsvc::ServerSettings settings;
     settings.regions = {"eu", "asia", "ru", "kr", "usw"};

@@ -81,7 +81,7 @@ struct SimOptions {
     int gameWaitingTime = 0;    // 0: the scene's 30 s
     int fillerWaitTime = 0;     // 0: the scene's 20 s
     double frameSeconds = 0.02; // 50 frames a second
-    uint32_t firstSeed = 11;    // the first peer's random seed; the others follow from it
+    uint32_t seed = 11;         // the first peer's generator seed; each later peer's follows from it
 };
 
 class SimHarness {
@@ -109,7 +109,7 @@ class SimHarness {
   private:
     SimOptions options;
     double nowSeconds = 0.0;
-    uint32_t nextSeed = 11;
+    uint32_t nextSeed;
     int nextTag = 1;
     netsvc::LoopbackNetwork network;
     std::unique_ptr<netsvc::RoomServer> server;

@@ -104,6 +104,34 @@ bool WindowDriver::Drag(const std::string& name, int dx, int steps) {
     return true;
 }
 
+void WindowDriver::Type(const std::string& utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        size_t len = 1;
+        while (i + len < utf8.size() && (static_cast<unsigned char>(utf8[i + len]) & 0xC0U) == 0x80U)
+            ++len;
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        utf8.copy(event.text.text, std::min(len, sizeof event.text.text - 1), i);
+        SDL_PushEvent(&event);
+        i += len;
+    }
+    Frames(1);
+}
+
+void WindowDriver::Key(const std::string& name) {
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    if (key == SDLK_UNKNOWN) throw std::invalid_argument("no key named " + name);
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&event);
+    }
+    Frames(3);
+}
+
 bool WindowDriver::Capture(const std::string& file) {
     window->RequestCapture();
     Frames(1);

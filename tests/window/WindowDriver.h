@@ -46,6 +46,13 @@ class WindowDriver {
     // Holds the left button down over the object and moves it `dx` window points sideways in `steps` frames.
     bool Drag(const std::string& name, int dx, int steps = 8);
 
+    // Types text into the focused field (one text-input event per code point, as a keyboard delivers
+    // them), then runs a frame.
+    void Type(const std::string& utf8);
+    // Presses and releases a key named as SDL names it ("Return", "Escape", "Backspace"), then runs a few
+    // frames.
+    void Key(const std::string& name);
+
     // Reads the next frame back (and keeps it as `file` where screenshots are asked for).
     bool Capture(const std::string& file);
     // A pixel of the last capture at a window point, or `up` of the way up an object's box.

@@ -51,9 +51,12 @@ Popup* PopupMgr::GetPopup(PopupType type) const {
 }
 
 void PopupMgr::ShowPopup(PopupType type) {
-    Popup* p = GetPopup(type);
-    if (p == nullptr) return;
-    p->Show();
+    if (Popup* p = GetPopup(type)) Show(*p);
+}
+
+void PopupMgr::Show(Popup& popup) {
+    popup.Show();
+    Popup* p = &popup;
     std::erase_if(shownOrder, [p](const auto& r) { return r.Get() == p || !r; });
     shownOrder.push_back(p->SelfRef<Popup>());
 }

@@ -41,6 +41,8 @@ class PopupMgr : public engine::Component {
     // A type that is not registered is ignored.
     void ShowPopup(PopupType type);
     void HidePopup(PopupType type);
+    // Shows a popup, registered or not (a question reached directly), as the newest on top.
+    void Show(Popup& popup);
     // The popup shown last that is still shown, if any (what the back key closes first).
     Popup* TopShown() const;
 

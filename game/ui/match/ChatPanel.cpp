@@ -45,7 +45,7 @@ bool SameLine(const ChatLine& a, const ChatLine& b) {
 }
 } // namespace
 
-void ChatPanel::SendChat(const std::string& msg) {
+void ChatPanel::SendChat(std::string msg) {
     if (msg.empty()) return;
     if (engine::InputField* field = chatIF.Get()) field->SetTextWithoutNotify("");
     if (isDelay) {

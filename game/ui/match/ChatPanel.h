@@ -33,7 +33,8 @@ class ChatPanel : public engine::Component {
     // A message the player sends; the scene hands it to the room.
     engine::Event<const std::string&> OnSendChat;
 
-    void SendChat(const std::string& msg);
+    // Takes the text by value: it is often the field's own, which sending clears.
+    void SendChat(std::string msg);
     void CreateChat(const std::string& msg, ColorType colorTypeIdx);
     void SetDelayRelease() { isDelay = false; }
     bool IsDelay() const { return isDelay; }

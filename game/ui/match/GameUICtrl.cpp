@@ -11,6 +11,7 @@
 #include "game/boot/GameServices.h"
 #include "game/character/CharCombat.h"
 #include "game/character/CharHandler.h"
+#include "game/match/Fillers.h"
 #include "game/match/GameHandler.h"
 #include "game/match/GameNetworkMgr.h"
 #include "game/net/NetworkService.h"
@@ -53,8 +54,15 @@ std::string GameUICtrl::WaitingLine() {
 void GameUICtrl::Start() {
     NetworkService* net = world().FindService<NetworkService>();
     const bool inRoom = net != nullptr && net->InRoom();
-    if (inRoom && !net->Room().isVisible && roomCodeTxt) roomCodeTxt->text = "Ch." + net->Room().name;
-    if (roomCodeTxt && (!inRoom || net->Room().isVisible)) roomCodeTxt->text.clear();
+    // A private room's code, for its master to pass on to friends: on the popup at the start and on the
+    // room card. A practice match's room is nobody's to share.
+    const Fillers* fillers = world().FindComponent<Fillers>();
+    const bool shareable = inRoom && !net->Room().isVisible && (fillers == nullptr || !fillers->IsPractice());
+    if (roomCodeTxt) roomCodeTxt->text = shareable ? net->Room().name : "";
+    if (shareable && net->IsMasterClient()) {
+        if (roomCodePanelTxt) roomCodePanelTxt->text = net->Room().name;
+        if (PopupMgr* m = popupMgr.Get()) m->ShowPopup(PopupType::Game_PrivateRoom);
+    }
     OnChangeUserNum(inRoom ? static_cast<int32_t>(net->Room().PlayerCount()) : 0);
     if (GameNetworkMgr* mgr = networkMgr.Get()) {
         subs.push_back(mgr->OnSetActiveStartGameBtn.Subscribe([this](bool on) { SetActive(startBtn, on); }));
@@ -84,8 +92,11 @@ void GameUICtrl::Start() {
             rewardInfo = info;
         }));
         subs.push_back(gh->OnGameReset.Subscribe([this] {
+            // A listed room leaves after its result; a practice match waits on it for Lobby or Play Again.
             NetworkService* n = world().FindService<NetworkService>();
-            if (n != nullptr && n->InRoom() && n->Room().isVisible) ShowResultPanel(rewardInfo);
+            const Fillers* f = world().FindComponent<Fillers>();
+            const bool practice = f != nullptr && f->IsPractice();
+            if (n != nullptr && n->InRoom() && (n->Room().isVisible || practice)) ShowResultPanel(rewardInfo);
             stamina = 100.0f;
             hunger = 100.0f;
             ShowWaitingComp(true);
@@ -203,6 +214,14 @@ void GameUICtrl::OnChangeGameState(GameState gameState) {
     case GameState::DinoTimer:
     case GameState::InGame:
     case GameState::GameEnd:
+        // The waiting screen's popups close as the match begins (a private room's next match skips the
+        // waiting countdown, so the last result closes here too).
+        if (Popup* q = quitPopup.Get()) q->Hide();
+        if (PopupMgr* m = popupMgr.Get()) {
+            m->HidePopup(PopupType::Skin);
+            m->HidePopup(PopupType::Game_PrivateRoom);
+        }
+        if (gameState == GameState::DinoTimer) HideResultPanel();
         if (waitNoticeTxt) waitNoticeTxt->text.clear();
         SetActive(startBtn, false);
         SetActive(waitImg, false);
@@ -323,7 +342,11 @@ void GameUICtrl::ShowResultPanel(const RewardInfo& info) {
     }
     if (resultEXPTxt) resultEXPTxt->text = std::to_string(info.rewardExp);
     if (resultCornTxt) resultCornTxt->text = std::to_string(info.rewardCorn);
-    if (resultPopup) resultPopup->Show();
+    if (PopupMgr* m = popupMgr.Get(); m != nullptr && resultPopup) {
+        m->Show(*resultPopup.Get());
+    } else if (resultPopup) {
+        resultPopup->Show();
+    }
 }
 
 void GameUICtrl::HideResultPanel() {

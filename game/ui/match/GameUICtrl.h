@@ -28,6 +28,7 @@ class CharHandler;
 class GameHandler;
 class GameNetworkMgr;
 class Popup;
+class PopupMgr;
 
 // One human's row on the result panel.
 struct ResultHumanPanel {
@@ -56,6 +57,9 @@ class GameUICtrl : public engine::Component {
     engine::Ref<engine::Image> hungerFill, staminaFill;
     std::array<engine::Ref<engine::Text>, NOTICE_SLOTS> mdNoticeTxts;
     engine::Ref<Popup> resultPopup;
+    engine::Ref<PopupMgr> popupMgr; // shows the result and the private room's code, tracks the one on top
+    engine::Ref<Popup> quitPopup;   // asks before leaving the room
+    engine::Ref<engine::Text> roomCodePanelTxt;
     engine::Ref<engine::Text> winResultTxt, dinoResultNicknameTxt, resultEXPTxt, resultCornTxt;
     engine::Ref<engine::GameObject> rewardBtnObj;
     std::vector<ResultHumanPanel> humanResultPanels;

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTween.h"
 #include "game/match/GameHandler.h"
@@ -17,11 +18,13 @@
 #include "game/ui/lobby/Popups.h"
 #include "game/ui/match/ChatPanel.h"
 #include "game/ui/match/GameUICtrl.h"
+#include "game/ui/match/HudPopups.h"
 #include "game/ui/match/MinimapScreen.h"
 #include "game/ui/match/NameTags.h"
 #include "game/ui/match/PlayerListScreen.h"
 
 #include <string>
+#include <vector>
 
 namespace moorwake::game {
 
@@ -36,6 +39,8 @@ constexpr const char* ICON_EXIT = "\xEF\x82\x8B";
 constexpr const char* ICON_PLAY = "\xEF\x81\x8B";
 constexpr const char* ICON_HOME = "\xEF\x80\x95";
 constexpr const char* ICON_CHAT = "\xEF\x81\xB5";
+constexpr const char* ICON_HUNGER = "\xEF\x83\xB5";  // knife and fork
+constexpr const char* ICON_STAMINA = "\xEF\x83\xA7"; // a bolt
 
 engine::GameObject& Flash(kit::Kit& ui, engine::Transform& canvas, const char* name, engine::Color color) {
     auto& obj = ui.Node(name, &canvas, kit::Fill());
@@ -153,7 +158,7 @@ GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine
     hud.killImg = Flash(ui, canvas, "KillImg", theme::Rgb(255, 194, 61, 0.28f)).SelfRef();
     hud.dieImg = Flash(ui, canvas, "DieImg", theme::Rgb(186, 52, 36, 0.45f)).SelfRef();
     // Over the view and under everything else: the aiming mark, the minimap and the player list.
-    BuildNameTags(ui, canvas, gameHandler);
+    auto& nameTags = BuildNameTags(ui, canvas, gameHandler);
     BuildAimingMark(ui, canvas, gameHandler);
     BuildMinimap(ui, canvas, gameHandler, map);
     BuildPlayerList(ui, canvas, gameHandler, mgr);
@@ -197,12 +202,16 @@ GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine
         line.gameObject().SetActive(false);
         hud.mdNoticeTxts[static_cast<size_t>(i)] = line.SelfRef<engine::Text>();
     }
-    // The bars, under the room card.
+    // The bars, under the room card, each behind its icon: hunger (the character's health) and stamina.
+    auto& bars = ui.Node("BarsPanel", &canvas, kit::TopLeft(30, 118, 420, 76));
+    auto& bt = bars.transform();
+    ui.Icon("HungerIcon", &bt, kit::TopLeft(0, 0, 40, 40), ICON_HUNGER, 36, theme::EMBER);
     hud.hungerFill =
-        ui.Bar("HungerSlider", &canvas, kit::TopLeft(30, 124, 420, 30), theme::EMBER, theme::EMBER_DEEP)
+        ui.Bar("HungerSlider", &bt, kit::TopLeft(48, 6, 372, 30), theme::EMBER, theme::EMBER_DEEP)
             .SelfRef<engine::Image>();
+    ui.Icon("StaminaIcon", &bt, kit::TopLeft(0, 42, 40, 34), ICON_STAMINA, 32, theme::TEAL);
     hud.staminaFill =
-        ui.Bar("StaminaSlider", &canvas, kit::TopLeft(30, 166, 420, 22), theme::TEAL, theme::TEAL_DEEP)
+        ui.Bar("StaminaSlider", &bt, kit::TopLeft(48, 48, 372, 22), theme::TEAL, theme::TEAL_DEEP)
             .SelfRef<engine::Image>();
     // Top right: leave the room; beside it the private room's start button.
     engine::Ref<MatchExit> leave;
@@ -232,6 +241,18 @@ GameUICtrl& BuildMatchHud(engine::World& world, GameHandler& gameHandler, engine
     hud.startBtn = start.gameObject().SelfRef();
     BuildChat(ui, canvas, bindings, mgr);
     BuildResult(ui, canvas, hud, bindings, leave);
+    BuildHudPopups(ui, canvas, hud, bindings, leave);
+    // The names over characters give way to the screen's panels.
+    std::vector<std::string> panels{"MinimapBtn", "ChatIF", "ChatBtn", "RoomCard", "TimerCard", "BarsPanel"};
+    for (int i = 0; i < 8; ++i)
+        panels.push_back("PlayerProfile" + std::to_string(i));
+    for (size_t i = 0; i < ChatLog::CHAT_LINES; ++i)
+        panels.push_back("ChatText" + std::to_string(i));
+    for (const auto& name : panels) {
+        engine::GameObject* obj = world.Find(name);
+        auto* rt = obj != nullptr ? obj->GetComponent<engine::RectTransform>() : nullptr;
+        if (rt != nullptr) nameTags.hudPanels.push_back(rt->SelfRef<engine::RectTransform>());
+    }
     return hud;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/InputState.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -49,12 +50,29 @@ void NameTags::Start() {
     botMark = Services(world()).Data().GetClientAliasData("PLAYER_BOT_MARK");
 }
 
+bool NameTags::UnderPanel(const engine::RectTransform& label, engine::Vec2 canvasSize) const {
+    const engine::UiRect a = label.RectOnCanvas(canvasSize);
+    for (const auto& ref : hudPanels) {
+        const engine::RectTransform* panel = ref.Get();
+        if (panel == nullptr || !panel->gameObject().ActiveInHierarchy()) continue;
+        // An empty line of text covers nothing.
+        if (const auto* text = panel->gameObject().GetComponent<engine::Text>();
+            text != nullptr && text->text.empty())
+            continue;
+        const engine::UiRect b = panel->RectOnCanvas(canvasSize);
+        if (a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+            return true;
+    }
+    return false;
+}
+
 void NameTags::LateUpdate() {
     const auto* projection = world().FindService<engine::ViewportProjection>();
     const GameHandler* gh = gameHandler.Get();
     // The large map covers the view: no names over it.
     const auto* minimap = world().FindComponent<MinimapCam>();
     const bool covered = minimap != nullptr && minimap->IsWideView();
+    const engine::Vec2 canvasSize = engine::InputState::Of(world()).Canvas().canvasSize;
     size_t used = 0;
     if (projection != nullptr && projection->toViewport && gh != nullptr && !covered) {
         // A player watching without a character sees every name its view shows.
@@ -75,13 +93,15 @@ void NameTags::LateUpdate() {
             const auto anchor = NameTagAnchor(projection->toViewport(head));
             engine::Text* label = labels[used].Get();
             if (!anchor || label == nullptr) continue;
-            ++used;
             label->text = NameTagText(setting->nicknameTxt, setting->isFiller, botMark);
             label->color = setting->nicknameColor;
-            if (auto* rt = label->gameObject().GetComponent<engine::RectTransform>()) {
+            auto* rt = label->gameObject().GetComponent<engine::RectTransform>();
+            if (rt != nullptr) {
                 rt->anchorMin = rt->anchorMax = *anchor;
                 rt->portrait.reset();
+                if (UnderPanel(*rt, canvasSize)) continue;
             }
+            ++used;
             label->gameObject().SetActive(true);
             const bool dino = !c->IsHuman();
             if (engine::GameObject* bar = hpBars[used - 1].Get()) bar->SetActive(dino);

@@ -13,6 +13,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace moorwake::engine {
 class GameObject;
@@ -38,11 +39,15 @@ class NameTags : public engine::Component {
     // Under each label, the bar of the T-Rex's HP (shown for the T-Rex only).
     std::array<engine::Ref<engine::GameObject>, LABEL_COUNT> hpBars;
     std::array<engine::Ref<engine::Image>, LABEL_COUNT> hpFills;
+    // The match screen's panels: a name that would touch one is not drawn, so the screen's own pieces stay
+    // on top of the world's labels (the minimap's picture is drawn with the world, under every label).
+    std::vector<engine::Ref<engine::RectTransform>> hudPanels;
 
     void Start() override;
     void LateUpdate() override;
 
   private:
+    bool UnderPanel(const engine::RectTransform& label, engine::Vec2 canvasSize) const;
     std::string botMark;
 };
 

@@ -1,7 +1,10 @@
 // Picking the font by the script of a label's text.
 #include "engine/platform/FontScript.h"
+#include "engine/platform/FontSet.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace moorwake::engine;
 
@@ -31,4 +34,22 @@ TEST(FontScriptChoice, ScriptDecidesTheFont) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(DetectFontScript(c.text, c.han), c.expected) << c.text;
+}
+
+// Fonts the system has are found through its font configuration when the given files are missing; a file
+// that is there is kept.
+TEST(FontPaths, MissingFilesAreFoundThroughTheFontConfiguration) {
+    FontPaths wanted;
+    const std::string kept = wanted.thai;
+    wanted.latin = "/nowhere/NotoSans-Regular.ttf";
+    wanted.cjk = "/nowhere/NotoSansCJK-Regular.ttc";
+    wanted.icons = "/nowhere/icons.ttf";
+    const FontPaths found = FontPaths::Resolve(wanted);
+    if (!std::filesystem::exists(kept)) GTEST_SKIP() << "the Noto fonts are not installed";
+    EXPECT_EQ(found.thai, kept);
+    for (const std::string* path : {&found.latin, &found.cjk, &found.icons}) {
+        EXPECT_TRUE(std::filesystem::exists(*path)) << *path;
+        EXPECT_EQ(path->rfind("/nowhere", 0), std::string::npos) << *path;
+    }
+    EXPECT_NE(found.cjk.find("CJK"), std::string::npos) << found.cjk;
 }

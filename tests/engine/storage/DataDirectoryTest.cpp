@@ -1,12 +1,15 @@
 // Finding and creating the folder where the player's data is kept.
 #include "engine/storage/DataDirectory.h"
 #include "StorageTestFolder.h"
+#include "engine/storage/DataDirectoryLock.h"
 #include "engine/storage/StorageError.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace moorwake::engine {
 namespace {
@@ -87,6 +90,23 @@ TEST(DataDirectoryTest, AFileInTheWayIsAClearError) {
     } catch (const StorageError& error) {
         EXPECT_NE(std::string(error.what()).find("blocker"), std::string::npos) << error.what();
     }
+}
+
+// Two Worlds of one process on one folder would lose each other's saves just as two processes would.
+TEST(DataDirectoryLockTest, OneHolderAtATimeAndFreeOnceItIsGone) {
+    testing::StorageTestFolder folder;
+    auto first = std::make_unique<DataDirectoryLock>(folder.Path());
+    try {
+        DataDirectoryLock second(folder.Path());
+        FAIL() << "a second holder got the lock";
+    } catch (const DataDirectoryInUse& inUse) {
+        EXPECT_EQ(inUse.Holder(), ::getpid());
+        EXPECT_EQ(std::string(inUse.what()), "the data directory " + folder.Path().string() +
+                                                 " is in use by another running client (pid " +
+                                                 std::to_string(::getpid()) + ")");
+    }
+    first.reset();
+    EXPECT_NO_THROW(DataDirectoryLock(folder.Path()));
 }
 
 } // namespace

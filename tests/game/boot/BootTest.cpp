@@ -148,7 +148,9 @@ TEST(Boot, TwoWorldsInOneProcessAreIndependent) {
     a.world->Step(1.0 / 60);
     EXPECT_EQ(ranA, 1);
 
-    GameWorld reopenedB(Services(*b.world).Config().dataDir, cfg);
+    const auto dirB = Services(*b.world).Config().dataDir;
+    b.world.reset(); // the folder is one World's at a time
+    GameWorld reopenedB(dirB, cfg);
     reopenedB.Statics().LoadOrCreateRecords();
     EXPECT_EQ(reopenedB.Statics().Corn(), 0);
 }

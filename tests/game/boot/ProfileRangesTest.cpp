@@ -68,7 +68,9 @@ TEST(ProfileRanges, ExperienceAndCornSumsSaturate) {
     // What is saved reads back: a saturated profile is in range.
     s.SetCorn(MAX);
     ASSERT_TRUE(s.SaveUserInfoData());
-    GameWorld again(Services(*g.world).Config().dataDir);
+    const auto dataDir = Services(*g.world).Config().dataDir;
+    g.world.reset(); // the folder is one World's at a time
+    GameWorld again(dataDir);
     again.Statics().LoadOrCreateRecords();
     EXPECT_EQ(again.Statics().Corn(), MAX);
     EXPECT_TRUE(again.Statics().PendingNotices().empty());
