@@ -1,7 +1,6 @@
 // The "Game" scene from its map asset, the lobby's matchmaking objects, and the character prefabs.
 #include "game/scenes/MatchScenes.h"
 
-#include "engine/core/Animator.h"
 #include "engine/core/World.h"
 #include "engine/nav/WorldNavigation.h"
 #include "engine/physics/WorldPhysics.h"
@@ -12,6 +11,7 @@
 #include "game/bots/MapBots.h"
 #include "game/bots/OnActiveAIMode.h"
 #include "game/character/CharAnimation.h"
+#include "game/character/CharAnimator.h"
 #include "game/character/CharArrow.h"
 #include "game/character/CharAttackArea.h"
 #include "game/character/CharAttackOffset.h"
@@ -95,7 +95,7 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
         id.net = &Net(world);
     });
     const bool mine = obj.GetComponent<NetworkIdentity>()->IsMine();
-    obj.AddComponent<engine::Animator>();
+    obj.AddComponent<CharAnimator>();
     obj.AddComponentWith<CharMovement>([&](CharMovement& m) { m.charData = data; });
     auto& combat = obj.AddComponentWith<CharCombat>([&](CharCombat& c) {
         c.charType = data.charType;
