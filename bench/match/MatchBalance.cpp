@@ -48,10 +48,11 @@ Result PlayOne(uint32_t seed, int gameSeconds) {
         peers.push_back(&p);
     }
     if (game::GameHandler* gh = peers[0]->Rules())
-        subs.push_back(gh->OnDeathPlayer.Subscribe([&r](game::CharHandler&, game::DeathType) { ++r.deaths; }));
+        subs.push_back(
+            gh->OnDeathPlayer.Subscribe([&r](game::CharHandler&, game::DeathType) { ++r.deaths; }));
     const auto all = [&](auto pred) { return std::all_of(peers.begin(), peers.end(), pred); };
-    if (!h.RunUntil([&] { return all([](sim::SimPeer* p) { return p->State() == game::GameState::InGame; }); },
-                    40.0))
+    if (!h.RunUntil(
+            [&] { return all([](sim::SimPeer* p) { return p->State() == game::GameState::InGame; }); }, 40.0))
         return r;
     const double from = h.Now();
     h.RunUntil([&] { return all([](sim::SimPeer* p) { return !p->record.ends.empty(); }); },
