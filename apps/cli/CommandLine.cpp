@@ -27,6 +27,13 @@ std::optional<int> ParseCommandLine(CLI::App& app, const std::string& program, i
         return app.exit(e); // the help text, on stdout
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e); // "program VERSION", on stdout
+    } catch (const CLI::RequiredError& e) {
+        // Requirements are checked before unknown arguments: a misspelt flag would read as a missing one.
+        const std::vector<std::string> unexpected = app.remaining();
+        if (!unexpected.empty()) return UsageError(program, CLI::ExtrasError(unexpected).what());
+        return UsageError(program, e.what());
     } catch (const CLI::ParseError& e) {
         return UsageError(program, e.what());
     }

@@ -12,6 +12,7 @@
 #include <spdlog/spdlog.h>
 
 #include "cli/CommandLine.h"
+#include "cli/CommonFlags.h"
 #include "netsvc/host/ServerHost.h"
 #include "netsvc/server/InProcessRoomDirectory.h"
 
@@ -93,7 +94,9 @@ int main(int argc, char** argv) {
     int maxPeers = 4095;
     app.add_option("--max-peers", maxPeers, "ENet peer slots per worker (at most 4095)")
         ->check(CLI::Range(1, 4095));
+    const cli::CommonFlags common(app, program);
     if (const auto stop = cli::ParseCommandLine(app, program, argc, argv)) return *stop;
+    spdlog::set_level(common.LogLevel(spdlog::default_logger()->name()));
     settings.regions = SplitRegions(regions);
     settings.maxPlayersPerRoom = static_cast<uint8_t>(maxPlayers);
     settings.roomBudgetBytes = roomBudgetKib * 1024;
@@ -102,11 +105,13 @@ int main(int argc, char** argv) {
     if (port != 0 && port + workers - 1 > 65535)
         return cli::UsageError(program, "--port: the workers' ports would pass 65535");
 
-    // Signals are taken by sigwait on this thread, so no handler and no global flag are needed.
+    // Signals are taken by sigwait on this thread, so no handler and no global flag are needed. A closed
+    // terminal (SIGHUP) stops the server as cleanly as SIGTERM does.
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     InProcessRoomDirectory directory;

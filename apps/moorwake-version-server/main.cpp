@@ -1,5 +1,6 @@
-// moorwake-version-server: answers the game client's version check until SIGINT or SIGTERM.
+// moorwake-version-server: answers the game client's version check until SIGINT, SIGTERM or SIGHUP.
 #include "cli/CommandLine.h"
+#include "cli/CommonFlags.h"
 #include "versionsvc/VersionServer.h"
 
 #include <CLI/CLI.hpp>
@@ -30,13 +31,18 @@ int main(int argc, char** argv) {
     app.add_option("--max-connections", settings.maxConnections, "Open clients at most")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
-    app.add_flag("-q,--quiet", quiet, "Log errors only");
-    app.add_flag("-v,--verbose", verbose, "Log every connection");
+    app.add_flag("-q,--quiet", quiet, "Log errors only (as --log-level error)");
+    app.add_flag("-v,--verbose", verbose, "Log every connection (as --log-level debug)");
+    const cli::CommonFlags common(app, program);
     if (const auto stop = cli::ParseCommandLine(app, program, argc, argv)) return *stop;
     settings.idleTimeout = std::chrono::milliseconds(idleMs);
 
     auto logger = spdlog::stdout_color_mt("version-server");
-    logger->set_level(quiet ? spdlog::level::err : verbose ? spdlog::level::debug : spdlog::level::info);
+    // --log-level, then -q or -v, then SPDLOG_LEVEL.
+    auto level = common.LogLevel(logger->name());
+    if (!common.LogLevelGiven() && (quiet || verbose))
+        level = quiet ? spdlog::level::err : spdlog::level::debug;
+    logger->set_level(level);
     logger->flush_on(spdlog::level::debug);
     settings.logger = logger;
 
@@ -45,6 +51,7 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 

@@ -2,6 +2,7 @@
 #include "ClientOptions.h"
 
 #include "cli/CommandLine.h"
+#include "cli/CommonFlags.h"
 #include "game/boot/Enums.h"
 
 #include <CLI/CLI.hpp>
@@ -65,14 +66,29 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
     app.add_option("--game-time", cfg.gameTimeOverride,
                    "match clock in seconds for short runs, the same on every client (0: the scene's)")
         ->check(CLI::Range(0, 3600));
-    app.add_option("--waiting-time", cfg.gameWaitingTimeOverride,
-                   "waiting countdown in seconds (0: the scene's)")
+    app.add_option(
+           "--waiting-time", cfg.gameWaitingTimeOverride,
+           "waiting countdown in seconds (0: the scene's); the match starts one second after it shows 0, as "
+           "the match clock ends one second after 0:00")
         ->check(CLI::Range(0, 3600));
     app.add_option("--min-players", cfg.minPlayerCntOverride, "players a listed match needs (0: the scene's)")
         ->check(CLI::Range(0, 6));
     app.add_option("--filler-wait", cfg.fillerWaitTimeOverride,
                    "seconds a listed room waits short of players before fillers join (0: the scene's 20)")
         ->check(CLI::Range(0, 3600));
+#ifdef MOORWAKE_HAS_SCREENSHOT
+    out.artDirectory = MOORWAKE_ART_DIR;
+    out.shaderDirectory = MOORWAKE_SHADER_DIR;
+    app.add_option("--art-dir", out.artDirectory,
+                   "folder of the window's models (a headless client loads none)");
+    app.add_option("--shader-dir", out.shaderDirectory, "folder of the window's shader files");
+    // Never parsed here (main hands a command line with it to the screenshot mode); listed so --help shows
+    // it.
+    std::string screenshotFile;
+    app.add_option("--screenshot", screenshotFile,
+                   "write one scripted frame to this PNG and quit (--screenshot FILE --help: its flags)");
+#endif
+    const CommonFlags common(app, PROGRAM);
     if (const auto stop = ParseCommandLine(app, PROGRAM, argc, argv)) {
         exitCode = *stop;
         return false;
@@ -86,8 +102,10 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
                                            "' (one of " + known + ")");
         return false;
     }
+    out.logLevel = common.LogLevel(PROGRAM);
     cfg.assetDir = assetDir;
     cfg.dataDir = dataDir;
+    cfg.logPoses = out.headless;
     cfg.versionConnectTimeout = std::chrono::milliseconds(connectMs);
     cfg.versionIoTimeout = std::chrono::milliseconds(ioMs);
     cfg.adInitBound = std::chrono::milliseconds(adBoundMs);

@@ -4,6 +4,8 @@
 #include "HeadlessPlayer.h"
 #include "game/boot/AppConfig.h"
 
+#include <spdlog/common.h>
+
 #include <string>
 
 namespace moorwake::apps {
@@ -21,6 +23,10 @@ struct ClientOptions {
     std::string embeddedBind = "127.0.0.1"; // "0.0.0.0" lets others on the network join the embedded server
     uint16_t embeddedPort = 0;              // 0 picks a free port
     HeadlessPlay play;
+    spdlog::level::level_enum logLevel = spdlog::level::info;
+    // The window's models and shaders; a headless client loads no art.
+    std::string artDirectory;
+    std::string shaderDirectory;
 };
 
 // Parses argv; returns false with the exit code set when the program should stop (help, bad flags).

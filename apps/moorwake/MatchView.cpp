@@ -18,11 +18,14 @@
 
 namespace moorwake::apps {
 
-MatchView::MatchView(engine::World& world, engine::Window& window, std::string artDirectory,
-                     std::string mapFile)
-    : world(world), window(window), artDirectory(std::move(artDirectory)), mapFile(std::move(mapFile)) {
+MatchView::MatchView(engine::World& world, engine::Window& window, const std::string& artDirectory,
+                     const std::string& mapFile, const std::string& shaderDirectory)
+    : world(world), window(window) {
     if (const char* missing = gl.Load(SDL_GL_GetProcAddress))
         throw std::runtime_error(std::string("GL ES 3 function missing: ") + missing);
+    renderer =
+        std::make_unique<engine::render::Renderer>(gl, shaderDirectory, engine::render::QualityLevel::Medium);
+    frame = std::make_unique<game::MatchWorldFrame>(renderer->Meshes(), artDirectory, mapFile);
     window.SetWorldPass([this](int w, int h) { Draw(w, h); });
 }
 
@@ -32,11 +35,6 @@ MatchView::~MatchView() {
 
 void MatchView::Draw(int pixelWidth, int pixelHeight) {
     if (world.ActiveSceneName() != "Game") return;
-    if (!renderer) {
-        renderer = std::make_unique<engine::render::Renderer>(gl, MOORWAKE_SHADER_DIR,
-                                                              engine::render::QualityLevel::Medium);
-        frame = std::make_unique<game::MatchWorldFrame>(renderer->Meshes(), artDirectory, mapFile);
-    }
     // The render size follows the graphics quality of the options, which the player may change mid-match.
     if (world.FindService<game::GameServices>() != nullptr) {
         const auto level =
@@ -49,6 +47,7 @@ void MatchView::Draw(int pixelWidth, int pixelHeight) {
     frame->Build(world, time.deltaTime, environment != nullptr && environment->IsNight(), list);
     FollowCamera();
     PublishProjection(pixelWidth, pixelHeight);
+    renderer->SetScreenSize(pixelWidth, pixelHeight);
     renderer->Render(list, time.time);
     renderer->Present(pixelWidth, pixelHeight);
     // The minimap inside the match screen's panel that shows it (the corner one or the large map).

@@ -18,8 +18,11 @@ namespace moorwake::apps {
 
 class MatchView {
   public:
-    // The window's GL context must be current. The art and the map are loaded when a match scene opens.
-    MatchView(engine::World& world, engine::Window& window, std::string artDirectory, std::string mapFile);
+    // The window's GL context must be current. Compiles the shaders and loads the art and the map at once,
+    // so bad files stop the client at start: throws ShaderError, anim::ModelFileError or game::MapError
+    // naming the file and the reason.
+    MatchView(engine::World& world, engine::Window& window, const std::string& artDirectory,
+              const std::string& mapFile, const std::string& shaderDirectory = MOORWAKE_SHADER_DIR);
     ~MatchView();
     MatchView(const MatchView&) = delete;
     MatchView& operator=(const MatchView&) = delete;
@@ -41,7 +44,6 @@ class MatchView {
 
     engine::World& world;
     engine::Window& window;
-    std::string artDirectory, mapFile;
     engine::render::RenderGl gl;
     std::unique_ptr<engine::render::Renderer> renderer;
     std::unique_ptr<game::MatchWorldFrame> frame;

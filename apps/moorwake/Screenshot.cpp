@@ -2,6 +2,8 @@
 #include "Screenshot.h"
 
 #include "PngFile.h"
+#include "cli/CommandLine.h"
+#include "cli/CommonFlags.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
 #include "game/view/MatchSceneScript.h"
@@ -48,10 +50,15 @@ bool ParseScreenshotOptions(int argc, char** argv, ScreenshotOptions& out, int& 
     app.add_option("--art-dir", out.artDirectory, "folder of the generated models");
     app.add_option("--shader-dir", out.shaderDirectory, "folder of the shader files");
     app.add_option("--map-file", out.mapFile, "the map asset the island is shaped from");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        exitCode = app.exit(e);
+    // The client's own flags, so a screenshot can be asked for with the command line that plays; the
+    // scripted frame reads no profile and shows no text, so they change nothing here.
+    std::string dataDir, language;
+    app.add_option("--data-dir", dataDir, "accepted as the client takes it; a screenshot reads no profile");
+    app.add_option("--confirm-language", language,
+                   "accepted as the client takes it; the scripted frame shows no text");
+    const CommonFlags common(app, "moorwake");
+    if (const auto stop = ParseCommandLine(app, "moorwake", argc, argv)) {
+        exitCode = *stop;
         return false;
     }
     return true;
@@ -66,6 +73,7 @@ int RunScreenshot(const ScreenshotOptions& options) {
         game::MatchSceneScript script(renderer.Meshes(), options.artDirectory, options.mapFile);
         DrawList list;
         script.Build(game::ScriptedViewNamed(options.scene), options.seconds, list);
+        renderer.SetScreenSize(options.width, options.height);
         renderer.Render(list, options.seconds);
         renderer.Present(options.width, options.height);
         const bool hasMinimap =

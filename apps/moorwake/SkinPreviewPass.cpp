@@ -12,10 +12,13 @@ namespace moorwake::apps {
 
 using namespace engine::render;
 
-SkinPreviewPass::SkinPreviewPass(engine::World& w, engine::Window& win, std::string artDirectory)
+SkinPreviewPass::SkinPreviewPass(engine::World& w, engine::Window& win, std::string artDirectory,
+                                 const std::string& shaderDirectory)
     : world(w), window(win), view(w, win.Tree(), std::move(artDirectory)) {
     if (const char* missing = gl.Load(SDL_GL_GetProcAddress))
         throw std::runtime_error(std::string("GL ES 3 function missing: ") + missing);
+    renderer = std::make_unique<Renderer>(gl, shaderDirectory, QualityLevel::Low);
+    view.LoadArt(renderer->Meshes());
     window.SetPicturePass([this] { Draw(); });
 }
 
@@ -26,7 +29,6 @@ SkinPreviewPass::~SkinPreviewPass() {
 
 void SkinPreviewPass::Draw() {
     if (!view.ShopShown()) return;
-    if (!renderer) renderer = std::make_unique<Renderer>(gl, MOORWAKE_SHADER_DIR, QualityLevel::Low);
     int cellWidth = 0, cellHeight = 0;
     view.CellSize(window.PixelWidth(), window.PixelHeight(), cellWidth, cellHeight);
     const int width = cellWidth * game::SkinPreviewView::COLUMNS,

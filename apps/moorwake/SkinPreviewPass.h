@@ -18,8 +18,10 @@ namespace moorwake::apps {
 
 class SkinPreviewPass {
   public:
-    // The window's GL context must be current. The art is loaded the first time the shop opens.
-    SkinPreviewPass(engine::World& world, engine::Window& window, std::string artDirectory);
+    // The window's GL context must be current. Compiles the shaders and loads the art at once, so bad files
+    // stop the client at start: throws ShaderError or anim::ModelFileError naming the file and the reason.
+    SkinPreviewPass(engine::World& world, engine::Window& window, std::string artDirectory,
+                    const std::string& shaderDirectory = MOORWAKE_SHADER_DIR);
     ~SkinPreviewPass();
     SkinPreviewPass(const SkinPreviewPass&) = delete;
     SkinPreviewPass& operator=(const SkinPreviewPass&) = delete;

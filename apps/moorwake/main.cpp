@@ -5,6 +5,8 @@
 #include "cli/CommandLine.h"
 #include "engine/core/World.h"
 #include "engine/storage/DataDirectoryLock.h"
+#include "game/boot/GameManagerStatics.h"
+#include "game/boot/GameServices.h"
 #include "game/scenes/BootFailureNotice.h"
 #include "game/scenes/BootScene.h"
 #include "netsvc/host/EmbeddedServer.h"
@@ -34,7 +36,8 @@
 #endif
 
 namespace {
-// Set by SIGINT/SIGTERM; the only process-wide state, and it belongs to this program's main alone.
+// Set by SIGINT, SIGTERM and SIGHUP (a closed terminal): each quits the way the window's close does, saving
+// first. The only process-wide state, and it belongs to this program's main alone.
 volatile std::sig_atomic_t stopSignal = 0;
 void OnSignal(int) {
     stopSignal = 1;
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
     if (!apps::ParseClientOptions(argc, argv, options, exitCode)) return exitCode;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);
 
     std::unique_ptr<versionsvc::VersionServer> embeddedVersion;
     std::unique_ptr<netsvc::EmbeddedServer> embeddedRooms;
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
     wo.logToStdout = true;
     wo.systemMemoryMB = options.config.systemMemoryMB;
     engine::World world(std::move(wo));
+    world.Log().set_level(options.logLevel);
     if (options.headless) world.SetFrameRateCap(options.headlessFps);
 #ifdef MOORWAKE_HAS_AUDIO
     // A headless client keeps the World's silent backend and never opens a sound device.
@@ -137,20 +142,9 @@ int main(int argc, char** argv) {
         }
     });
 
-    std::unique_ptr<apps::HeadlessPlayer> player;
-    if (options.headless) player = std::make_unique<apps::HeadlessPlayer>(world, options.play);
-    try {
-        game::StartGame(world, options.config);
-    } catch (const engine::DataDirectoryInUse& ex) {
-        world.Log().error("{}", ex.what());
-        apps::PrintError(apps::PROGRAM, ex.what());
-        return apps::EXIT_FAILED;
-    } catch (const std::exception& ex) {
-        world.Log().error("start-up failed: {}", ex.what());
-        apps::PrintError(apps::PROGRAM, std::string("cannot start: ") + ex.what());
-        return apps::EXIT_FAILED;
-    }
 #ifdef MOORWAKE_HAS_WINDOW
+    // Before the game starts, so that art or shaders that cannot be used stop the client before the boot
+    // reads or saves the profile.
     std::unique_ptr<engine::Window> window;
     if (!options.headless) {
         try {
@@ -164,17 +158,48 @@ int main(int argc, char** argv) {
     std::unique_ptr<game::MatchControls> matchControls;
     std::unique_ptr<apps::SkinPreviewPass> skinPreviews;
     if (window) {
-        skinPreviews = std::make_unique<apps::SkinPreviewPass>(world, *window, MOORWAKE_ART_DIR);
-        matchControls = std::make_unique<game::MatchControls>(world, window->Tree());
-        const auto assets = options.config.assetDir;
-        matchView = std::make_unique<apps::MatchView>(world, *window, MOORWAKE_ART_DIR,
-                                                      (assets / "maps" / "moor_island.json").string());
+        try {
+            skinPreviews = std::make_unique<apps::SkinPreviewPass>(world, *window, options.artDirectory,
+                                                                   options.shaderDirectory);
+            const auto assets = options.config.assetDir;
+            matchView = std::make_unique<apps::MatchView>(world, *window, options.artDirectory,
+                                                          (assets / "maps" / "moor_island.json").string(),
+                                                          options.shaderDirectory);
+        } catch (const std::exception& ex) {
+            world.Log().error("the window's art cannot be used: {}", ex.what());
+            apps::PrintError(apps::PROGRAM, std::string("cannot start: ") + ex.what());
+            world.Log().info("exit: {}", apps::EXIT_FAILED);
+            return apps::EXIT_FAILED;
+        }
     }
 #endif
 #else
     if (!options.headless) world.Log().warn("this build has no window; running headless");
 #endif
+    std::unique_ptr<apps::HeadlessPlayer> player;
+    if (options.headless) player = std::make_unique<apps::HeadlessPlayer>(world, options.play);
+    try {
+        game::StartGame(world, options.config);
+    } catch (const engine::DataDirectoryInUse& ex) {
+        world.Log().error("{}", ex.what());
+        apps::PrintError(apps::PROGRAM, ex.what());
+        return apps::EXIT_FAILED;
+    } catch (const std::exception& ex) {
+        world.Log().error("start-up failed: {}", ex.what());
+        apps::PrintError(apps::PROGRAM, std::string("cannot start: ") + ex.what());
+        return apps::EXIT_FAILED;
+    }
+#ifdef MOORWAKE_HAS_SCREENSHOT
+    if (window) matchControls = std::make_unique<game::MatchControls>(world, window->Tree());
+#endif
     world.RunLoop();
+    // A quit is the last save point: what still cannot be saved (a full disk) is lost, and the run says so.
+    if (auto* services = world.FindService<game::GameServices>()) {
+        if (const auto unsaved = services->Statics().FinalSave()) {
+            apps::PrintError(apps::PROGRAM, *unsaved);
+            result = apps::EXIT_FAILED;
+        }
+    }
     // A headless player whose lobby button ended in an error notice did not play what it was asked to.
     if (result == apps::EXIT_OK && player && player->Failed()) {
         apps::PrintError(apps::PROGRAM, "the lobby answered with an error notice: " + player->Failure());

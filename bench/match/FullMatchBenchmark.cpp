@@ -60,7 +60,7 @@ struct Match {
         for (engine::GameObject* obj : w.Objects()) {
             if (!obj->ActiveInHierarchy()) continue;
             if (obj->GetComponent<game::Item>() != nullptr) ++items;
-            if (auto* c = obj->GetComponent<game::CharHandler>(); c != nullptr && !c->isDeath) ++living;
+            if (auto* c = obj->GetComponent<game::CharHandler>(); c != nullptr && !c->IsDeath()) ++living;
         }
         return {items, living};
     }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 namespace moorwake::engine::anim {
@@ -246,6 +247,11 @@ ModelData ReadModelFile(const std::string& path) {
     loader.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int,
                              const unsigned char*, int, void*) { return true; },
                           nullptr);
+    // The loader's own words for a missing file repeat the path twice over.
+    if (std::error_code ec; !std::filesystem::is_regular_file(path, ec)) {
+        throw ModelFileError(path,
+                             std::filesystem::exists(path, ec) ? "not a regular file" : "does not exist");
+    }
     if (!loader.LoadBinaryFromFile(&model, &error, &warning, path))
         throw ModelFileError(path, error.empty() ? "not a glTF binary file" : error);
     const Reader reader{path, model};

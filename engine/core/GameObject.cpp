@@ -14,11 +14,11 @@ GameObject::~GameObject() {
         child->parent = nullptr;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &xform; t != nullptr; t = t->Parent()) {
-        if (!t->gameObject().activeSelf) return false;
-    }
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = xform.Parent();
+    activeInHierarchy = activeSelf && (parent == nullptr || parent->gameObject().activeInHierarchy);
+    for (Transform* child : xform.children)
+        child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
@@ -47,6 +47,7 @@ void GameObject::SetActive(bool value) {
     if (activeSelf == value) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf = value;
+    RefreshActiveInHierarchy();
     const bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) PropagateActive(nowActive);
 }

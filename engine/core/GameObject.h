@@ -30,7 +30,9 @@ class GameObject {
     int layer = 0;
 
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Active itself and under active parents; kept up to date by SetActive and Transform::SetParent, so the
+    // frame loop reads a flag rather than walking up the parents for every component at every step.
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
     void SetActive(bool value);
     bool IsDestroyed() const { return destroyRequested; }
     int SceneHandle() const { return sceneHandle; }
@@ -78,6 +80,9 @@ class GameObject {
     friend class World;
     void Attach(std::unique_ptr<Component> component);
     void PropagateActive(bool nowActive);
+    friend class Transform;
+    // Recomputes the cached flag of this object and everything under it from the parents' flags.
+    void RefreshActiveInHierarchy();
 
     World& owner;
     Transform xform;
@@ -85,6 +90,7 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components;
     int sceneHandle;
     bool activeSelf = true;
+    bool activeInHierarchy = true;
     bool destroyRequested = false;
 };
 

@@ -1,6 +1,8 @@
 // Parent-relative transform maths.
 #include "engine/core/Transform.h"
 
+#include "engine/core/GameObject.h"
+
 #include <algorithm>
 
 namespace moorwake::engine {
@@ -12,6 +14,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent != nullptr) std::erase(parent->children, this);
     parent = newParent;
     if (parent != nullptr) parent->children.push_back(this);
+    owner.RefreshActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

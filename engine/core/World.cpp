@@ -8,6 +8,11 @@
 
 namespace moorwake::engine {
 
+namespace {
+constexpr int SETTLE_FRAMES = 2;         // a new scene's first whole frames, in which its screens fill
+constexpr double LOADING_YIELD = 0.0005; // seconds a loading frame gives back to the processor
+} // namespace
+
 World::World(WorldOptions options)
     : name(std::move(options.name)), clock(std::move(options.clock)), routines(*this),
       systemMemoryMB(options.systemMemoryMB) {
@@ -46,6 +51,7 @@ World::~World() {
     }
     objects.clear();
     live.clear();
+    ++liveVersion;
     unstarted.clear();
     services.clear();
     while (!serviceOrder.empty())
@@ -60,11 +66,13 @@ GameObject& World::CreateObject(std::string objectName) {
 
 void World::Register(Component& component) {
     live.push_back(&component);
+    ++liveVersion;
     unstarted.push_back(&component);
 }
 
 void World::Forget(Component* component) {
     std::erase(live, component);
+    ++liveVersion;
     std::erase(unstarted, component);
 }
 
@@ -144,6 +152,7 @@ void World::ApplySceneLoad() {
     activeScene = sceneName;
     scenes.at(sceneName)(*this);
     sceneLoaded.Invoke(activeScene);
+    if (pacingHeld) settleFrames = SETTLE_FRAMES;
 }
 
 void World::DisableComponent(Component& c) {
@@ -162,9 +171,26 @@ void World::ForEachComponent(const std::function<void(Component&)>& fn) {
 }
 
 void World::RunStep(bool Component::*skip, void (Component::*step)()) {
-    const size_t count = live.size();
-    for (size_t i = 0; i < count && i < live.size(); ++i) {
-        Component* c = live[i];
+    StepList* list = nullptr;
+    for (StepList& l : stepLists) {
+        if (l.skip == skip || l.skip == nullptr) {
+            l.skip = skip;
+            list = &l;
+            break;
+        }
+    }
+    if (list->builtFrom != liveVersion) {
+        list->components.clear();
+        for (Component* c : live) {
+            if (!(c->*skip)) list->components.push_back(c);
+        }
+        list->builtFrom = liveVersion;
+    }
+    // Components made during the phase wait for the next one, as they would in `live`; none is freed
+    // before the end of the frame, so the list holds no stale entry while it runs.
+    const size_t count = list->components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list->components[i];
         if (c->*skip || c->destroyed || !c->enabled || !c->awoken || !c->owner->ActiveInHierarchy()) continue;
         (c->*step)();
     }
@@ -219,6 +245,7 @@ void World::DestroyNow(GameObject& object) {
         routines.StopAll(c.get());
     }
     std::erase_if(live, [&object](Component* c) { return c->owner == &object; });
+    ++liveVersion;
     std::erase_if(unstarted, [&object](Component* c) { return c->owner == &object; });
     object.components.clear();
     object.token.reset();
@@ -266,6 +293,7 @@ void World::Step() {
     routines.AtEndOfFrame();
 
     FlushDestroyed();
+    if (settleFrames > 0 && --settleFrames == 0) pacingHeld = false;
     ApplySceneLoad();
     inFrame = false;
     renderPhase.Invoke();
@@ -283,7 +311,11 @@ void World::RunLoop() {
     nextFrameAt = clock->Now();
     while (!quitRequested) {
         Step();
-        if (const int fps = TargetFrameRate(); fps > 0) {
+        if (PacingHeld()) {
+            // Loading: a short yield (a boot may be waiting on a socket), then straight on.
+            clock->SleepUntil(clock->Now() + LOADING_YIELD);
+            nextFrameAt = clock->Now();
+        } else if (const int fps = TargetFrameRate(); fps > 0) {
             nextFrameAt += 1.0 / fps;
             const double now = clock->Now();
             if (nextFrameAt < now - 0.25) nextFrameAt = now; // fell far behind: do not try to catch up

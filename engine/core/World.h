@@ -15,6 +15,7 @@
 #include "engine/core/SeedSource.h"
 #include "engine/core/Time.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -121,6 +122,11 @@ class World {
     void SetFrameRateCap(int fps) { frameRateCap = fps; }
     // Runs frames at the target rate until Quit() is called.
     void RunLoop();
+    // A load under way (a boot reading its tables and checking in, then its first scene): RunLoop runs its
+    // frames back to back, yielding the processor only briefly, until the hold is dropped or the next scene
+    // has loaded and run its first whole frames. A scene load alone is never paced either.
+    void SetPacingHeld(bool held) { pacingHeld = held; }
+    bool PacingHeld() const { return pacingHeld || IsLoadingScene(); }
 
     // App lifecycle, forwarded to every component.
     void SetPaused(bool paused);
@@ -148,6 +154,8 @@ class World {
     Time time;
     double lastClock = 0.0;
     double nextFrameAt = 0.0;
+    bool pacingHeld = false;
+    int settleFrames = 0; // frames of the new scene still run unpaced
     int targetFrameRate = 0;
     int frameRateCap = 0;
     Random random;
@@ -157,7 +165,16 @@ class World {
 
     std::vector<std::unique_ptr<GameObject>> objects;
     uint64_t objectsCreated = 0;
-    std::vector<Component*> live;      // in creation order; compacted at the end of each frame
+    std::vector<Component*> live; // in creation order; compacted at the end of each frame
+    uint64_t liveVersion = 0;     // changes whenever `live` does
+    // Per step phase, the live components that have that step (not yet found to be the empty default), in
+    // creation order; rebuilt from `live` when it has changed, so a phase walks only its own components.
+    struct StepList {
+        bool Component::*skip = nullptr;
+        std::vector<Component*> components;
+        uint64_t builtFrom = ~uint64_t{0};
+    };
+    std::array<StepList, 3> stepLists{};
     std::vector<Component*> unstarted; // the live components whose Start has not run, in creation order
     std::vector<GameObject*> pendingDestroy;
     std::vector<Component*> pendingComponentDestroy;

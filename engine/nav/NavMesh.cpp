@@ -51,35 +51,46 @@ std::unique_ptr<NavMesh> NavMesh::Load(std::span<const uint8_t> data, std::strin
         error = "the navigation data is empty";
         return nullptr;
     }
-    std::unique_ptr<NavMesh> nav(new NavMesh());
-    nav->mesh = dtAllocNavMesh();
-    nav->query = dtAllocNavMeshQuery();
+    auto built = std::make_shared<Shared>();
+    built->mesh = dtAllocNavMesh();
     auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
-    if (!nav->mesh || !nav->query || !copy) {
+    if (!built->mesh || !copy) {
         dtFree(copy);
         error = "out of memory for the navigation mesh";
         return nullptr;
     }
     std::memcpy(copy, data.data(), data.size());
-    if (dtStatusFailed(nav->mesh->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
+    if (dtStatusFailed(built->mesh->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
         dtFree(copy);
         error = "the navigation data is not a navigation tile of this version";
         return nullptr;
     }
-    if (dtStatusFailed(nav->query->init(nav->mesh, MAX_NODES))) {
+    built->CollectTriangles();
+    std::unique_ptr<NavMesh> nav(new NavMesh(std::move(built)));
+    nav->query = dtAllocNavMeshQuery();
+    if (!nav->query || dtStatusFailed(nav->query->init(nav->shared->mesh, MAX_NODES))) {
         error = "the navigation query could not be set up";
         return nullptr;
     }
-    nav->CollectTriangles();
+    return nav;
+}
+
+std::unique_ptr<NavMesh> NavMesh::Share() const {
+    std::unique_ptr<NavMesh> nav(new NavMesh(shared));
+    nav->query = dtAllocNavMeshQuery();
+    if (!nav->query || dtStatusFailed(nav->query->init(shared->mesh, MAX_NODES))) return nullptr;
     return nav;
 }
 
 NavMesh::~NavMesh() {
     dtFreeNavMeshQuery(query);
+}
+
+NavMesh::Shared::~Shared() {
     dtFreeNavMesh(mesh);
 }
 
-void NavMesh::CollectTriangles() {
+void NavMesh::Shared::CollectTriangles() {
     const dtNavMesh* m = mesh;
     for (int t = 0; t < m->getMaxTiles(); ++t) {
         const dtMeshTile* tile = m->getTile(t);
@@ -197,8 +208,9 @@ std::optional<Vec3> NavMesh::Raycast(Vec3 from, Vec3 to) const {
 }
 
 std::optional<Vec3> NavMesh::RandomPoint(Random& random) const {
+    const std::vector<Triangle>& triangles = shared->triangles;
     if (triangles.empty()) return std::nullopt;
-    const float pick = random.Range(0.0f, totalArea);
+    const float pick = random.Range(0.0f, shared->totalArea);
     auto it = std::lower_bound(triangles.begin(), triangles.end(), pick,
                                [](const Triangle& t, float area) { return t.cumulativeArea < area; });
     if (it == triangles.end()) it = std::prev(triangles.end());
@@ -219,7 +231,7 @@ std::optional<Vec3> NavMesh::RandomPointAround(Vec3 center, float radius, Random
     std::vector<const Triangle*> candidates;
     std::vector<float> cumulative;
     float area = 0.0f;
-    for (const Triangle& t : triangles) {
+    for (const Triangle& t : shared->triangles) {
         if (!around.contains(t.polygon)) continue;
         area += TriangleArea(t.a, t.b, t.c);
         candidates.push_back(&t);

@@ -1,4 +1,6 @@
-// A built navigation mesh and the queries characters and bots ask of it; single-threaded, one per World.
+// A built navigation mesh and the queries characters and bots ask of it. The mesh itself is never changed
+// once loaded and is shared by every copy made with Share(); each copy has its own query state, so each
+// World (one thread at a time) asks its own copy while Worlds on other threads ask theirs.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -28,6 +30,10 @@ class NavMesh {
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
+    // Another handle on the same mesh with query state of its own; null when out of memory.
+    std::unique_ptr<NavMesh> Share() const;
+    // True when both read the same loaded mesh.
+    bool SameMesh(const NavMesh& other) const { return shared == other.shared; }
 
     // The closest point of the mesh within `extents` of p (the terrain's height at p for points above
     // ground).
@@ -43,22 +49,31 @@ class NavMesh {
     std::optional<Vec3> RandomPoint(Random& random) const;
     // A point within `radius` of `center` reachable from it, uniform over the area there; null when none is.
     std::optional<Vec3> RandomPointAround(Vec3 center, float radius, Random& random) const;
-    float WalkableArea() const { return totalArea; }
+    float WalkableArea() const { return shared->totalArea; }
 
   private:
-    NavMesh() = default;
     struct Triangle {
         Vec3 a, b, c;
         float cumulativeArea;
         uint64_t polygon;
     };
-    uint64_t NearestPoly(Vec3 p, Vec3 extents, Vec3* onMesh) const;
-    void CollectTriangles();
+    // What every copy reads and none writes: Detour's mesh and the walkable detail triangles.
+    struct Shared {
+        Shared() = default;
+        ~Shared();
+        Shared(const Shared&) = delete;
+        Shared& operator=(const Shared&) = delete;
+        void CollectTriangles();
 
-    dtNavMesh* mesh = nullptr;
+        dtNavMesh* mesh = nullptr;
+        std::vector<Triangle> triangles; // for uniform sampling
+        float totalArea = 0.0f;
+    };
+    explicit NavMesh(std::shared_ptr<const Shared> shared) : shared(std::move(shared)) {}
+    uint64_t NearestPoly(Vec3 p, Vec3 extents, Vec3* onMesh) const;
+
+    std::shared_ptr<const Shared> shared;
     dtNavMeshQuery* query = nullptr; // keeps a node pool between calls, hence mutable use from const queries
-    std::vector<Triangle> triangles; // walkable detail triangles for uniform sampling
-    float totalArea = 0.0f;
 };
 
 } // namespace moorwake::engine

@@ -4,7 +4,44 @@
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshCache.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace moorwake::engine {
+
+namespace {
+
+// Every World of the process that loads the same geometry with the same settings reads one mesh: the first
+// load builds it (or reads the disk cache), the others take a handle on it with query state of their own.
+// Keyed by the geometry's content, never changed once stored, and dropped when its last World goes.
+class LoadedMeshes {
+  public:
+    std::shared_ptr<NavMesh> Find(uint64_t key) {
+        const auto it = meshes.find(key);
+        if (it == meshes.end()) return nullptr;
+        const std::shared_ptr<const NavMesh> held = it->second.lock();
+        if (!held) {
+            meshes.erase(it);
+            return nullptr;
+        }
+        return held->Share();
+    }
+    void Keep(uint64_t key, const std::shared_ptr<const NavMesh>& mesh) {
+        std::erase_if(meshes, [](const auto& entry) { return entry.second.expired(); });
+        meshes[key] = mesh;
+    }
+    std::mutex lock; // held for a whole load, so two Worlds never build the same mesh at once
+
+  private:
+    std::unordered_map<uint64_t, std::weak_ptr<const NavMesh>> meshes;
+};
+
+LoadedMeshes& ProcessMeshes() {
+    static LoadedMeshes meshes;
+    return meshes;
+}
+
+} // namespace
 
 NavLoadReport NavWorld::LoadMap(const NavGeometry& geometry, const NavSettings& settings,
                                 const std::filesystem::path& cacheDirectory) {
@@ -14,13 +51,16 @@ NavLoadReport NavWorld::LoadMap(const NavGeometry& geometry, const NavSettings& 
         report.fromCache = true;
         return report;
     }
-    std::optional<std::vector<uint8_t>> data;
-    if (!cacheDirectory.empty()) data = NavMeshCache(cacheDirectory).Load(key);
-    std::unique_ptr<NavMesh> loaded;
-    if (data) {
-        std::string ignored;
-        loaded = NavMesh::Load(*data, ignored); // a damaged cache file is rebuilt below
-        report.fromCache = loaded != nullptr;
+    LoadedMeshes& loadedMeshes = ProcessMeshes();
+    const std::lock_guard hold(loadedMeshes.lock);
+    std::shared_ptr<NavMesh> loaded = loadedMeshes.Find(key);
+    report.fromCache = loaded != nullptr;
+    if (!loaded && !cacheDirectory.empty()) {
+        if (const std::optional<std::vector<uint8_t>> data = NavMeshCache(cacheDirectory).Load(key)) {
+            std::string ignored;
+            loaded = NavMesh::Load(*data, ignored); // a damaged cache file is rebuilt below
+            report.fromCache = loaded != nullptr;
+        }
     }
     if (!loaded) {
         NavBuildResult built = BuildNavMeshData(geometry, settings);
@@ -33,6 +73,7 @@ NavLoadReport NavWorld::LoadMap(const NavGeometry& geometry, const NavSettings& 
         report.polygonCount = built.polygonCount;
         if (!cacheDirectory.empty()) NavMeshCache(cacheDirectory).Store(key, built.data);
     }
+    loadedMeshes.Keep(key, loaded);
     mesh = std::move(loaded);
     mapKey = key;
     for (Slot& slot : slots) {

@@ -33,8 +33,9 @@ struct NavLoadReport {
 
 class NavWorld {
   public:
-    // Builds the mesh, or reads it from `cacheDirectory` when the same geometry was built before there
-    // (an empty path builds every time). Agents already walking are moved onto the new mesh.
+    // Builds the mesh, or shares the one another World of this process loaded from the same geometry and
+    // settings, or reads it from `cacheDirectory` when built there before (an empty path skips the disk).
+    // Agents already walking are moved onto the new mesh.
     NavLoadReport LoadMap(const NavGeometry& geometry, const NavSettings& settings,
                           const std::filesystem::path& cacheDirectory = {});
     // The first of `points` that cannot be walked to from the first one, for the scene loader's error.
@@ -55,7 +56,7 @@ class NavWorld {
         std::optional<NavAgent> agent;
         uint32_t generation = 1;
     };
-    std::unique_ptr<NavMesh> mesh;
+    std::shared_ptr<NavMesh> mesh; // its Detour mesh shared with every World of the process on the same map
     uint64_t mapKey = 0;
     std::vector<Slot> slots;
 };

@@ -12,6 +12,22 @@
 
 namespace moorwake::engine {
 
+// The dynamics world with one saving: a static object (the map's colliders, the triggers) is never moved by
+// the step, and every move of one (SetPose) updates its bounds at once, so the step's own bounds pass
+// leaves the static ones out instead of recomputing them all at every step.
+class StepWorld final : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        btCollisionObjectArray& objects = getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject* object = objects[i];
+            if (object->isStaticObject() && !object->isKinematicObject()) continue;
+            if (getForceUpdateAllAabbs() || object->isActive()) updateSingleAabb(object);
+        }
+    }
+};
+
 inline btVector3 ToBt(Vec3 v) {
     return {v.x, v.y, v.z};
 }
@@ -105,7 +121,7 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<btOverlapFilterCallback> pairFilter;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<StepWorld> world;
 
     std::vector<std::unique_ptr<Body>> bodies; // by index; slots are reused
     std::vector<uint32_t> freeSlots;

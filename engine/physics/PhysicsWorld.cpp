@@ -50,7 +50,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const CollisionShape& s) {
 
 PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     layerMasks.fill(ALL_LAYERS);
-    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+    world = std::make_unique<StepWorld>(&dispatcher, &broadphase, &solver, &configuration);
     world->setGravity(ToBt(settings.gravity));
     pairFilter = std::make_unique<PairFilter>();
     world->getPairCache()->setOverlapFilterCallback(pairFilter.get());

@@ -1,14 +1,13 @@
 // Linked into every program that opens a window. The system's GL driver keeps allocations for the life of
 // the process and is unloaded again when SDL closes its GL library, which leaves the leak checker with
 // reports it cannot name. Keeping the driver's libraries loaded for good gives their allocations their
-// library's name, and they are set aside below; leaks in our own code are still reported.
+// library's name, and they are set aside below; leaks in our own code are still reported. The driver is
+// loaded when the first window opens, never before: a headless run maps no graphics driver at all.
 #include <dlfcn.h>
 
 #include <array>
 
-namespace {
-
-[[gnu::constructor]] void KeepGlDriverLoaded() {
+extern "C" void moorwake_keep_gl_driver_loaded() {
     constexpr std::array libraries{"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
                                    "/usr/lib/x86_64-linux-gnu/libEGL_mesa.so.0", "libEGL.so.1",
                                    "libGLESv2.so.2"};
@@ -17,8 +16,6 @@ namespace {
         static_cast<void>(::dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE));
     }
 }
-
-} // namespace
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\n"

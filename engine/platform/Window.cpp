@@ -3,6 +3,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/GlDriverHold.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/TextCache.h"
@@ -102,6 +103,7 @@ Window::Impl::~Impl() {
 }
 
 void Window::Impl::Open() {
+    HoldGlDriver();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlFailure("no video");
     videoStarted = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

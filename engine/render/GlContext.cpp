@@ -1,6 +1,8 @@
 // Opening SDL video with a GL ES 3 context; closing it in reverse order.
 #include "engine/render/GlContext.h"
 
+#include "engine/platform/GlDriverHold.h"
+
 #include <SDL.h>
 
 #include <stdexcept>
@@ -9,6 +11,7 @@
 namespace moorwake::engine::render {
 
 GlContext::GlContext(int w, int h, bool visible) : width(w), height(h) {
+    HoldGlDriver();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("no video: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -58,12 +58,19 @@ Renderer::~Renderer() {
 
 void Renderer::SetQuality(QualityLevel level) {
     quality = level;
-    const RenderSize size = RenderSizeFor(level);
+    const RenderSize size = SceneSize();
     scene.Resize(size.width, size.height);
     const int shadowSize = ShadowMapSizeFor(level);
     if (shadowSize > 0) shadow.Resize(shadowSize, shadowSize);
     shadowsReady = false; // a resized map holds nothing yet
     SetRefreshInterval(level == QualityLevel::Ultra ? 1 : 2);
+}
+
+void Renderer::SetScreenSize(int width, int height) {
+    if (width == screen.width && height == screen.height) return;
+    screen = RenderSize{width, height};
+    const RenderSize size = SceneSize();
+    scene.Resize(size.width, size.height);
 }
 
 void Renderer::Render(const DrawList& list, float time) {
@@ -209,6 +216,7 @@ void Renderer::Present(int screenWidth, int screenHeight) {
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl.BlitFramebuffer(0, 0, scene.Width(), scene.Height(), x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    SetScreenSize(screenWidth, screenHeight);
 }
 
 void Renderer::PresentMinimap(ViewportRect rect, int screenWidth, int screenHeight) {

@@ -50,7 +50,10 @@ class Renderer {
         refreshInterval = frames < 1 ? 1 : frames;
         frameCount = 0;
     }
-    RenderSize SceneSize() const { return RenderSizeFor(quality); }
+    RenderSize SceneSize() const { return RenderSizeFor(quality, screen.width, screen.height); }
+    // The screen the scene is shown on: the scene is never rendered larger than it shows there. Present sets
+    // it too, for the frames after; a change resizes the scene texture.
+    void SetScreenSize(int width, int height);
     // The minimap's ground ("MinimapOnly") is drawn once into a picture of the whole island and copied
     // under the icons; it is drawn again only when that ground changes (its meshes, places or tints, or the
     // camera's clear colour). Off: every minimap frame draws the ground anew.
@@ -116,6 +119,7 @@ class Renderer {
 
     const RenderGl& gl;
     QualityLevel quality;
+    RenderSize screen; // 0 × 0: not known yet, the quality's own size
     std::array<std::unique_ptr<ShaderProgram>, PROGRAM_COUNT> programs;
     GpuMeshes meshes;
     FrameTarget scene;

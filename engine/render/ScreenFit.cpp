@@ -1,6 +1,9 @@
 // Viewport fitting and render sizes.
 #include "engine/render/ScreenFit.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace moorwake::engine::render {
 
 namespace {
@@ -24,6 +27,19 @@ float OrthographicSize(float size, int w, int h) {
 RenderSize RenderSizeFor(QualityLevel level) {
     const int divisor = static_cast<int>(level) + 1;
     return RenderSize{BEST_WIDTH / divisor, BEST_HEIGHT / divisor};
+}
+
+RenderSize RenderSizeFor(QualityLevel level, int screenWidth, int screenHeight) {
+    const RenderSize best = RenderSizeFor(level);
+    if (screenWidth <= 0 || screenHeight <= 0) return best;
+    const ViewportRect fit = FitSixteenByNine(screenWidth, screenHeight);
+    const float shownWidth = fit.width * static_cast<float>(screenWidth);
+    const float shownHeight = fit.height * static_cast<float>(screenHeight);
+    const float scale = std::min(
+        {1.0f, shownWidth / static_cast<float>(best.width), shownHeight / static_cast<float>(best.height)});
+    if (scale >= 1.0f) return best;
+    return RenderSize{std::max(1, static_cast<int>(std::lround(static_cast<float>(best.width) * scale))),
+                      std::max(1, static_cast<int>(std::lround(static_cast<float>(best.height) * scale)))};
 }
 
 int ShadowMapSizeFor(QualityLevel level) {

@@ -22,6 +22,10 @@ struct RenderSize {
 };
 // 1920×1080 divided by (level + 1), whole-number division.
 RenderSize RenderSizeFor(QualityLevel level);
+// The same, never larger than the part of a screen of that size the scene is shown in (its 16:9 fit):
+// scaled down whole, keeping the shape, when it would be. A better level then brings more effects, not
+// pixels the screen cannot show. A size of 0 or less is no limit.
+RenderSize RenderSizeFor(QualityLevel level, int screenWidth, int screenHeight);
 // Shadow map edge in texels; 0 turns shadows off.
 int ShadowMapSizeFor(QualityLevel level);
 

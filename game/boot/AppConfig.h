@@ -52,6 +52,7 @@ struct AppConfig {
     int gameWaitingTimeOverride = 0;
     int minPlayerCntOverride = 0;
     int fillerWaitTimeOverride = 0; // seconds a listed room waits before it seats fillers
+    bool logPoses = false;          // a match logs where it shows each character, once a second (headless)
     // Whether the device reports internet reachability.
     std::function<bool()> internetReachable = [] { return true; };
     // The current UTC time; tests replace it.

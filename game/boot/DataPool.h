@@ -34,10 +34,11 @@ class DataPool {
     static constexpr std::string_view ALIAS_LANGUAGE_NAME = "LANGUAGE_NAME";
 
     // The text keys the code looks up by name; the scenes' labels add their own.
-    static constexpr std::array<std::string_view, 63> REQUIRED_TEXT_KEYS{
+    static constexpr std::array<std::string_view, 66> REQUIRED_TEXT_KEYS{
         "NOTICE_TITLE_ERROR",
         "NOTICE_TITLE_ALERT",
         "NOTICE_CONTENT_INTERNET_DISCONNECTED",
+        "NOTICE_CONTENT_ROOM_SERVER_NO_ANSWER",
         "NOTICE_CONTENT_ROOM_NAME_EMPTY",
         "NOTICE_CONTENT_ROOM_IS_FULL",
         "NOTICE_CONTENT_ROOM_NOT_EXIST",
@@ -62,6 +63,8 @@ class DataPool {
         "CHAT_LEFT_PLAYER",
         "RESULT_MISSING",
         "TOP_NOTICE_TXT_WAIT",
+        "TOP_NOTICE_TXT_PRESS_START",
+        "TOP_NOTICE_TXT_WAIT_MASTER",
         "TOP_NOTICE_TXT_ON_START",
         "TOP_NOTICE_TXT_ON_REVOKE",
         "TOP_NOTICE_TXT_DINO_SOON",

@@ -137,6 +137,9 @@ class GameManagerStatics {
     bool SaveUserInfoData();
     bool SaveOptionInfoData();
     bool IsProfileSaveOwed() const { return profileSaveOwed; }
+    // The last save point of a run, as it quits: makes the owed saves once more. Empty when everything is
+    // saved; otherwise what stays unsaved and why, for the program to say before it exits with a failure.
+    std::optional<std::string> FinalSave();
 
     // Notices waiting for the lobby's popup, oldest first; the same notice is queued once.
     void PostNotice(ProfileNotice notice);
@@ -203,6 +206,7 @@ class GameManagerStatics {
     // The options as last asked to be saved, while that save has not landed: a retry writes these, not
     // later changes that were never saved.
     std::optional<OptionInfo> optionsSaveOwed;
+    std::string lastSaveError; // the store's words for the last failed save
     std::deque<ProfileNotice> pendingNotices;
 };
 

@@ -51,6 +51,7 @@ bool GameManagerStatics::SaveUserInfoData() {
     }
     const auto result = saves.SaveRecord(SAVE_FILE_NAME_USER_INFO, ToUserInfo(userData));
     if (!result) {
+        lastSaveError = result.message;
         // One notice per run of failures: the focus-loss save must not stack popups.
         if (!profileSaveOwed)
             SaveFailed("profile", result.message);
@@ -76,6 +77,7 @@ bool GameManagerStatics::WriteOptions(const OptionInfo& options) {
     }
     const auto result = saves.SaveRecord(SAVE_FILE_NAME_OPTION_INFO, options);
     if (!result) {
+        lastSaveError = result.message;
         if (!optionsSaveOwed)
             SaveFailed("options", result.message);
         else
@@ -91,6 +93,16 @@ bool GameManagerStatics::WriteOptions(const OptionInfo& options) {
 void GameManagerStatics::RetryOwedSaves() {
     if (profileSaveOwed) SaveUserInfoData();
     if (optionsSaveOwed) WriteOptions(*optionsSaveOwed);
+}
+
+std::optional<std::string> GameManagerStatics::FinalSave() {
+    RetryOwedSaves();
+    if (!profileSaveOwed && !optionsSaveOwed) return std::nullopt;
+    const std::string what = profileSaveOwed && optionsSaveOwed ? "the profile and the options"
+                             : profileSaveOwed                  ? "the profile"
+                                                                : "the options";
+    world.Log().error("{} could not be saved before quitting: {}", what, lastSaveError);
+    return what + " could not be saved (" + lastSaveError + "); the changes since the last save are lost";
 }
 
 // A record that cannot be read (or holds values out of range) is moved aside, never overwritten; the caller

@@ -54,6 +54,7 @@ void Init::SetState(BootState next) {
 }
 
 engine::Routine Init::LoadProcess() {
+    world().SetPacingHeld(true); // the boot is a load: its frames are not paced
     SetState(BootState::WaitingForGlobalState);
     co_await engine::WaitUntil([this] { return gameMgr && gameMgr->isInitComplete; });
 
@@ -78,6 +79,7 @@ engine::Routine Init::LoadProcess() {
         data.ValidateAll();
     } catch (const DataTableError& ex) {
         state = BootState::Failed;
+        world().SetPacingHeld(false);
         world().Log().error("boot: data table error: {}", ex.what());
         OnBootFailed.Invoke(ex.what());
         co_return;
@@ -137,6 +139,7 @@ void Init::CompareVersion(const std::string& answer) {
     const std::string& own = GameManager::Statics(world()).VerText();
     if (versionsvc::Evaluate(own, answer) == versionsvc::VersionCheckOutcome::NewerAvailable) {
         SetState(BootState::NewerVersionFound);
+        world().SetPacingHeld(false); // the player reads the notice at the usual frame rate
         OnFindNewVersion.Invoke();
         return;
     }
@@ -150,12 +153,14 @@ void Init::CheckSettingLanguage() {
         return;
     }
     isSettingLanguage = false;
+    world().SetPacingHeld(false); // the player chooses at the usual frame rate
     world().Log().info("boot: choose a language");
     OnNotSettingLanguage.Invoke();
 }
 
 void Init::OnSettingLanguage() {
     isSettingLanguage = true;
+    world().SetPacingHeld(true);
     // The chooser's toggles only set the option in memory; without this save the next start would read
     // the language of the first-run defaults while the flag says the choice was made.
     GameManager::Statics(world()).SaveOptionInfoData();

@@ -9,6 +9,7 @@
 #include "game/character/CharAttackArea.h"
 #include "game/character/CharCombat.h"
 #include "game/character/CharHandler.h"
+#include "game/character/CharRules.h"
 #include "game/map/MapNavigation.h"
 #include "game/map/MapPhysics.h"
 #include "game/match/GameHandler.h"
@@ -53,11 +54,16 @@ const engine::NavMesh* AutopilotNavigation(engine::World& world, AutopilotSenses
 
 AutopilotView AutopilotViewOf(const CharHandler& me, AutopilotSenses& senses) {
     engine::World& world = me.world();
-    if (senses.who != &me) senses = AutopilotSenses{&me, {}, 0.0, false, senses.navTried};
+    if (senses.who != &me) {
+        AutopilotSenses fresh;
+        fresh.who = &me;
+        fresh.navTried = senses.navTried;
+        senses = fresh;
+    }
     AutopilotView v;
     v.isHuman = me.IsHuman();
-    v.isDead = me.isDeath;
-    v.isGhost = me.isGhost;
+    v.isDead = me.IsDeath();
+    v.isGhost = me.IsGhost();
     v.position = me.Position();
     v.viewYaw = me.Rig().yaw;
     v.hp = me.Hp();
@@ -65,10 +71,10 @@ AutopilotView AutopilotViewOf(const CharHandler& me, AutopilotSenses& senses) {
     v.sight = me.charData.sight;
     v.attackCoolTime = me.charData.attackCoolTime;
     v.held = me.SkillType();
-    const CharCombat* combat = me.Combat();
-    v.canAct = !me.isStatic && (combat == nullptr || (!combat->state.isStun && !combat->state.isStatic &&
-                                                      !combat->state.isAttack && !combat->IsThrowing()));
-    const GameHandler* gh = GameHandler::GetInstance(world);
+    const CharState& self = me.State();
+    v.canAct =
+        !self.locks.isStatic && !self.combat.isStun && !self.combat.isAttack && !self.combat.pendingThrow;
+    const GameHandler* gh = me.Rules();
     if (gh == nullptr) return v;
     const MatchState& s = gh->State();
     v.inPlay = s.gameState == GameState::InGame && s.dinoActor != 0 && !s.matchEnded;
@@ -86,7 +92,7 @@ AutopilotView AutopilotViewOf(const CharHandler& me, AutopilotSenses& senses) {
             const auto* area = c->gameObject().GetComponent<CharAttackArea>();
             v.cageOpen = v.cageOpen || (area != nullptr && area->Enabled());
         }
-        if (c == &me || c->isDeath) continue;
+        if (c == &me || c->IsDeath()) continue;
         if (c->IsHuman()) {
             v.humans.push_back(c->Position());
         } else {
@@ -104,11 +110,34 @@ AutopilotView AutopilotViewOf(const CharHandler& me, AutopilotSenses& senses) {
     return v;
 }
 
+namespace {
+
+void WishEmote(const CharHandler& me, const AutopilotView& view, AutopilotSenses& senses) {
+    if (!view.inPlay || !me.IsHuman() || me.Rules() == nullptr) return;
+    if (!senses.greeted) {
+        senses.greeted = true;
+        // This peer's own draw: a wave or a dance.
+        senses.emoteWish =
+            view.rand != nullptr && view.rand->Range(0, 2) == 1 ? EmoteType::Dance : EmoteType::Smile;
+    }
+    const CharHandler* rex = me.Rules()->DinoChar();
+    const uint8_t kills = rex != nullptr ? rex->KillCnt() : senses.killsSeen;
+    if (kills > senses.killsSeen) senses.emoteWish = EmoteType::Sad;
+    senses.killsSeen = kills;
+}
+
+} // namespace
+
 CharCommand Autopilot::Next(const CharHandler& me) {
     // A new character (the next match, or a human turned T-Rex) starts with a fresh mind.
     if (senses.who != &me) brain = AutopilotBrain{};
     const AutopilotView view = AutopilotViewOf(me, senses);
-    return brain.Think(view, me.world().GetTime().fixedDeltaTime);
+    CharCommand command = brain.Think(view, me.world().GetTime().fixedDeltaTime);
+    WishEmote(me, view, senses);
+    // Made during play, once the character may emote (not locked, a second after the last one).
+    if (view.inPlay && senses.emoteWish && MayEmote(me.State()))
+        command.emote = std::exchange(senses.emoteWish, std::nullopt);
+    return command;
 }
 
 } // namespace moorwake::game

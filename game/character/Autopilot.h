@@ -7,6 +7,7 @@
 #include "game/character/AutopilotBrain.h"
 #include "game/character/CharCommand.h"
 
+#include <optional>
 #include <vector>
 
 namespace moorwake::engine {
@@ -26,6 +27,10 @@ struct AutopilotSenses {
     double nextScanAt = 0.0;              // real time of the next look around
     bool sawCage = false;                 // the T-Rex's cage has been seen shut this match
     bool navTried = false;                // the map's mesh was asked for once
+    // Its emotes: a greeting once the hunt is on, a sad face after each kill the T-Rex makes.
+    bool greeted = false;
+    uint8_t killsSeen = 0;
+    std::optional<EmoteType> emoteWish;
 };
 
 // The map's navigation mesh of this World, built (or read from the data directory's cache) on first use;

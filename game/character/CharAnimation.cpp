@@ -1,4 +1,4 @@
-// Animator triggers from the character's own events, walk flags from its body.
+// Animator triggers from the character's own events.
 #include "game/character/CharAnimation.h"
 
 #include "engine/core/Animator.h"
@@ -6,14 +6,12 @@
 #include "game/character/CharCombat.h"
 #include "game/character/CharHandler.h"
 #include "game/character/CharMeal.h"
-#include "game/character/CharMovement.h"
 #include "game/character/CharSkill.h"
 
 namespace moorwake::game {
 
 void CharAnimation::Awake() {
     animator = gameObject().GetComponent<engine::Animator>();
-    movement = gameObject().GetComponent<CharMovement>();
     meal = gameObject().GetComponent<CharMeal>();
     skill = gameObject().GetComponent<CharSkill>();
     if (meal != nullptr) eatsSeen = meal->eatTriggers;
@@ -26,7 +24,6 @@ void CharAnimation::Awake() {
         subs.push_back(combat->onStandUp.Subscribe([this] { Fire("StandUp"); }));
     }
     if (auto* handler = gameObject().GetComponent<CharHandler>()) {
-        subs.push_back(handler->OnDeath.Subscribe([this] { Fire("Death"); }));
         // The dead human rises as a ghost and walks again.
         subs.push_back(handler->OnRebirth.Subscribe([this](bool) { Fire("StandUp"); }));
     }
@@ -34,10 +31,6 @@ void CharAnimation::Awake() {
 
 void CharAnimation::Update() {
     if (animator == nullptr) return;
-    if (movement != nullptr) {
-        animator->SetBool("IsMove", movement->State().isMove);
-        animator->SetBool("IsRun", movement->State().isRun);
-    }
     // The meal and the roar count what this copy ran; each new one is one trigger.
     if (meal != nullptr) {
         for (; eatsSeen < meal->eatTriggers; ++eatsSeen)

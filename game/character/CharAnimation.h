@@ -1,7 +1,7 @@
 // Feeds a character's animator on every copy from what that copy already runs: the bite, the throw, the
-// stun and its end, the death, the ghost's rising, the meal and the roar all reach every peer as calls, so
-// each copy fires the same triggers without any parameter on the wire; the walk flags come from the body
-// (the owner's own motion, the streamed pose elsewhere).
+// stun and its end, the ghost's rising, the meal and the roar all reach every peer as calls, so each copy
+// fires the same triggers without any parameter on the wire (the character itself fires the death and the
+// emotes, and sets the walk flags from its step).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -18,7 +18,6 @@ namespace moorwake::game {
 class CharHandler;
 class CharCombat;
 class CharMeal;
-class CharMovement;
 class CharSkill;
 
 class CharAnimation : public engine::Component {
@@ -30,7 +29,6 @@ class CharAnimation : public engine::Component {
     void Fire(const char* trigger);
 
     engine::Animator* animator = nullptr;
-    const CharMovement* movement = nullptr;
     const CharMeal* meal = nullptr;
     const CharSkill* skill = nullptr;
     int eatsSeen = 0;

@@ -47,6 +47,15 @@ struct SetSkinCall {
     static constexpr auto Fields() { return std::tuple(Field(&SetSkinCall::skin, 0, SKIN_COUNT - 1)); }
 };
 
+// A human's emote (an EmoteType), played on every copy; an index outside the emotes is refused on arrival.
+struct EmoteCall {
+    static constexpr CallDeclaration DECL{"RPCEmote", netsvc::RpcTarget::AllViaServer, CallSender::Owner};
+    int32_t emojiType = 0;
+    static constexpr auto Fields() {
+        return std::tuple(Field(&EmoteCall::emojiType, 0, static_cast<int32_t>(EmoteType::Sad)));
+    }
+};
+
 // The held item changed on the owner's copy.
 struct ChangeSkillCall {
     static constexpr CallDeclaration DECL{"RPCOnChangeSkill", netsvc::RpcTarget::AllViaServer,

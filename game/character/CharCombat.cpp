@@ -1,16 +1,19 @@
-// The combat adapter: calls and contacts in, combat rules applied, pushes out through the movement.
+// The combat adapter: calls and contacts in, combat rules applied to the character's state, the weapon out.
 #include "game/character/CharCombat.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/character/CharAttackArea.h"
 #include "game/character/CharMovement.h"
+#include "game/character/CharRules.h"
+#include "game/character/CharSim.h"
+#include "game/character/CharStep.h"
 #include "game/character/Projectile.h"
 
-#include <glm/geometric.hpp>
-
 #include <cmath>
+#include <stdexcept>
 
 namespace moorwake::game {
 namespace {
@@ -25,13 +28,32 @@ bool Finite(engine::Vec3 v) {
 
 } // namespace
 
+CharSim& CharCombat::Sim() const {
+    if (sim == nullptr) sim = gameObject().GetComponent<CharSim>();
+    if (sim == nullptr) throw std::logic_error("a character's fight needs its CharSim");
+    return *sim;
+}
+
+const CharState& CharCombat::State() const {
+    return Sim().State();
+}
+
+CharState& CharCombat::Change() {
+    return Sim().Change();
+}
+
 void CharCombat::Awake() {
-    movement = gameObject().GetComponent<CharMovement>();
-    if (movement != nullptr) {
+    if (hitSub.Active()) return;
+    if (auto* movement = gameObject().GetComponent<CharMovement>()) {
         hitSub = movement->onHit.Subscribe([this](const engine::ControllerHit& hit) {
             if (engine::GameObject* other = hit.otherOwner.Get()) OnBodyHit(*other);
         });
     }
+}
+
+void CharCombat::Start() {
+    // The body may have come after the fight.
+    Awake();
 }
 
 engine::Vec3 CharCombat::Position() const {
@@ -54,40 +76,31 @@ void CharCombat::SendCollisionByDino(engine::Vec3 dinoPos) {
     }
 }
 
-void CharCombat::StopMoving() {
-    if (movement == nullptr) return;
-    movement->command = CharCommand{};
-    movement->command.stop = true;
-}
-
 void CharCombat::SetStun(float time, DebuffType type) {
-    const bool wasStunned = state.isStun;
-    game::SetStun(state, time);
+    const bool wasStunned = State().combat.isStun;
+    game::SetStun(Change().combat, time);
     AnnounceStun(wasStunned, type);
 }
 
 void CharCombat::AnnounceStun(bool wasStunned, DebuffType type) {
-    if (wasStunned || !state.isStun) return;
-    StopMoving();
+    if (wasStunned || !State().combat.isStun) return;
+    StopMoving(Change().motion);
     onDebuff.Invoke(charType, type);
 }
 
 void CharCombat::AddStatic(float time) {
-    if (state.isStatic) return;
-    state.isStatic = true;
-    staticLeft = time;
-    StopMoving();
+    game::AddStatic(Change(), time);
 }
 
 void CharCombat::SetSkillType(ItemType item) {
-    state.held = item;
+    Change().combat.held = item;
     onChangeSkill.Invoke(item);
 }
 
 void CharCombat::ReceiveTakeDamage(float damage, float stunTime) {
     if (!Finite(damage) || !Finite(stunTime)) return;
-    const bool wasStunned = state.isStun;
-    const DamageOutcome outcome = TakeDamage(state, damage, stunTime, isMine);
+    const bool wasStunned = State().combat.isStun;
+    const DamageOutcome outcome = TakeDamage(Change(), damage, stunTime, isMine);
     AnnounceStun(wasStunned, DebuffType::Take_Damage);
     switch (outcome) {
     case DamageOutcome::Ignored:
@@ -97,36 +110,40 @@ void CharCombat::ReceiveTakeDamage(float damage, float stunTime) {
         onTakeDamage.Invoke();
         return;
     case DamageOutcome::Dies:
-        // Dead at once on the deciding copy, so a second hit before the death call sends nothing more.
-        state.isDeath = true;
-        if (sends.death) {
-            sends.death(DeathType::Be_Hunted);
-        } else {
-            ApplyDeath();
-            onDeath.Invoke(DeathType::Be_Hunted);
-        }
+        Die(DeathType::Be_Hunted);
         return;
     }
 }
 
+void CharCombat::Die(DeathType type) {
+    if (sends.death) {
+        sends.death(type);
+    } else {
+        ApplyDeath();
+        onDeath.Invoke(type);
+    }
+    // Dead at once on the deciding copy, so a second hit before the death call sends nothing more.
+    Change().combat.isDeath = true;
+}
+
 void CharCombat::StartPush(std::optional<KnockBack> k) {
     if (!k) return;
-    knockBack = k;
-    if (movement != nullptr) movement->SetHeading(k->facing);
+    Change().combat.knockBack = k;
+    Change().motion.heading = WrapDegrees(k->facing);
 }
 
 void CharCombat::ReceiveCollisionByDino(engine::Vec3 dinoPos) {
-    if (!Finite(dinoPos) || state.isDeath) return;
-    const bool wasStunned = state.isStun;
-    StartPush(CollideWithDino(state, Position(), dinoPos));
+    if (!Finite(dinoPos) || State().combat.isDeath) return;
+    const bool wasStunned = State().combat.isStun;
+    StartPush(CollideWithDino(Change().combat, Position(), dinoPos));
     AnnounceStun(wasStunned, DebuffType::Stun_Collision);
 }
 
 void CharCombat::ReceiveTakeDmgByHuman(engine::Vec3 attackerPos, ItemType item) {
-    if (!Finite(attackerPos) || state.isDeath) return;
+    if (!Finite(attackerPos) || State().combat.isDeath) return;
     if (item != ItemType::None) onDropItem.Invoke(item, Position(), attackerPos);
-    const bool wasStunned = state.isStun;
-    StartPush(StartKnockBack(state, Position(), attackerPos, HUMAN_HIT_FORCE, HUMAN_HIT_STUN));
+    const bool wasStunned = State().combat.isStun;
+    StartPush(StartKnockBack(Change().combat, Position(), attackerPos, HUMAN_HIT_FORCE, HUMAN_HIT_STUN));
     AnnounceStun(wasStunned, DebuffType::Stun_Collision);
     if (isMine) SetSkillType(ItemType::None);
 }
@@ -135,45 +152,40 @@ void CharCombat::ReceiveCommand(uint8_t commandIdx, const CharCombat* sender) {
     const RPCCmd command = CommandFromIndex(commandIdx);
     if (sender == nullptr || command == RPCCmd::TakeDamageByDino) return;
     if (sends.takeDmgByHuman) {
-        sends.takeDmgByHuman(sender->Position(), state.held);
+        sends.takeDmgByHuman(sender->Position(), State().combat.held);
     } else {
-        ReceiveTakeDmgByHuman(sender->Position(), state.held);
+        ReceiveTakeDmgByHuman(sender->Position(), State().combat.held);
     }
 }
 
 void CharCombat::ReceiveBite() {
-    if (charType != CharType::T_Rex || state.isDeath) return;
-    if (StartBite(state)) onAttack.Invoke();
+    if (charType != CharType::T_Rex || State().combat.isDeath) return;
+    if (StartBite(Change().combat)) onAttack.Invoke();
 }
 
 void CharCombat::OnBiteContact(engine::GameObject& other) {
     CharCombat* victim = other.GetComponentInParent<CharCombat>();
-    if (victim == nullptr || victim == this || victim->state.isDeath) return;
-    if (!BiteContact(state, isMine, charType, victim->charType)) return;
-    victim->state.isDeath = true;
-    if (victim->sends.death) {
-        victim->sends.death(DeathType::Be_Hunted);
-    } else {
-        victim->ApplyDeath();
-        victim->onDeath.Invoke(DeathType::Be_Hunted);
-    }
+    if (victim == nullptr || victim == this || victim->State().combat.isDeath) return;
+    if (!BiteContact(Change().combat, isMine, charType, victim->charType)) return;
+    victim->Die(DeathType::Be_Hunted);
     onKill.Invoke(*victim);
 }
 
 void CharCombat::ReceiveThrow(ItemType item, engine::Vec3 charPos, engine::Vec3 targetPos,
                               engine::Vec3 direct) {
-    if (state.isDeath) return;
+    if (State().combat.isDeath) return;
     // A throw still turning goes now: the server's order is the order of the throws on every peer.
-    if (pendingThrow) LaunchPending();
-    if (movement != nullptr) movement->Teleport(charPos);
+    if (const std::optional<PendingThrow> turning = State().combat.pendingThrow) {
+        Change().combat.pendingThrow.reset();
+        Launch(*turning);
+    }
+    if (auto* movement = gameObject().GetComponent<CharMovement>()) movement->Teleport(charPos);
     AddStatic(THROW_LOCK_TIME);
     onAttack.Invoke();
-    pendingThrow = PendingThrow{item, targetPos, direct, THROW_TURN_TIME};
+    Change().combat.pendingThrow = PendingThrow{item, targetPos, direct, THROW_TURN_TIME};
 }
 
-void CharCombat::LaunchPending() {
-    const PendingThrow t = *pendingThrow;
-    pendingThrow.reset();
+void CharCombat::Launch(const PendingThrow& t) {
     Projectile* p = sends.takeProjectile ? sends.takeProjectile(t.item) : nullptr;
     if (p == nullptr) return;
     p->thrower = SelfRef<CharCombat>();
@@ -181,74 +193,33 @@ void CharCombat::LaunchPending() {
     p->Launch(anchor, t.direct, ThrowForce(anchor, t.target, sight, p->data.throwPower));
 }
 
+void CharCombat::AfterStep(const CharStepOutcome& out) {
+    if (out.launch) Launch(*out.launch);
+    if (out.stoodUp) onStandUp.Invoke();
+}
+
+std::optional<engine::Vec3> CharCombat::BiteTarget() const {
+    const CharAttackArea* area = gameObject().GetComponent<CharAttackArea>();
+    const engine::GameObject* target = area != nullptr ? area->NowTarget() : nullptr;
+    if (target == nullptr) return std::nullopt;
+    return target->transform().Position();
+}
+
 void CharCombat::ApplyDeath() {
-    state.isDeath = true;
-    state.deathApplied = true;
-    state.isAttack = false;
-    state.attackTimeLeft = 0.0f;
-    state.isStun = false;
-    state.stunTime = 0.0f;
-    state.isStatic = false;
-    knockBack.reset();
-    pendingThrow.reset();
-    SetSkillType(ItemType::None);
+    game::ApplyDeath(Change());
+    // The state's death ended the fight; the hand is told it is empty.
+    onChangeSkill.Invoke(ItemType::None);
 }
 
 void CharCombat::OnBodyHit(engine::GameObject& other) {
-    if (!isMine || state.isDeath) return;
+    if (!isMine || State().combat.isDeath) return;
     CharCombat* them = other.GetComponentInParent<CharCombat>();
-    if (them == nullptr || them->state.isDeath) return;
+    if (them == nullptr || them->State().combat.isDeath) return;
     // Either side may see the contact first; the push is told on the human's object either way.
     if (charType == CharType::Human && them->charType == CharType::T_Rex) {
-        if (CollisionPushes(state)) SendCollisionByDino(them->Position());
+        if (CollisionPushes(State().combat)) SendCollisionByDino(them->Position());
     } else if (charType == CharType::T_Rex && them->charType == CharType::Human) {
-        if (CollisionPushes(them->state)) them->SendCollisionByDino(Position());
-    }
-}
-
-void CharCombat::TurnToTarget(float dt) {
-    const CharAttackArea* area = gameObject().GetComponent<CharAttackArea>();
-    const engine::GameObject* target = area != nullptr ? area->NowTarget() : nullptr;
-    if (target == nullptr || movement == nullptr) return;
-    const engine::Vec3 to = target->transform().Position() - Position();
-    if (to.x == 0.0f && to.z == 0.0f) return;
-    const float toward = glm::degrees(std::atan2(to.x, to.z));
-    movement->SetHeading(TurnToward(movement->State().heading, toward, dt * BITE_TURN_RATE));
-}
-
-void CharCombat::FixedUpdate() {
-    const float dt = world().GetTime().fixedDeltaTime;
-    if (TickStun(state, dt)) onStandUp.Invoke();
-    if (state.isAttack) TurnToTarget(dt);
-    TickBite(state, dt);
-    TickCollisionProtection(state, dt);
-    if (state.isStatic) {
-        staticLeft -= dt;
-        if (staticLeft <= 0.0f) {
-            staticLeft = 0.0f;
-            state.isStatic = false;
-        }
-    }
-    if (pendingThrow) {
-        if (movement != nullptr && (pendingThrow->direct.x != 0.0f || pendingThrow->direct.z != 0.0f)) {
-            const float toward = glm::degrees(std::atan2(pendingThrow->direct.x, pendingThrow->direct.z));
-            movement->SetHeading(TurnToward(movement->State().heading, toward, dt * THROW_TURN_RATE));
-        }
-        pendingThrow->turnLeft -= dt;
-        if (pendingThrow->turnLeft <= 0.0f) LaunchPending();
-    }
-    if (knockBack && movement != nullptr) {
-        bool done = false;
-        const engine::Vec3 push = StepKnockBack(*knockBack, dt, done);
-        if (done) {
-            knockBack.reset();
-        } else {
-            movement->Push(push);
-        }
-    }
-    if (movement != nullptr) {
-        const bool deadDino = state.isDeath && charType == CharType::T_Rex;
-        movement->input.canMove = !state.isStun && !state.isStatic && !deadDino;
+        if (CollisionPushes(them->State().combat)) them->SendCollisionByDino(Position());
     }
 }
 

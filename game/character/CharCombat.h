@@ -1,7 +1,8 @@
-// A character's fighting on its object: it holds the combat state, applies the combat rules to the calls
-// that reach this copy, ticks stun, bite, locks and collision protection on the fixed step, and pushes the
-// body through its movement. Sending is handed in (the character's network identity in a match); left
-// unset, a call takes effect on this copy alone, as on a peer by itself.
+// A character's fighting on its object: it applies the combat rules to the calls and contacts that reach
+// this copy, on the character's one state (CharSim), whose step runs stun, bite, collision protection, a
+// throw's turn and a knock-back; it launches the weapon when the turn is over. Sending is handed in (the
+// character's network identity in a match); left unset, a call takes effect on this copy alone, as on a
+// peer by itself.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -16,7 +17,9 @@
 namespace moorwake::game {
 
 class CharMovement;
+class CharSim;
 class Projectile;
+struct CharStepOutcome;
 
 class CharCombat : public engine::Component {
   public:
@@ -24,7 +27,6 @@ class CharCombat : public engine::Component {
     bool isMine = true;                              // this peer owns the character and decides its hits
     float sight = 6.0f;                              // the longest throw
     engine::Vec3 throwAnchorLocal{0.0f, 1.3f, 0.6f}; // where thrown weapons leave the hand
-    CombatState state;
     // The T-Rex's body parts, which spears stick into (objects below the character).
     std::vector<engine::Ref<engine::GameObject>> bodyParts;
 
@@ -47,8 +49,10 @@ class CharCombat : public engine::Component {
     engine::Event<DeathType> onDeath;
 
     engine::Vec3 Position() const;
-    bool IsPushed() const { return knockBack.has_value(); }
-    bool IsThrowing() const { return pendingThrow.has_value(); }
+    // The character's state (its fight in `combat`).
+    const CharState& State() const;
+    bool IsPushed() const { return State().combat.knockBack.has_value(); }
+    bool IsThrowing() const { return State().combat.pendingThrow.has_value(); }
 
     // Sends through `sends`, or applies at once on this copy when nothing is set.
     void SendTakeDamage(float damage, float stunTime);
@@ -73,29 +77,25 @@ class CharCombat : public engine::Component {
     // A contact of this T-Rex's jaws with another object.
     void OnBiteContact(engine::GameObject& other);
 
+    // What the character's step needs of the fight: the target a bite turns toward, and what follows the
+    // step (the weapon launched, the stand-up announced).
+    std::optional<engine::Vec3> BiteTarget() const;
+    void AfterStep(const CharStepOutcome& out);
+
     void Awake() override;
-    void FixedUpdate() override;
+    void Start() override;
 
   private:
+    // This copy decided the character's death: it tells every copy (or dies here, on a peer by itself).
+    void Die(DeathType type);
     void StartPush(std::optional<KnockBack> k);
-    void StopMoving();
     void AnnounceStun(bool wasStunned, DebuffType type);
     void OnBodyHit(engine::GameObject& other);
-    void LaunchPending();
-    void TurnToTarget(float dt);
+    void Launch(const PendingThrow& t);
+    CharState& Change();
+    CharSim& Sim() const;
 
-    // A throw turning toward its direction; the weapon leaves the hand when the turn is over.
-    struct PendingThrow {
-        ItemType item = ItemType::None;
-        engine::Vec3 target{0.0f};
-        engine::Vec3 direct{0.0f};
-        float turnLeft = 0.0f;
-    };
-    std::optional<PendingThrow> pendingThrow;
-
-    CharMovement* movement = nullptr;
-    std::optional<KnockBack> knockBack;
-    float staticLeft = 0.0f;
+    mutable CharSim* sim = nullptr;
     engine::Subscription hitSub;
 };
 

@@ -23,24 +23,23 @@ namespace {
 constexpr float DROP_DISTANCE = 1.0f;
 
 void ForwardEvents(CharHandler& ch, CharCombat& combat, std::vector<engine::Subscription>& subs) {
-    engine::World& world = ch.world();
     subs.push_back(combat.onDebuff.Subscribe([&ch](CharType t, DebuffType d) { ch.OnDebuff.Invoke(t, d); }));
     subs.push_back(combat.onKill.Subscribe([&ch](CharCombat& victim) {
         if (auto* v = victim.gameObject().GetComponent<CharHandler>()) ch.KillAct(*v);
     }));
+    // The fight emptied a human's hand (a hit by another human): the character tells it as any change.
     subs.push_back(combat.onChangeSkill.Subscribe([&ch](ItemType item) {
-        if (ch.SkillType() != item && ch.IsHuman()) ch.SetSkillType(item);
+        if (ch.IsHuman()) ch.SetSkillType(item);
     }));
-    subs.push_back(
-        combat.onDropItem.Subscribe([&world](ItemType item, engine::Vec3 where, engine::Vec3 from) {
-            GameHandler* gh = GameHandler::GetInstance(world);
-            if (gh == nullptr) return;
-            engine::Vec3 away = where - from;
-            away.y = 0.0f;
-            const float len = glm::length(away);
-            const engine::Vec3 at = len > 1e-4f ? where + away / len * DROP_DISTANCE : where;
-            gh->CreateItem(static_cast<uint8_t>(item), at, engine::Vec3(0.0f));
-        }));
+    subs.push_back(combat.onDropItem.Subscribe([&ch](ItemType item, engine::Vec3 where, engine::Vec3 from) {
+        GameHandler* gh = ch.Rules();
+        if (gh == nullptr) return;
+        engine::Vec3 away = where - from;
+        away.y = 0.0f;
+        const float len = glm::length(away);
+        const engine::Vec3 at = len > 1e-4f ? where + away / len * DROP_DISTANCE : where;
+        gh->CreateItem(static_cast<uint8_t>(item), at, engine::Vec3(0.0f));
+    }));
 }
 
 void FillSends(CharHandler& ch, CharCombat& combat) {
@@ -64,8 +63,10 @@ void FillSends(CharHandler& ch, CharCombat& combat) {
 void RegisterHandlers(CharHandler& ch, CharCombat& combat) {
     NetworkIdentity& id = ch.Identity();
     id.On<TakeDamageCall>([&ch, &combat](const TakeDamageCall& c, const CallContext&) {
+        const float before = ch.Hp();
         combat.ReceiveTakeDamage(c.damage, c.stunTime);
-        if (combat.state.hp != ch.Hp()) ch.SetHp(combat.state.hp);
+        // The rule took the HP off; the character tells it.
+        if (ch.Hp() != before) ch.SetHp(ch.Hp());
     });
     id.On<AttackCall>([&ch, &combat](const AttackCall& c, const CallContext&) {
         if (!ch.IsHuman()) {
@@ -88,7 +89,7 @@ void RegisterHandlers(CharHandler& ch, CharCombat& combat) {
     id.On<CommandCall>([&ch, &combat, reported](const CommandCall& c, const CallContext& ctx) {
         // The command reaches every copy; only the owner's answers, or each copy would drop the item again.
         if (!ch.isMine) return;
-        GameHandler* gh = GameHandler::GetInstance(ch.world());
+        GameHandler* gh = ch.Rules();
         if (gh == nullptr) return;
         const auto& chars = gh->Characters();
         const auto it = chars.find(ctx.senderActor);

@@ -63,9 +63,9 @@ void CharEffects::Keep(CFXHandle& shown, CFXType type, bool wanted) {
 void CharEffects::FixedUpdate() {
     Prune();
     if (handler == nullptr) return;
-    const bool alive = !handler->isDeath;
-    Keep(slow, CFXType::Slow, alive && handler->slowTime > 0.0f);
-    Keep(speedUp, CFXType::SpeedUp, alive && handler->improveSpeedTime > 0.0f);
+    const bool alive = !handler->IsDeath();
+    Keep(slow, CFXType::Slow, alive && handler->State().vitals.slowTime > 0.0f);
+    Keep(speedUp, CFXType::SpeedUp, alive && handler->State().vitals.improveSpeedTime > 0.0f);
 }
 
 } // namespace moorwake::game

@@ -1,10 +1,10 @@
-// A dead human on each of its copies: it is held still while it turns ghost, moves to the "Ghost" layer,
-// where living players neither see it nor run into or hit it, and then walks and watches until the match
-// ends. On its owner's copy a human eaten by the T-Rex first rides its camera into the T-Rex's jaws and is
-// then put at the T-Rex's stomach.
+// A dead human on each of its copies: it moves to the "Ghost" layer, where living players neither see it
+// nor run into or hit it, and shows the ghost's minimap icon once it has risen. The lock while it turns
+// ghost and the owner's camera ride into the T-Rex's jaws are the character's state, on its step.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Layers.h"
 #include "game/character/DeathRules.h"
 
@@ -26,20 +26,18 @@ class CharGhost : public engine::Component {
     // What the drawing reads: the minimap icon ("" until the character is a ghost, then ICON_MINIMAP_RIP),
     // which keeps a fixed rotation once set, and whether the camera ride is on.
     std::string minimapIcon;
-    bool IsRiding() const { return riding; }
+    bool IsRiding() const;
 
-    // The death on this copy, as the character's death call starts it.
-    void BeginDeath(const DeathSteps& steps);
+    // A human's death on this copy, as the character's death call starts it.
+    void BeginDeath();
 
     void Awake() override;
 
   private:
-    engine::Routine GhostProcess(float lockTime);
-    engine::Routine RideProcess(float time);
     void ToGhostLayer();
 
     CharHandler* handler = nullptr;
-    bool riding = false;
+    engine::Subscription rebirthSub;
 };
 
 } // namespace moorwake::game

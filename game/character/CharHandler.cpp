@@ -7,6 +7,7 @@
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
 #include "game/character/CameraObstacles.h"
+#include "game/character/CharAnimator.h"
 #include "game/character/CharAttackArea.h"
 #include "game/character/CharCalls.h"
 #include "game/character/CharCombat.h"
@@ -15,6 +16,8 @@
 #include "game/character/CharGhost.h"
 #include "game/character/CharMeal.h"
 #include "game/character/CharMovement.h"
+#include "game/character/CharRules.h"
+#include "game/character/CharSim.h"
 #include "game/character/CombatCalls.h"
 #include "game/match/GameHandler.h"
 #include "game/net/NetworkIdentity.h"
@@ -36,49 +39,60 @@ engine::Vec3 CharHandler::Position() const {
     return transform().Position();
 }
 
+const CharState& CharHandler::State() const {
+    return sim->State();
+}
+
 void CharHandler::Awake() {
     charType = charData.charType;
-    hp = charData.maxHp;
-    speed = charData.speed;
     auto& id = Identity();
     ownerActor = id.ownerActor;
     if (!isFiller) seatId = ownerActor;
     isMine = id.IsMine();
-    if (!IsHuman()) nowSkillType = ItemType::TrexSkill; // on every copy: its bite is its skill
+    sim = gameObject().GetComponent<CharSim>();
+    if (sim == nullptr)
+        sim = &gameObject().AddComponentWith<CharSim>([&](CharSim& s) { s.charData = charData; });
     movement = gameObject().GetComponent<CharMovement>();
     combat = gameObject().GetComponent<CharCombat>();
-    if (isRestored && restoredHp > 0.0f) hp = std::min(restoredHp, charData.maxHp);
-    if (combat != nullptr) combat->state.hp = hp;
-    preset = CameraPresetFor(charType);
-    const engine::Vec3 facing = transform().Forward();
+    animator = gameObject().GetComponent<CharAnimator>();
+    if (animator == nullptr) animator = &gameObject().AddComponent<CharAnimator>();
+    CharState& s = sim->Change();
+    s.isMine = isMine;
+    if (isRestored && restoredHp > 0.0f) game::SetHp(s, restoredHp);
+    const CameraPreset preset = CameraPresetFor(charType);
     // The pinch kept from earlier characters (a filler's camera is nobody's).
     const float wide = isMine && !isFiller ? Services(world()).Statics().WideOffset() : 0.0f;
-    rig = RigFor(preset, transform().Position(), glm::degrees(std::atan2(facing.x, facing.z)),
-                 std::clamp(wide, -PINCH_RANGE, PINCH_RANGE));
-    // The first frame already sees from a clear place (a caged T-Rex from inside its bars).
-    if (isMine) rig.camera = PlaceCamera(rig, preset, CameraLookHeight(charType), CameraObstacles(world()));
-    rig.cullingMask =
+    s.rig =
+        RigFor(preset, transform().Position(), s.motion.heading, std::clamp(wide, -PINCH_RANGE, PINCH_RANGE));
+    s.rig.cullingMask =
         IsHuman() ? culling::MaskOf(culling::GAME_START_HUMAN) : culling::MaskOf(culling::GAME_START_DINO);
-    rig.minimapCullingMask =
+    s.rig.minimapCullingMask =
         IsHuman() ? culling::MaskOf(culling::MINIMAP_HUMAN) : culling::MaskOf(culling::MINIMAP_DINO);
+    // The first frame already sees from a clear place (a caged T-Rex from in front of its bars).
+    if (isMine)
+        s.rig.camera = PlaceCamera(s.rig, preset, CameraLookHeight(charType), CameraObstacles(world()));
+    if (isMine) {
+        sim->command = [this] { return Drive(); };
+        sim->press = [this](const CharCommand& c) { Press(c); };
+    }
+    sim->rideTarget = [this] { return RideTargetNow(); };
+    handlerSubs.push_back(sim->onStepped.Subscribe([this](const CharStepOutcome& out) { AfterStep(out); }));
     RegisterCalls();
-    if (combat != nullptr) handlerSubs = WireCombat(*this);
-    GameHandler* gh = GameHandler::GetInstance(world());
+    if (combat != nullptr) {
+        for (auto& sub : WireCombat(*this))
+            handlerSubs.push_back(std::move(sub));
+    }
+    GameHandler* gh = Rules();
     if (gh == nullptr) return;
     gh->RegisterCharacter(*this);
-    handlerSubs.push_back(gh->OnDisableJail.Subscribe([this] {
-        // The T-Rex looks for targets once it is out of its cage.
-        if (auto* area = gameObject().GetComponent<CharAttackArea>()) area->SetEnabled(true);
-        if (isDeath) return;
-        StartHpProcess();
-        if (isMine) StartStaminaProcess();
-    }));
+    handlerSubs.push_back(gh->OnDisableJail.Subscribe([this] { ReleaseCage(); }));
     handlerSubs.push_back(OnDeathPlayer.Subscribe([gh](CharHandler& c, DeathType t) { gh->OnDeath(c, t); }));
     // The match is over: late joiners of the next match must not learn this character's calls.
     handlerSubs.push_back(gh->OnGameEnd.Subscribe([this] {
         if (!isMine) return;
         Identity().RemoveBufferedCalls();
         // Everyone sees everyone at the end, ghosts included, from behind their own character.
+        CameraRigState& rig = sim->Change().rig;
         rig.cullingMask = culling::MaskOf(culling::GAME_END);
         rig.mode = CameraMode::ThirdPerson;
         // The pinch of this match outlives the run.
@@ -93,7 +107,7 @@ void CharHandler::Awake() {
         handlerSubs.push_back(gh->OnTimeEvent_60.Subscribe([this, gh] {
             gh->ShowAliasNotice("TOP_NOTICE_TXT_FEVER", 8.0f);
             // The fever of the last minute: the T-Rex no longer tires.
-            if (!IsHuman() && !isDeath) SetInfinityStamina();
+            if (!IsHuman() && !IsDeath()) SetInfinityStamina();
         }));
         if (IsHuman() && !isFiller) {
             handlerSubs.push_back(gh->OnSetDinoComplete.Subscribe([this](bool) {
@@ -104,18 +118,22 @@ void CharHandler::Awake() {
     }
 }
 
+void CharHandler::ReleaseCage() {
+    // The T-Rex looks for targets once it is out of its cage.
+    if (auto* area = gameObject().GetComponent<CharAttackArea>()) area->SetEnabled(true);
+    if (IsDeath()) return;
+    StartHpProcess();
+    if (isMine) StartStaminaProcess();
+}
+
 void CharHandler::Start() {
     if (const netsvc::Player* owner = Identity().Service().Client().FindPlayer(ownerActor);
         owner != nullptr && !isFiller)
         nickname = owner->nickname;
     if (isRestored) {
         // Taken over mid-match: once the cage is open, its jaws, hunger and stamina run from here on.
-        const GameHandler* gh = GameHandler::GetInstance(world());
-        if (gh != nullptr && !gh->State().isJailActive && !isDeath) {
-            if (auto* area = gameObject().GetComponent<CharAttackArea>()) area->SetEnabled(true);
-            StartHpProcess();
-            if (isMine) StartStaminaProcess();
-        }
+        const GameHandler* gh = Rules();
+        if (gh != nullptr && !gh->State().isJailActive) ReleaseCage();
     }
     if (!isMine) return;
     if (!isFiller) OnMine.Invoke();
@@ -129,41 +147,44 @@ void CharHandler::Start() {
 
 void CharHandler::OnDestroy() {
     handlerSubs.clear();
-    if (GameHandler* gh = GameHandler::GetInstance(world())) gh->UnregisterCharacter(*this);
+    if (GameHandler* gh = Rules()) gh->UnregisterCharacter(*this);
 }
 
 void CharHandler::RegisterCalls() {
     auto& id = Identity();
     id.On<DeathCall>([this](const DeathCall& c, const CallContext& ctx) {
         // A death is decided by the character's owner (starving) or by the T-Rex's owner (a bite).
-        GameHandler* rules = GameHandler::GetInstance(world());
-        CharHandler* dino = rules != nullptr ? rules->DinoChar() : nullptr;
+        CharHandler* dino = Rules() != nullptr ? Rules()->DinoChar() : nullptr;
         if (ctx.senderActor != ownerActor && (dino == nullptr || ctx.senderActor != dino->ownerActor)) return;
+        // The end comes in the server's order too: a death relayed after it changes nothing, on every peer.
+        if (Rules() != nullptr && Rules()->State().matchEnded) return;
         ApplyDeath(static_cast<DeathType>(c.deathType));
     });
     id.On<KillActCall>([this](const KillActCall& c, const CallContext&) {
         if (IsHuman()) return;
-        SetHp(hp + MEAL_HP);
-        // Counted on every copy, so whichever peer pays the T-Rex's corn sees the same number.
-        ++killCnt;
+        if (Rules() != nullptr && Rules()->State().matchEnded) return;
+        SetHp(Hp() + MEAL_HP);
+        // The kill itself is counted with the victim's death (ApplyDeath), in the server's order.
         if (auto* meal = gameObject().GetComponent<CharMeal>()) meal->Begin(c.victimSkin);
     });
     id.On<ActiveJailCall>([this](const ActiveJailCall&, const CallContext&) {
         if (IsHuman()) return;
-        if (GameHandler* gh = GameHandler::GetInstance(world())) gh->WhenAppearDino();
+        if (GameHandler* gh = Rules()) gh->WhenAppearDino();
     });
     id.On<CharSettingCall>([this](const CharSettingCall& c, const CallContext&) { TakeSkin(c.skin); });
     id.On<SetSkinCall>([this](const SetSkinCall& c, const CallContext&) { TakeSkin(c.skin); });
     id.On<ChangeSkillCall>([this](const ChangeSkillCall& c, const CallContext&) {
-        if (!isMine) nowSkillType = static_cast<ItemType>(c.itemType);
+        if (!isMine) sim->Change().combat.held = static_cast<ItemType>(c.itemType);
+    });
+    id.On<EmoteCall>([this](const EmoteCall& c, const CallContext&) {
+        // Humans only; a dead T-Rex or one that never had buttons sends none.
+        if (IsHuman()) PlayEmote(static_cast<EmoteType>(c.emojiType));
     });
     id.On<RemoveItemByDicCall>([this](const RemoveItemByDicCall& c, const CallContext&) {
-        if (GameHandler* gh = GameHandler::GetInstance(world()))
-            gh->RemoveItem(c.key, static_cast<ItemGroup>(c.itemGroup));
+        if (GameHandler* gh = Rules()) gh->RemoveItem(c.key, static_cast<ItemGroup>(c.itemGroup));
     });
     id.On<RemoveItemBySpawnCall>([this](const RemoveItemBySpawnCall& c, const CallContext&) {
-        if (GameHandler* gh = GameHandler::GetInstance(world()))
-            gh->RemoveItemByZone(c.zone, static_cast<ItemGroup>(c.itemGroup));
+        if (GameHandler* gh = Rules()) gh->RemoveItemByZone(c.zone, static_cast<ItemGroup>(c.itemGroup));
     });
 }
 
@@ -174,132 +195,105 @@ void CharHandler::TakeSkin(int32_t skin) {
 }
 
 void CharHandler::SetHp(float value) {
-    hp = std::min(value, charData.maxHp);
-    if (combat != nullptr) combat->state.hp = hp;
-    OnChangeHp.Invoke(charType, hp);
+    game::SetHp(sim->Change(), value);
+    OnChangeHp.Invoke(charType, Hp());
 }
 
 void CharHandler::SetStamina(float value) {
-    stamina = value;
-    OnChangeStamina.Invoke(stamina);
+    game::SetStamina(sim->Change(), value);
+    OnChangeStamina.Invoke(Stamina());
 }
 
 void CharHandler::StartHpProcess() {
-    hungerRunning = true;
-}
-
-void CharHandler::FixedUpdate() {
-    // Vitals and timers advance by the fixed step's length, so a match ends alike at any frame rate.
-    const float dt = world().GetTime().fixedDeltaTime;
-    if (isMine && movement != nullptr) Drive();
-    if (hungerRunning) StepHunger(dt);
-    if (staminaStarted) StepStamina(dt);
-    StepTimer(slowTime, slowValue, dt);
-    StepTimer(improveSpeedTime, improveSpeedValue, dt);
-}
-
-void CharHandler::StepHunger(float dt) {
-    if (hp <= 0.0f || isDeath) {
-        hungerRunning = false;
-        if (isMine && !isDeath) Death(DeathType::Starve);
-        return;
-    }
-    SetHp(hp - (100.0f / charData.decHpSec) * dt);
+    StartHunger(sim->Change());
 }
 
 void CharHandler::StartStaminaProcess() {
-    if (staminaStarted || infinityStamina) return;
-    staminaStarted = true;
-}
-
-void CharHandler::StepStamina(float dt) {
-    if (movement != nullptr) {
-        isRun = movement->State().isRun;
-        isMove = movement->State().isMove;
-    }
-    if (isDeath) {
-        SetStamina(100.0f);
-        staminaStarted = false;
-        return;
-    }
-    if (isRun && stamina > 0.0f) {
-        SetStamina(stamina - (100.0f / charData.decStaminaSec) * dt);
-    } else if (stamina > 30.0f) {
-        isDrained = false;
-    } else if (stamina <= 0.0f) {
-        isDrained = true;
-    }
-    if (!isRun && stamina < maxStamina) {
-        const float recover = 100.0f / charData.recovStaminaSec;
-        SetStamina(std::min(stamina + recover * (isMove ? 0.3f : 1.0f) * dt, maxStamina));
-    }
-    if (movement != nullptr) movement->SetDrained(isDrained);
+    StartStamina(sim->Change());
 }
 
 void CharHandler::SetInfinityStamina() {
-    infinityStamina = true;
-    staminaStarted = false;
-    SetStamina(maxStamina);
-}
-
-void CharHandler::StepTimer(float& timeLeft, float& value, float dt) {
-    if (timeLeft <= 0.0f) return;
-    timeLeft -= dt;
-    if (timeLeft > 0.0f) return;
-    timeLeft = 0.0f;
-    value = 1.0f;
+    game::SetInfinityStamina(sim->Change());
+    OnChangeStamina.Invoke(Stamina());
 }
 
 void CharHandler::SetSlow(int32_t percentage, float time) {
-    if (slowTime == 0.0f) slowValue -= static_cast<float>(percentage) / 100.0f;
-    slowTime = time;
+    game::SetSlow(sim->Change(), percentage, time);
 }
 
 void CharHandler::ImproveSpeed(int32_t percentage, float time) {
-    if (improveSpeedTime == 0.0f) improveSpeedValue += static_cast<float>(percentage) / 100.0f;
-    improveSpeedTime = time;
+    game::ImproveSpeed(sim->Change(), percentage, time);
+}
+
+void CharHandler::AfterStep(const CharStepOutcome& out) {
+    if (out.hpChanged) OnChangeHp.Invoke(charType, Hp());
+    if (out.staminaChanged) OnChangeStamina.Invoke(Stamina());
+    if (out.starved) Death(DeathType::Starve);
+    if (out.ghostRisen) OnRebirth.Invoke(isMine);
+    const CharMotionState& m = State().motion;
+    animator->SetBool("IsMove", m.isMove);
+    animator->SetBool("IsRun", m.isRun);
+}
+
+std::optional<RideTarget> CharHandler::RideTargetNow() const {
+    const CharHandler* rex = Rules() != nullptr ? Rules()->DinoChar() : nullptr;
+    if (rex == nullptr) return std::nullopt;
+    const CharMeal* meal = rex->gameObject().GetComponent<CharMeal>();
+    const engine::Vec3 feet = rex->Position();
+    return RideTarget{meal != nullptr ? meal->JawsPosition() : feet, feet,
+                      meal != nullptr ? meal->StomachPosition() : feet};
 }
 
 void CharHandler::Death(DeathType deathType) {
-    if (!isDeath) Identity().Send(DeathCall{static_cast<uint8_t>(deathType)});
-    isDeath = true;
+    if (Rules() != nullptr && Rules()->State().matchEnded) return;
+    if (!IsDeath()) Identity().Send(DeathCall{static_cast<uint8_t>(deathType)});
+    sim->Change().combat.isDeath = true;
 }
 
 void CharHandler::ApplyDeath(DeathType deathType) {
     // Two peers may decide the same death at once (a bite and a starvation): the first call counts.
-    if (deathApplied) return;
-    deathApplied = true;
-    isDeath = true;
+    if (State().combat.deathApplied) return;
     StopAllRoutines();
-    hungerRunning = false;
-    staminaStarted = false;
-    nowSkillType = ItemType::None;
+    const DeathSteps steps = DeathStepsFor(charType, deathType, isMine);
+    game::ApplyDeath(sim->Change());
     OnChangeSkill.Invoke(ItemType::None, charType);
-    if (combat != nullptr) combat->ApplyDeath();
+    // A human eaten counts for the T-Rex where its death is applied, on every copy in the server's order, so
+    // whichever peer pays the T-Rex's corn counts exactly the deaths the match counted.
+    if (deathType == DeathType::Be_Hunted && IsHuman()) {
+        if (CharHandler* dino = Rules() != nullptr ? Rules()->DinoChar() : nullptr)
+            CountKill(dino->Sim().Change());
+    }
     OnDeath.Invoke();
     OnDeathPlayer.Invoke(*this, deathType);
-    const DeathSteps steps = DeathStepsFor(charType, deathType, isMine);
+    animator->SetTrigger("Death");
     if (steps.endsMatch) return;
-    SetInfinityStamina();
-    if (auto* ghost = gameObject().GetComponent<CharGhost>()) ghost->BeginDeath(steps);
-    if (steps.ghostSpeed) speed = GHOST_SPEED;
+    BeginGhost(sim->Change(), steps);
+    OnChangeStamina.Invoke(Stamina());
+    if (steps.ghostSpeed) OnChangeHp.Invoke(charType, Hp());
+    if (auto* ghost = gameObject().GetComponent<CharGhost>()) ghost->BeginDeath();
 }
 
 void CharHandler::AddStatic(float time) {
-    if (isStatic) return;
-    isMove = false;
-    isStatic = true;
-    StartRoutine(StaticProcess(time));
+    game::AddStatic(sim->Change(), time);
 }
 
-engine::Routine CharHandler::StaticProcess(float time) {
-    co_await engine::WaitRealSeconds(time);
-    isStatic = false;
+void CharHandler::SendEmote(EmoteType type) {
+    if (!isMine || !IsHuman() || !MayEmote(State())) return;
+    Identity().Send(EmoteCall{static_cast<int32_t>(type)});
+}
+
+void CharHandler::PlayEmote(EmoteType type) {
+    ++emoteCount;
+    const std::optional<const char*> trigger = Emote(sim->Change(), type);
+    if (type == EmoteType::Dance) animator->SetInteger("RandIdx", DanceIndex(Identity().viewId, emoteCount));
+    if (trigger) animator->SetTrigger(*trigger);
+    OnEmote.Invoke(type);
+    if (GameHandler* gh = Rules()) gh->OnEmote.Invoke(*this, type);
 }
 
 void CharHandler::KillAct(CharHandler& victim) {
     // The bite may already have started the victim's death on this peer; only an applied death is too late.
-    if (!isMine || IsHuman() || isDeath || !victim.IsHuman() || victim.deathApplied) return;
+    if (!isMine || IsHuman() || IsDeath() || !victim.IsHuman() || victim.State().combat.deathApplied) return;
     victim.Death(DeathType::Be_Hunted);
     // Runs here at once: the victim's death call can end the match on this peer before a relayed meal would
     // arrive, and the T-Rex's corn counts this bite.
@@ -308,8 +302,7 @@ void CharHandler::KillAct(CharHandler& victim) {
 }
 
 void CharHandler::SetSkillType(ItemType type) {
-    nowSkillType = type;
-    if (combat != nullptr && combat->state.held != type) combat->SetSkillType(type);
+    sim->Change().combat.held = type;
     OnChangeSkill.Invoke(type, charType);
     if (isMine && IsHuman()) Identity().Send(ChangeSkillCall{static_cast<int32_t>(type)});
 }
@@ -322,12 +315,12 @@ void CharHandler::EatFood(ItemType food, float value) {
                                                     : nullptr;
     DataPool& data = Services(world()).Data();
     const std::string name = key != nullptr ? data.GetClientAliasData(key) : "Item";
-    if (key != nullptr) SetHp(hp + value);
-    if (GameHandler* gh = GameHandler::GetInstance(world())) {
+    if (key != nullptr) SetHp(Hp() + value);
+    if (GameHandler* gh = Rules()) {
         gh->ShowMDNotice(DataText::GetTextValue(data, "MD_NOTICE_TXT_FOOD_EAT",
                                                 {name, std::to_string(static_cast<int>(value))}));
     }
-    if (hp > 100.0f) SetHp(100.0f);
+    if (Hp() > 100.0f) SetHp(100.0f);
 }
 
 void CharHandler::RemoveItemByDic(uint8_t key, ItemGroup group) {

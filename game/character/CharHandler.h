@@ -4,13 +4,18 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "game/boot/Enums.h"
 #include "game/character/CameraRig.h"
 #include "game/character/CharCommand.h"
 #include "game/character/CharData.h"
+#include "game/character/CharState.h"
+#include "game/character/CharStep.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace moorwake::game {
@@ -19,38 +24,21 @@ class NetworkIdentity;
 class GameHandler;
 class CharMovement;
 class CharCombat;
+class CharSim;
+class CharAnimator;
 
 class CharHandler : public engine::Component {
   public:
     static constexpr const char* PREFAB_HUMAN = "Human";
     static constexpr const char* PREFAB_T_REX = "T_Rex";
 
+    // Set by whoever builds the character, before Awake.
     CharData charData;
-    CharType charType = CharType::None;
-    bool isMine = false;
-    int32_t ownerActor = 0;
-    bool isDeath = false;
-    bool isRun = true; // until the first release of the move pad
-    bool isMove = false;
-    bool isDrained = false;
-    bool isStatic = false;
-    uint8_t killCnt = 0;
-    float hp = 100.0f;
-    float stamina = 100.0f;
-    float maxStamina = 100.0f;
-    float improveSpeedValue = 1.0f;
-    float improveSpeedTime = 0.0f;
-    float slowValue = 1.0f;
-    float slowTime = 0.0f;
-    float speed = 2.0f;
-    int32_t sendSkinidx = 0;
+    // The match this character plays in (none in a scene without one): handed in at creation.
+    engine::Ref<GameHandler> rules;
     std::string nickname;
-    ItemType nowSkillType = ItemType::None;
-    bool isGhost = false;
-    bool deathApplied = false; // the death call ran on this copy
-    bool infinityStamina = false;
     // The seat this character plays for: its owner's actor number, or a filler's id (FillerSeats.h) for a
-    // computer-driven player's character, which the master owns. Set before Awake.
+    // computer-driven player's character, which the master owns.
     int32_t seatId = 0;
     bool isFiller = false;
     // Re-created by a new master after the old one left: it carries on rather than starting afresh.
@@ -59,22 +47,42 @@ class CharHandler : public engine::Component {
     // A filler's command on its owner's peer (its brain); a person's character takes the World's source.
     std::function<CharCommand(const CharHandler&)> fillerCommand;
 
+    // Who the character is, fixed at creation.
+    CharType charType = CharType::None;
+    bool isMine = false;
+    int32_t ownerActor = 0;
+    // The skin last announced for this human.
+    int32_t sendSkinidx = 0;
+
+    // The character's one state, stepped by its CharSim; changed only through the operations below.
+    const CharState& State() const;
+    bool IsDeath() const { return State().combat.isDeath; }
+    bool IsGhost() const { return State().death.isGhost; }
+    bool IsRun() const { return State().motion.isRun; }
+    bool IsStatic() const { return State().locks.isStatic; }
+    uint8_t KillCnt() const { return State().combat.killCnt; }
+    float Speed() const { return State().vitals.speed; }
+    GameHandler* Rules() const { return rules.Get(); }
+    // How many emotes this copy has seen the character make.
+    int32_t EmoteCount() const { return emoteCount; }
+
     bool IsHuman() const { return charData.charType == CharType::Human; }
     CharType GetCharType() const { return charData.charType; }
-    ItemType SkillType() const { return nowSkillType; }
-    float Hp() const { return hp; }
+    ItemType SkillType() const { return State().combat.held; }
+    float Hp() const { return State().vitals.hp; }
     void SetHp(float value);
-    float Stamina() const { return stamina; }
+    float Stamina() const { return State().vitals.stamina; }
     void SetStamina(float value);
     float MaxHp() const { return charData.maxHp; }
     NetworkIdentity& Identity() const;
     // The body and the fight of this character (null on an object built without them).
     CharMovement* Movement() const { return movement; }
     CharCombat* Combat() const { return combat; }
+    CharSim& Sim() const { return *sim; }
+    // The animator parameters every copy sets ("IsMove", "IsRun", "RandIdx", the triggers).
+    CharAnimator& Animator() const { return *animator; }
     // The owner's camera rig; other copies leave it where it started.
-    const CameraRigState& Rig() const { return rig; }
-    // The death's camera ride and the ghost's view change the rig.
-    void SetRig(const CameraRigState& value) { rig = value; }
+    const CameraRigState& Rig() const { return State().rig; }
     engine::Vec3 Position() const;
 
     // Vitals.
@@ -93,6 +101,8 @@ class CharHandler : public engine::Component {
     void RemoveItemByDic(uint8_t key, ItemGroup group);
     void RemoveItemBySpawn(uint8_t zone, ItemGroup group);
     void AddStatic(float time);
+    // An emote button: the owner's copy asks every copy to play it, unless locked or just after one.
+    void SendEmote(EmoteType type);
 
     engine::Event<ItemType, CharType> OnChangeSkill;
     engine::Event<CharType, float> OnChangeHp;
@@ -105,33 +115,32 @@ class CharHandler : public engine::Component {
     engine::Event<> OnMine;
     engine::Event<ItemType, CharType> OnActiveSkill;
     engine::Event<CharType, DebuffType> OnDebuff;
+    engine::Event<EmoteType> OnEmote;
 
     void Awake() override;
     void Start() override;
-    void FixedUpdate() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
   private:
     void RegisterCalls();
-    // The owner's step: this frame's command into the movement, the view turned, buttons acted on.
-    void Drive();
+    // The owner's command for this step: the source's command, with the buttons it pressed acted on.
+    CharCommand Drive();
+    void Press(const CharCommand& command);
+    void AfterStep(const CharStepOutcome& out);
     void Attack();
     void UseSkill();
     void ApplyDeath(DeathType deathType);
+    void PlayEmote(EmoteType type);
     void TakeSkin(int32_t skin);
-    void StepHunger(float dt);
-    void StepStamina(float dt);
-    // Counts a debuff's or boost's time down; at its end the value is back to 1.
-    static void StepTimer(float& timeLeft, float& value, float dt);
-    engine::Routine StaticProcess(float time);
+    void ReleaseCage();
+    std::optional<RideTarget> RideTargetNow() const;
 
+    CharSim* sim = nullptr;
     CharMovement* movement = nullptr;
     CharCombat* combat = nullptr;
-    CameraRigState rig;
-    CameraPreset preset;
-    bool hungerRunning = false;
-    bool staminaStarted = false;
+    CharAnimator* animator = nullptr;
+    int32_t emoteCount = 0;
     std::vector<engine::Subscription> handlerSubs;
 };
 

@@ -1,5 +1,6 @@
-// The owner's copy of a character each fixed step: its command moves the body, turns the view and
-// presses the attack and skill buttons; the camera rig follows after the frame.
+// The owner's copy of a character each fixed step: its command, taken at the start of the character's step,
+// turns the view, presses the attack, skill and emote buttons along it, and walks. The camera rig follows
+// after the frame.
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
@@ -13,6 +14,7 @@
 #include "game/character/CharHandler.h"
 #include "game/character/CharMotion.h"
 #include "game/character/CharMovement.h"
+#include "game/character/CharSim.h"
 #include "game/character/CharSkill.h"
 #include "game/character/CombatCalls.h"
 #include "game/character/CombatRules.h"
@@ -38,7 +40,7 @@ engine::Vec3 AimOf(engine::World& world, const CameraPose& camera) {
 }
 } // namespace
 
-void CharHandler::Drive() {
+CharCommand CharHandler::Drive() {
     CharCommand command;
     if (isFiller) {
         if (fillerCommand) command = fillerCommand(*this);
@@ -46,58 +48,49 @@ void CharHandler::Drive() {
                source != nullptr && source->next) {
         command = source->next(*this);
     }
-    rig = TurnSight(rig, command.sightYaw, command.sightPitch, static_cast<float>(charData.sightTopLimit),
-                    static_cast<float>(charData.sightBottomLimit));
-    if (command.pinch != 0.0f) {
-        const PinchResult pinched = Pinch(rig.cameraLocal.z, command.pinch, preset.initCamPos.z);
-        rig.cameraLocal.z = pinched.cameraZ;
-        // A person's pinch is theirs to keep: the next character (and the next run) starts there.
-        if (!isFiller) Services(world()).Statics().SetWideOffset(pinched.wideOffset);
-    }
-    // This step's turn is where this step's throw aims.
-    rig.camera = PlaceCamera(rig, preset, CameraLookHeight(charType), CameraObstacles(world()));
+    return command;
+}
 
-    CharMotionInput& in = movement->input;
-    in.viewYaw = rig.yaw;
-    in.speed = speed; // a ghost's 5 included
-    in.slowValue = slowValue;
-    in.improveSpeedValue = improveSpeedValue;
-    in.stamina = stamina;
-    const bool fightLocked = combat != nullptr && (combat->state.isStun || combat->state.isStatic);
-    // A dead T-Rex stays; a dead human moves again once it is a ghost.
-    const bool deadStill = isDeath && (!IsHuman() || !isGhost);
-    in.canMove = !isStatic && !fightLocked && !deadStill;
-    movement->command = command;
+void CharHandler::Press(const CharCommand& command) {
+    CameraRigState& rig = sim->Change().rig;
+    // A person's pinch is theirs to keep: the next character (and the next run) starts there.
+    if (command.pinch != 0.0f && !isFiller)
+        Services(world()).Statics().SetWideOffset(rig.cameraLocal.z - CameraPresetFor(charType).initCamPos.z);
+    // The buttons go out as calls, along the view this step turned to: the camera stands there now.
+    rig.camera =
+        PlaceCamera(rig, CameraPresetFor(charType), CameraLookHeight(charType), CameraObstacles(world()));
     if (command.attack) Attack();
     if (command.skill) UseSkill();
+    if (command.emote) SendEmote(*command.emote);
 }
 
 void CharHandler::Attack() {
-    if (isDeath || combat == nullptr || combat->state.isStun) return;
+    const CharState& s = State();
+    if (s.combat.isDeath || combat == nullptr || s.combat.isStun) return;
     const engine::Vec3 pos = Position();
     if (!IsHuman()) {
-        if (combat->state.isAttack) return;
-        Identity().Send(
-            AttackCall{ThrowArgs::Of(ItemType::None, pos, pos, ForwardOf(movement->State().heading))});
+        if (s.combat.isAttack) return;
+        Identity().Send(AttackCall{ThrowArgs::Of(ItemType::None, pos, pos, ForwardOf(s.motion.heading))});
         return;
     }
-    if (combat->IsThrowing() || combat->state.isStatic) return;
-    const engine::Vec3 direct = rig.camera.rotation * engine::Vec3(0.0f, 0.0f, 1.0f);
+    if (combat->IsThrowing() || s.locks.isStatic) return;
+    const engine::Vec3 direct = s.rig.camera.rotation * engine::Vec3(0.0f, 0.0f, 1.0f);
     Identity().Send(
-        AttackCall{ThrowArgs::Of(ItemType::Bullet_Spear, pos, AimOf(world(), rig.camera), direct)});
+        AttackCall{ThrowArgs::Of(ItemType::Bullet_Spear, pos, AimOf(world(), s.rig.camera), direct)});
 }
 
 void CharHandler::UseSkill() {
-    const ItemType held = nowSkillType;
-    if (isDeath || held == ItemType::None || combat == nullptr || combat->state.isStun) return;
+    const ItemType held = SkillType();
+    if (IsDeath() || held == ItemType::None || combat == nullptr || State().combat.isStun) return;
     // The roar's cool-down holds for every source of presses, not only the on-screen button.
     if (const auto* skill = gameObject().GetComponent<CharSkill>(); skill != nullptr && !skill->CanUse(held))
         return;
     if (held == ItemType::Bullet_Grenade || held == ItemType::Bullet_Spear) {
         if (combat->IsThrowing()) return;
         const engine::Vec3 pos = Position();
-        const engine::Vec3 direct = rig.camera.rotation * engine::Vec3(0.0f, 0.0f, 1.0f);
-        Identity().Send(FireBulletCall{ThrowArgs::Of(held, pos, AimOf(world(), rig.camera), direct)});
+        const CameraPose& camera = State().rig.camera;
+        const engine::Vec3 direct = camera.rotation * engine::Vec3(0.0f, 0.0f, 1.0f);
+        Identity().Send(FireBulletCall{ThrowArgs::Of(held, pos, AimOf(world(), camera), direct)});
     } else {
         Identity().Send(ActiveSkillCall{static_cast<int32_t>(held)});
     }
@@ -107,8 +100,11 @@ void CharHandler::UseSkill() {
 
 void CharHandler::LateUpdate() {
     if (!isMine) return;
+    // The view's smoothing, on frame time: it changes what is drawn, never what the character does.
+    CameraRigState& rig = sim->Change().rig;
     rig = FollowTarget(rig, Position(), world().GetTime().deltaTime);
-    rig.camera = PlaceCamera(rig, preset, CameraLookHeight(charType), CameraObstacles(world()));
+    rig.camera =
+        PlaceCamera(rig, CameraPresetFor(charType), CameraLookHeight(charType), CameraObstacles(world()));
 }
 
 } // namespace moorwake::game

@@ -1,14 +1,17 @@
-// The controller adapter: all deciding is in the movement rules.
+// The controller adapter: all deciding is in the movement rules and the character's step.
 #include "game/character/CharMovement.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/WorldPhysics.h"
 #include "game/character/CameraRig.h"
+#include "game/character/CharRules.h"
+#include "game/character/CharSim.h"
 #include "game/map/MapColliders.h"
 
-#include <cmath>
+#include <stdexcept>
 
 namespace moorwake::game {
 
@@ -31,12 +34,16 @@ void CharMovement::Awake() {
               gameObject().SelfRef()};
     d.onHit = engine::ControllerHitCallsOn(gameObject().SelfRef());
     body = physics->AddController(d);
-    state.position = d.footPosition;
-    const engine::Vec3 facing = transform().Forward();
-    state.heading = WrapDegrees(glm::degrees(std::atan2(facing.x, facing.z)));
-    input.speed = charData.speed;
-    input.turnSpeed = charData.turnSpeed;
-    input.isHuman = charData.charType == CharType::Human;
+}
+
+CharSim& CharMovement::Sim() const {
+    if (sim == nullptr) sim = gameObject().GetComponent<CharSim>();
+    if (sim == nullptr) throw std::logic_error("a character's body needs its CharSim");
+    return *sim;
+}
+
+const CharMotionState& CharMovement::State() const {
+    return Sim().State().motion;
 }
 
 void CharMovement::OnEnable() {
@@ -46,7 +53,7 @@ void CharMovement::OnEnable() {
 void CharMovement::OnDisable() {
     if (body.Valid() && physics->Contains(body)) physics->SetEnabled(body, false);
     // Water left while disabled is never reported: start counting afresh.
-    state.waterIdx = 0;
+    if (CharSim* s = gameObject().GetComponent<CharSim>()) s->Change().motion.waterIdx = 0;
 }
 
 void CharMovement::OnDestroy() {
@@ -55,47 +62,29 @@ void CharMovement::OnDestroy() {
 }
 
 void CharMovement::Teleport(engine::Vec3 feet) {
-    physics->SetPose(body, {feet, {}});
-    state.position = feet;
-    SyncTransform();
+    Sim().Change().motion.position = feet;
+    SetBodyPosition(feet);
+    Sync(State(), false);
 }
 
 void CharMovement::SetHeading(float degrees) {
-    state.heading = WrapDegrees(degrees);
-    SyncTransform();
+    Sim().Change().motion.heading = WrapDegrees(degrees);
+    Sync(State(), false);
 }
 
-void CharMovement::Place(engine::Vec3 feet, float heading, bool isMove, bool isRun) {
-    physics->SetPose(body, {feet, {}});
-    state.position = feet;
-    state.heading = WrapDegrees(heading);
-    state.isMove = isMove;
-    state.isRun = isRun;
-    SyncTransform();
-}
-
-void CharMovement::Push(engine::Vec3 motion) {
+MoveResult CharMovement::Move(engine::Vec3 motion) {
     physics->Move(body, motion);
-    state.position = physics->BodyPose(body).position;
-    SyncTransform();
+    return MoveResult{physics->BodyPose(body).position, physics->IsGrounded(body)};
 }
 
-void CharMovement::FixedUpdate() {
-    if (!simulate) return;
-    const float dt = world().GetTime().fixedDeltaTime;
-    const auto move = [this](engine::Vec3 motion) {
-        physics->Move(body, motion);
-        return MoveResult{physics->BodyPose(body).position, physics->IsGrounded(body)};
-    };
-    state = StepMotion(state, command, input, dt, move);
-    command.stop = false;
-    command.emote.reset();
-    SyncTransform();
+void CharMovement::SetBodyPosition(engine::Vec3 feet) {
+    physics->SetPose(body, {feet, {}});
 }
 
-void CharMovement::SyncTransform() {
-    transform().SetPosition(state.position);
-    transform().SetRotation(RotationOf(0.0f, state.heading));
+void CharMovement::Sync(const CharMotionState& motion, bool placed) {
+    if (placed) physics->SetPose(body, {motion.position, {}});
+    transform().SetPosition(motion.position);
+    transform().SetRotation(RotationOf(0.0f, motion.heading));
 }
 
 bool CharMovement::IsWater(const engine::Contact& contact) const {
@@ -104,7 +93,7 @@ bool CharMovement::IsWater(const engine::Contact& contact) const {
 }
 
 void CharMovement::OnTriggerEnter(const engine::Contact& contact) {
-    if (IsWater(contact)) ++state.waterIdx;
+    if (IsWater(contact)) EnterWater(Sim().Change().motion);
 }
 
 void CharMovement::OnTriggerExit(const engine::Contact& contact) {
@@ -112,7 +101,7 @@ void CharMovement::OnTriggerExit(const engine::Contact& contact) {
     const engine::BodyInfo* info = physics->Info(contact.other);
     const bool water =
         contact.otherLayer == engine::layers::WATER && (info == nullptr || info->tag == WATER_TAG);
-    if (water && state.waterIdx > 0) --state.waterIdx;
+    if (water) LeaveWater(Sim().Change().motion);
 }
 
 void CharMovement::OnControllerColliderHit(const engine::ControllerHit& hit) {

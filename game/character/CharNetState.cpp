@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "game/character/CameraRig.h"
 #include "game/character/CharMotion.h"
-#include "game/character/CharMovement.h"
+#include "game/character/CharSim.h"
 #include "game/net/NetworkIdentity.h"
 #include "game/net/NetworkService.h"
 
@@ -49,11 +49,12 @@ CharPose Interpolate(const CharPose& a, int64_t aMs, const CharPose& b, int64_t 
 
 void CharNetState::Awake() {
     id = gameObject().GetComponent<NetworkIdentity>();
-    movement = gameObject().GetComponent<CharMovement>();
-    if (id == nullptr || movement == nullptr) return;
+    if (id == nullptr) return;
     if (id->IsMine()) {
         id->stateWriter = [this](netsvc::ValueList& values) {
-            const CharMotionState& s = movement->State();
+            const CharSim* sim = gameObject().GetComponent<CharSim>();
+            if (sim == nullptr) return false;
+            const CharMotionState& s = sim->State().motion;
             const CharPose pose{s.position, s.heading, s.isMove, s.isRun};
             if (lastSent && SamePose(*lastSent, pose)) {
                 if (repeatsLeft == 0) return false;
@@ -68,7 +69,7 @@ void CharNetState::Awake() {
         return;
     }
     // Another peer walks this character; here it is only placed.
-    movement->simulate = false;
+    remote = true;
     id->stateReader = [this](const netsvc::StateUpdate& update) { Receive(update); };
 }
 
@@ -82,8 +83,8 @@ void CharNetState::Receive(const netsvc::StateUpdate& update) {
         states.pop_front();
 }
 
-void CharNetState::FixedUpdate() {
-    if (movement == nullptr || movement->simulate || states.empty()) return;
+void CharNetState::Follow(CharMotionState& motion) {
+    if (states.empty()) return;
     const int64_t at = id->Service().Client().ServerTimestampMs() - CHAR_INTERP_DELAY_MS;
     // The last state stamped at or before `at`, and the one after it.
     size_t i = 0;
@@ -96,7 +97,10 @@ void CharNetState::FixedUpdate() {
     const Stamped& a = states.front();
     const Stamped& b = states.size() > 1 ? states[1] : a;
     const CharPose pose = Interpolate(a.pose, a.serverMs, b.pose, b.serverMs, at);
-    movement->Place(pose.position, pose.heading, pose.isMove, pose.isRun);
+    motion.position = pose.position;
+    motion.heading = WrapDegrees(pose.heading);
+    motion.isMove = pose.isMove;
+    motion.isRun = pose.isRun;
 }
 
 } // namespace moorwake::game

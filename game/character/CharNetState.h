@@ -13,8 +13,9 @@
 
 namespace moorwake::game {
 
-class CharMovement;
+class CharSim;
 class NetworkIdentity;
+struct CharMotionState;
 
 // One streamed state of a character.
 struct CharPose {
@@ -43,7 +44,11 @@ CharPose Interpolate(const CharPose& a, int64_t aMs, const CharPose& b, int64_t 
 class CharNetState : public engine::Component {
   public:
     void Awake() override;
-    void FixedUpdate() override;
+
+    // Another peer walks this character: this copy only shows where the network says it is.
+    bool Remote() const { return remote; }
+    // The character's step on a remote copy: the place a little in the past, between two held states.
+    void Follow(CharMotionState& motion);
 
     // States held by a remote copy (for checks of the buffer).
     size_t Held() const { return states.size(); }
@@ -56,7 +61,7 @@ class CharNetState : public engine::Component {
     void Receive(const netsvc::StateUpdate& update);
 
     NetworkIdentity* id = nullptr;
-    CharMovement* movement = nullptr;
+    bool remote = false;
     std::deque<Stamped> states;
     std::optional<CharPose> lastSent; // the owner's last streamed pose
     int repeatsLeft = 0;

@@ -23,7 +23,7 @@ void CharSetting::Start() {
     if (c == nullptr) return;
     SetNickname(c->nickname);
     isFiller = c->isFiller;
-    nicknameShown = !c->isDeath;
+    nicknameShown = !c->IsDeath();
     labelHeight = BodyShapeFor(c->GetCharType()).height + 0.4f;
     const bool human = c->IsHuman();
     subs.push_back(c->OnDeath.Subscribe([this, human] {

@@ -49,9 +49,9 @@ void CharSkill::SetSkillType(ItemType type) {
 }
 
 void CharSkill::ActiveSkill(ItemType type) {
-    if (handler == nullptr || handler->isDeath) return;
+    if (handler == nullptr || handler->IsDeath()) return;
     if (charType == CharType::T_Rex && !RoarAccepted(sinceRoar)) return;
-    const GameHandler* gh = GameHandler::GetInstance(world());
+    const GameHandler* gh = handler->Rules();
     CharHandler* dino = gh != nullptr ? gh->DinoChar() : nullptr;
     const SkillUse use = UseOf(type, charType, handler->isMine, dino != nullptr);
     if (use.roar) Roar();
@@ -84,7 +84,7 @@ void CharSkill::Roar() {
         engine::GameObject* o = h.owner.Get();
         CharHandler* c = o != nullptr ? o->GetComponentInParent<CharHandler>() : nullptr;
         reached.push_back(
-            {c, c != nullptr ? c->charData.charType : CharType::None, c != nullptr && c->isDeath});
+            {c, c != nullptr ? c->charData.charType : CharType::None, c != nullptr && c->IsDeath()});
         characters.push_back(c);
     }
     for (size_t i : RoarVictims(reached)) {
@@ -98,7 +98,7 @@ void CharSkill::Roar() {
 
 void CharSkill::Notice(std::string_view key) const {
     if (handler == nullptr || !handler->isMine) return;
-    GameHandler* gh = GameHandler::GetInstance(world());
+    GameHandler* gh = handler->Rules();
     if (gh == nullptr) return;
     gh->ShowMDNotice(Services(world()).Data().GetClientAliasData(key));
 }
@@ -111,7 +111,7 @@ void CharSkill::EndTimed(ItemType type) {
 void CharSkill::FixedUpdate() {
     const float dt = world().GetTime().fixedDeltaTime;
     if (sinceRoar) *sinceRoar += dt;
-    for (ItemType t : StepTimed(timed, dt, handler != nullptr && handler->isDeath))
+    for (ItemType t : StepTimed(timed, dt, handler != nullptr && handler->IsDeath()))
         EndTimed(t);
 }
 

@@ -28,7 +28,7 @@ void CharTargetMarker::OnDestroy() {
 void CharTargetMarker::Retarget(engine::GameObject* next) {
     Release();
     if (next == nullptr) return;
-    if (const auto* ch = gameObject().GetComponent<CharHandler>(); ch != nullptr && ch->isDeath) return;
+    if (const auto* ch = gameObject().GetComponent<CharHandler>(); ch != nullptr && ch->IsDeath()) return;
     ObjectPooler* pooler = ObjectPooler::GetInstance(world());
     Target* marker = pooler != nullptr ? pooler->GetTarget() : nullptr;
     if (marker == nullptr) return;

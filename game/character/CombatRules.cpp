@@ -33,12 +33,12 @@ bool TickStun(CombatState& s, float dt) {
     return true;
 }
 
-DamageOutcome TakeDamage(CombatState& s, float damage, float stunTime, bool isOwner) {
-    if (s.deathApplied) return DamageOutcome::Ignored;
-    SetStun(s, stunTime);
-    s.hp -= damage;
-    if (s.hp > 0.0f) return DamageOutcome::Hurt;
-    return isOwner && !s.isDeath ? DamageOutcome::Dies : DamageOutcome::AwaitsDeath;
+DamageOutcome TakeDamage(CharState& s, float damage, float stunTime, bool isOwner) {
+    if (s.combat.deathApplied) return DamageOutcome::Ignored;
+    SetStun(s.combat, stunTime);
+    s.vitals.hp -= damage;
+    if (s.vitals.hp > 0.0f) return DamageOutcome::Hurt;
+    return isOwner && !s.combat.isDeath ? DamageOutcome::Dies : DamageOutcome::AwaitsDeath;
 }
 
 std::optional<KnockBack> StartKnockBack(CombatState& s, engine::Vec3 position, engine::Vec3 attackerPos,
@@ -107,9 +107,7 @@ bool BiteContact(CombatState& attacker, bool isOwner, CharType attackerType, Cha
     if (!attacker.isAttack || !isOwner) return false;
     attacker.isAttack = false;
     attacker.attackTimeLeft = 0.0f;
-    if (attackerType != CharType::T_Rex || victimType != CharType::Human) return false;
-    ++attacker.killCnt;
-    return true;
+    return attackerType == CharType::T_Rex && victimType == CharType::Human;
 }
 
 ItemType DropOnHit(CombatState& s, bool isOwner) {

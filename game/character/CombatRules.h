@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "game/boot/Enums.h"
+#include "game/character/CharState.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,23 +39,6 @@ inline constexpr float AIM_SKY_DISTANCE = 1000.0f;
 // How much a throw rises per unit of distance to the aim point.
 inline constexpr float THROW_RISE_PER_UNIT = 0.0017f;
 
-struct CombatState {
-    float hp = 100.0f;
-    bool isDeath = false; // decided dead on this copy, or its death call arrived
-    // The death call arrived. Damage still counts until then on every copy alike, so a hit already on its
-    // way when the owner decided the death leaves the same HP everywhere.
-    bool deathApplied = false;
-    bool isStun = false;
-    float stunTime = 0.0f; // seconds left; 0 when not stunned
-    bool isStatic = false; // movement lock
-    bool isAttack = false; // a bite is under way
-    float attackTimeLeft = 0.0f;
-    bool isCollisionDelay = false; // protected from T-Rex collisions
-    float collisionDelayLeft = 0.0f;
-    ItemType held = ItemType::None;
-    uint8_t killCnt = 0;
-};
-
 // Stun. Nothing for a time of 0. A first stun starts (true: the debuff is announced); a stun during a
 // stun only sets the time left, without a new announcement.
 bool SetStun(CombatState& s, float time);
@@ -68,16 +52,8 @@ enum class DamageOutcome {
     AwaitsDeath, // HP reached 0 on another copy: the owner's death call will follow
 };
 // A hit decided by the hit character's owner and applied on every copy: stun, then the HP loss.
-DamageOutcome TakeDamage(CombatState& s, float damage, float stunTime, bool isOwner);
+DamageOutcome TakeDamage(CharState& s, float damage, float stunTime, bool isOwner);
 
-// A push away from an attacker's position: it swells for a moment, then dies away.
-struct KnockBack {
-    engine::Vec3 direction{0.0f}; // horizontal, length 1
-    float force = 0.0f;
-    float timer = 1.5f;
-    bool rising = true;
-    float facing = 0.0f; // heading the character takes: toward the attacker, so it is pushed backwards
-};
 // Starts a knock-back, stunning the character; nothing while it is already stunned.
 std::optional<KnockBack> StartKnockBack(CombatState& s, engine::Vec3 position, engine::Vec3 attackerPos,
                                         float force, float stunTime);

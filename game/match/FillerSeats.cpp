@@ -59,6 +59,10 @@ bool UnseatFiller(MatchState& s, int32_t fillerId) {
     return true;
 }
 
+void DropFillers(MatchState& s) {
+    s.fillerList.clear();
+}
+
 const netsvc::Player* FindFiller(const MatchState& s, int32_t fillerId) {
     auto it = std::find_if(s.fillerList.begin(), s.fillerList.end(),
                            [&](const netsvc::Player& p) { return p.actorNumber == fillerId; });

@@ -37,6 +37,8 @@ bool SeatFiller(MatchState& s, const netsvc::Player& filler);
 // Gives a filler's seat up before the match starts (an arriving person takes it); false when it had none or
 // the roster is fixed already.
 bool UnseatFiller(MatchState& s, int32_t fillerId);
+// Every filler leaves its seat: a match with no person left in it is over, and its fillers with it.
+void DropFillers(MatchState& s);
 const netsvc::Player* FindFiller(const MatchState& s, int32_t fillerId);
 
 // The people of a list, fillers left out: rewards and results count only them.

@@ -88,7 +88,7 @@ void Fillers::Remember() {
         const CharHandler* ch = Rules().CharOf(f.actorNumber);
         if (ch == nullptr) continue;
         lastSeen[f.actorNumber] = {ch->Position(), ch->transform().Rotation(), ch->Hp(), ch->IsHuman(),
-                                   ch->isDeath};
+                                   ch->IsDeath()};
     }
 }
 
@@ -218,7 +218,9 @@ void Fillers::OnDinoChosen(int32_t dinoSeat) {
 void Fillers::OnMasterSwitched(bool isLocal) {
     callsInFlight = 0;
     shortSinceMs.reset();
-    if (!isLocal) return;
+    // A master that fills no seats (a private room that is no practice of its own) takes no fillers over:
+    // those of the old master leave their seats (StepSeats) rather than stand for anyone.
+    if (!isLocal || SeatTarget() == 0) return;
     // The old master's buffered seats left with it: a peer arriving from now on learns them from here.
     for (const auto& f : std::vector<netsvc::Player>(Rules().State().fillerList))
         Identity().Send(SeatFillerCall{f.actorNumber, f.nickname, true});

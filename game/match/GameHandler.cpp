@@ -368,7 +368,7 @@ engine::Routine GameHandler::EndProcess(GameEndReason winReason, bool isWin) {
     ResultInput in;
     if (const netsvc::Player* local = net.Client().LocalPlayer()) in.me = *local;
     in.isWin = isWin;
-    in.dinoKillCnt = DinoChar() != nullptr ? DinoChar()->killCnt : -1;
+    in.dinoKillCnt = DinoChar() != nullptr ? DinoChar()->KillCnt() : -1;
     KeepResult(state, ComputeResult(state, in));
     // Counted before the end handlers clear the deaths.
     SaveMatchCounts(mine);
@@ -399,7 +399,9 @@ void GameHandler::SaveMatchCounts(CharHandler* mine) {
                                  {{"start_player", state.startedPlayerCnt},
                                   {"dino_player", static_cast<int32_t>(state.dinoPlayerList.size())},
                                   {"human_player", static_cast<int32_t>(state.humanPlayerList.size())},
-                                  {"dead_player", static_cast<int32_t>(state.deadPlayerList.size())}});
+                                  {"dead_player", static_cast<int32_t>(state.deadPlayerList.size())},
+                                  // The starters who were fillers; start_player less this is the people.
+                                  {"filler_player", static_cast<int32_t>(state.fillerList.size())}});
     }
 }
 

@@ -92,6 +92,7 @@ class GameHandler : public engine::Component {
     engine::Event<uint8_t, ItemGroup> OnRemoveItem_ByZone;
     engine::Event<ItemGroup> OnCreateItem_ToZone;
     engine::Event<CharHandler&, DeathType> OnDeathPlayer;
+    engine::Event<CharHandler&, EmoteType> OnEmote; // a character's emote played on this peer
     engine::Event<CharHandler&> OnCreateMyChar;
     engine::Event<> OnKillByMyChar;
     engine::Event<> OnDeathMyChar;

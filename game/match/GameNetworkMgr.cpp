@@ -7,6 +7,7 @@
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
 #include "game/character/CharHandler.h"
+#include "game/match/FillerSeats.h"
 #include "game/match/MatchRules.h"
 #include "game/match/MatchStateRules.h"
 #include "game/match/ObjectPooler.h"
@@ -345,16 +346,16 @@ void GameNetworkMgr::FindCharObj() {
     for (const auto& p : Net().Room().players) {
         const CharHandler* ch = Rules().CharOf(p.actorNumber);
         if (ch == nullptr) continue;
-        seen.push_back({p, ch->IsHuman(), ch->isDeath});
+        seen.push_back({p, ch->IsHuman(), ch->IsDeath()});
     }
     // The fillers' characters stand for their seats like anyone's.
     for (const auto& f : Rules().State().fillerList) {
         if (const CharHandler* ch = Rules().CharOf(f.actorNumber))
-            seen.push_back({f, ch->IsHuman(), ch->isDeath});
+            seen.push_back({f, ch->IsHuman(), ch->IsDeath()});
     }
     for (const auto& c : seen) {
         const CharHandler* ch = Rules().CharOf(c.player.actorNumber);
-        profileIcons[c.player.actorNumber] = ch->isDeath     ? SpriteType::Icon_Profile_RIP
+        profileIcons[c.player.actorNumber] = ch->IsDeath()   ? SpriteType::Icon_Profile_RIP
                                              : ch->IsHuman() ? SpriteType::Icon_Profile_Human
                                                              : SpriteType::Icon_Profile_Dino;
     }
@@ -413,6 +414,9 @@ void GameNetworkMgr::OnPlayerLeft(const netsvc::Player& player) {
     OnChangeUserNum.Invoke(PlayerCount());
     SendSystemChat(AliasValue("CHAT_LEFT_PLAYER", player.nickname), ColorType::Red);
     OnRemovePlayerInList(player.actorNumber);
+    // Out of the match at once, and its character out of the world: nobody bites or counts it any more,
+    // even while the server keeps its place for a return.
+    Net().DestroyLocalCopiesOf(player.actorNumber);
     RunStartChecks();
 }
 
@@ -422,14 +426,16 @@ void GameNetworkMgr::OnMasterSwitched(const netsvc::Player& newMaster) {
     masterActor = newMaster.actorNumber;
     if (!newMaster.isLocal) return;
     AddMasterEvent();
+    // A watcher of a running match is let in when the room starts over, not in the middle of the match.
+    const bool watching = Rules().State().clocks.matchStartMs.has_value() && !Rules().State().matchEnded;
     if ((noted == GameState::None || noted == GameState::Spectator || noted == GameState::Ready ||
          noted == GameState::WaitingTimer) &&
-        Rules().MyChar() == nullptr) {
+        Rules().MyChar() == nullptr && !watching) {
         PermissionGrant(world().Rand().Range(0, 10000));
     }
     if (noted == GameState::DinoTimer && setDinoProcessCrt == 0) OnDinoTimerFinish();
     // The old master's clock would have ended the match: this one's does if it has run out already.
-    if (noted == GameState::InGame && Rules().NowGameTime() <= 0) EndGame(GameEndReason::time_end);
+    if (noted == GameState::InGame && Rules().NowGameTime() <= 0) OnClockEnd();
     RunStartChecks();
 }
 
@@ -458,7 +464,11 @@ void GameNetworkMgr::DinoTimerComplete(int32_t actorNumber) {
     const GameState local = GetGameState();
     if (local == GameState::None || local == GameState::Spectator || local == GameState::Ready) {
         // Not in this match: it watches, and a character it still announces is refused everywhere.
-        Rules().Apply([](MatchState& s) { AnnounceChoice(s); });
+        Rules().Apply([](MatchState& s) {
+            AnnounceChoice(s);
+            KeepStarters(s);
+        });
+        OnStartersKept.Invoke();
         if (local == GameState::Spectator && Rules().MyChar() == nullptr) SetGameState(GameState::None);
         Rules().PermissionRevoke();
         return;
@@ -468,6 +478,7 @@ void GameNetworkMgr::DinoTimerComplete(int32_t actorNumber) {
     const std::optional<GameEndReason> end =
         Rules().Apply([&](MatchState& s) { return ChooseRoles(s, actorNumber); });
     profileIcons[actorNumber] = SpriteType::Icon_Profile_Dino;
+    OnStartersKept.Invoke();
     OnDinoChosen.Invoke(actorNumber);
     if (end) {
         EndGame(*end);
@@ -522,6 +533,7 @@ void GameNetworkMgr::ClearItemsOfLastMatch() {
 }
 
 void GameNetworkMgr::OnDeadPlayer(CharHandler& character, DeathType deathType) {
+    if (Rules().State().matchEnded) return;
     if (!character.IsHuman()) {
         EndGame(GameEndReason::human_win);
         return;
@@ -558,19 +570,43 @@ void GameNetworkMgr::ShowDeathNotice(const netsvc::Player& player, const CharHan
 }
 
 void GameNetworkMgr::OnRemovePlayerInList(int32_t actor) {
-    if (auto end = Rules().Apply([&](MatchState& s) { return RemoveFromMatch(s, actor); })) EndGame(*end);
+    std::optional<GameEndReason> end =
+        Rules().Apply([&](MatchState& s) { return RemoveFromMatch(s, actor); });
+    // Fillers play for people: with no person left in a running match it is over, and the fillers, whose
+    // driver may be the one gone, leave their seats with it.
+    const MatchState& s = Rules().State();
+    if (s.announcedPhase == GameState::InGame && !s.matchEnded && !s.fillerList.empty() &&
+        PeopleOf(s.playUserList).empty()) {
+        Rules().Apply([](MatchState& m) { DropFillers(m); });
+        if (!end) end = GameEndReason::player_left;
+    }
+    if (end) EndGame(*end);
 }
 
 void GameNetworkMgr::OnClockEnd() {
-    // The master's clock ends the match for everyone who plays (its end call follows); a watcher has no
-    // one to tell it and ends by its own.
-    if (IsMasterClient() || Rules().MyChar() == nullptr) EndGame(GameEndReason::time_end);
+    // The master's clock ends the match for everyone who plays, the master included, through the server's
+    // order: a death relayed before its end call counts on every peer, one relayed after it on none. A
+    // watcher has no one to tell it and ends by its own.
+    if (Rules().MyChar() == nullptr) EndGame(GameEndReason::time_end);
+    if (!IsMasterClient()) return;
+    for (const auto& p : Rules().State().playUserList)
+        if (FindRoomPlayer(p.actorNumber) != nullptr) Identity().SendTo(p.actorNumber, GameEndCall{});
 }
 
 void GameNetworkMgr::EndGame(GameEndReason reason) {
     if (!Rules().Apply([&](MatchState& s) { return BeginEnd(s, reason); })) return;
     CharHandler* mine = Rules().MyChar();
     Rules().GameEnd(reason, EndIsWin(reason, mine != nullptr, mine != nullptr && mine->IsHuman()));
+    // A watcher that has become the master of a private room (its creator quit) has no end of its own to
+    // start the room over from: it starts it over for everyone, itself included.
+    if (mine == nullptr && IsMasterClient() && !IsPublicRoom()) StartRoutine(StartOverAsWatchingMaster());
+}
+
+engine::Routine GameNetworkMgr::StartOverAsWatchingMaster() {
+    co_await engine::WaitRealSeconds(4.5);
+    if (!IsMasterClient() || Rules().MyChar() != nullptr) co_return;
+    Rules().Apply([](MatchState& s) { ClearRoles(s); });
+    Identity().Send(ResetCompleteCall{world().Rand().Range(0, 10000)});
 }
 
 void GameNetworkMgr::OnGameEndAct() {

@@ -89,6 +89,8 @@ class GameNetworkMgr : public engine::Component {
     engine::Event<GameState> OnChangeGameState;
     // An item was placed in a zone on this peer (zone, group, type).
     engine::Event<uint8_t, ItemGroup, ItemType> OnItemPlaced;
+    // The T-Rex was drawn and the starters kept, on every peer of the room, watchers included.
+    engine::Event<> OnStartersKept;
     // The T-Rex was chosen on this peer (its actor number).
     engine::Event<int32_t> OnDinoChosen;
     // Every chat line as it comes: the sender's actor with its message, or 0 with a line of the room's own.
@@ -142,6 +144,7 @@ class GameNetworkMgr : public engine::Component {
     const netsvc::Player* FindRoomPlayer(int32_t actor) const;
     engine::Routine SetDinosaurProcess();
     engine::Routine ResetProcess();
+    engine::Routine StartOverAsWatchingMaster();
 
     engine::Ref<GameHandler> gameHandler;
     engine::Ref<ObjectPooler> objPooler;

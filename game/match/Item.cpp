@@ -64,7 +64,7 @@ bool Item::OnCharacterContact(CharHandler& character) {
     if (!canGetItem || !gameObject().ActiveInHierarchy()) return false;
     if (character.IsHuman()) {
         if (!character.isMine) return false; // its owner's peer handles the pick-up
-        if (character.isDeath) return false;
+        if (character.IsDeath()) return false;
         if (GetItemGroup() == ItemGroup::Food) {
             character.EatFood(GetItemType(), FoodValue());
         } else {

@@ -7,6 +7,9 @@
 #include "game/match/GameNetworkMgr.h"
 #include "game/net/NetworkService.h"
 
+#include "game/boot/GameServices.h"
+
+#include <fmt/format.h>
 #include <spdlog/logger.h>
 
 namespace moorwake::game {
@@ -20,6 +23,26 @@ void MatchEventLog::Start() {
     Write("room " + Net(world()).Room().name + " actor " + std::to_string(Net(world()).LocalActor()));
 }
 
+void MatchEventLog::Update() {
+    // "pose SERVER_MS ACTOR X Y Z" for every character this peer shows, once a second of a running match, so
+    // that the peers' views of one moment can be compared.
+    if (!Services(world()).Config().logPoses) return;
+    const GameHandler* gh = GameHandler::GetInstance(world());
+    if (gh == nullptr) return;
+    const MatchState& s = gh->State();
+    if (s.announcedPhase != GameState::InGame || s.matchEnded || !s.clocks.matchStartMs) return;
+    const double now = world().GetTime().unscaledTime;
+    if (now < nextPoseAt) return;
+    nextPoseAt = now + 1.0;
+    const std::string at = std::to_string(Net(world()).Client().ServerTimestampMs());
+    for (const auto& [seat, ref] : gh->Characters()) {
+        const CharHandler* c = ref.Get();
+        if (c == nullptr) continue;
+        const engine::Vec3 p = c->Position();
+        Write(fmt::format("pose {} {} {:.2f} {:.2f} {:.2f}", at, seat, p.x, p.y, p.z));
+    }
+}
+
 void MatchEventLog::Awake() {
     // Subscribed at creation, before the scene-loaded admission and before the match manager's own
     // handlers, so the first master's admission is logged and a death comes before the end it causes.
@@ -28,6 +51,8 @@ void MatchEventLog::Awake() {
     if (mgr == nullptr || gh == nullptr) return;
     subs.push_back(
         mgr->OnChangeGameState.Subscribe([this](GameState s) { Write("state " + std::string(ToName(s))); }));
+    subs.push_back(mgr->OnStartersKept.Subscribe(
+        [this, gh] { Write("starters " + std::to_string(gh->State().starterList.size())); }));
     subs.push_back(mgr->OnDinoChosen.Subscribe([this, gh](int32_t actor) {
         Write("dino " + std::to_string(actor));
         Write("fillers " + std::to_string(gh->State().fillerList.size()));
@@ -37,6 +62,9 @@ void MatchEventLog::Awake() {
     }));
     subs.push_back(gh->OnDeathPlayer.Subscribe([this](CharHandler& c, DeathType t) {
         Write("death " + std::to_string(c.seatId) + " " + std::string(ToName(t)));
+    }));
+    subs.push_back(gh->OnEmote.Subscribe([this](CharHandler& c, EmoteType t) {
+        Write("emote " + std::to_string(c.seatId) + " " + std::string(ToName(t)));
     }));
     subs.push_back(gh->OnGameEndWithResult.Subscribe([this](const RewardInfo& r) {
         Write("reward win " + std::to_string(r.isWin ? 1 : 0) + " exp " + std::to_string(r.rewardExp) +

@@ -1,5 +1,6 @@
 // Writes the match's events as log lines a test or an operator can read: state changes, the T-Rex, deaths,
-// the end reason, the reward and the chat. Lines start with "MATCH ".
+// the end reason, the reward, the chat, the emotes seen, and in headless runs where each character stands once
+// a second. Lines start with "MATCH ".
 #pragma once
 
 #include "engine/core/Component.h"
@@ -16,11 +17,13 @@ class MatchEventLog : public engine::Component {
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override { subs.clear(); }
 
   private:
     void Write(const std::string& line);
     std::vector<engine::Subscription> subs;
+    double nextPoseAt = 0.0; // real time of the next pose lines
 };
 
 } // namespace moorwake::game

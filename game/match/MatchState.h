@@ -46,8 +46,11 @@ struct MatchState {
     // characters are the master's. They are in the lists above like anyone else.
     PlayerList fillerList;
     std::vector<PlayerAttribute> dinoPlayerAttributeList;
-    uint8_t startedPlayerCnt = 0;
-    int32_t dinoActor = 0; // 0 until the T-Rex is chosen
+    // The starters: everyone given a role when the T-Rex was chosen (fillers included), in actor order. The
+    // choice comes in the server's one order, so every peer holds the same list, and the reward counts it.
+    PlayerList starterList;
+    uint8_t startedPlayerCnt = 0; // players counted at the start; the starters' number once roles are set
+    int32_t dinoActor = 0;        // 0 until the T-Rex is chosen
 
     std::vector<bool> isHaveFoodItem;
     std::vector<bool> isHavePotionItem;

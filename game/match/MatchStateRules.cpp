@@ -111,7 +111,14 @@ void RebuildRoster(MatchState& s, const std::vector<CharacterSeen>& characters) 
     ArrangePlayerList(s.humanPlayerList);
 }
 
+void KeepStarters(MatchState& s) {
+    s.starterList = s.playUserList;
+    ArrangePlayerList(s.starterList);
+    s.startedPlayerCnt = static_cast<uint8_t>(s.starterList.size());
+}
+
 std::optional<GameEndReason> ChooseRoles(MatchState& s, int32_t dinoActor) {
+    KeepStarters(s);
     s.announcedPhase = GameState::InGame;
     s.matchEnded = false;
     s.dinoActor = dinoActor;
@@ -170,6 +177,7 @@ void StartOver(MatchState& s) {
     s.gameState = GameState::None;
     s.announcedPhase = GameState::None;
     s.playUserList.clear();
+    s.starterList.clear();
     s.fillerList.clear();
     s.dinoActor = 0;
     ClearItems(s);
@@ -281,7 +289,8 @@ void KeepResult(MatchState& s, RewardInfo result) {
 }
 
 RewardInfo ComputeResult(const MatchState& s, const ResultInput& in) {
-    // Fillers play but are never counted: the lists, the player count and the kills are the people's.
+    // A filler counts wherever the rule counts players: in the starters, among the living who share the
+    // survivors' corn and among the T-Rex's meals. Only people are named in the result's lists.
     std::vector<PlayerAttribute> alive;
     std::vector<PlayerAttribute> notAlive;
     for (const auto& p : PeopleOf(s.startHumanPlayerList))
@@ -290,24 +299,17 @@ RewardInfo ComputeResult(const MatchState& s, const ResultInput& in) {
     const auto& dinos = s.dinoPlayerAttributeList;
     const bool isDino = std::find(dinos.begin(), dinos.end(), me) != dinos.end();
     const bool isDead = std::find(notAlive.begin(), notAlive.end(), me) != notAlive.end();
-    // Seats never change once the match starts, so the people who started are the seats less the fillers.
-    const auto people = static_cast<uint8_t>(std::max<int32_t>(
-        0, static_cast<int32_t>(s.startedPlayerCnt) - static_cast<int32_t>(s.fillerList.size())));
-    const size_t deadPeople = PeopleOf(s.deadPlayerList).size();
     RewardInput reward;
     reward.isWin = in.isWin;
     reward.isDino = isDino;
     reward.isDead = isDead;
-    reward.startedPlayerCnt = people;
-    // The T-Rex's kills count people only: with fillers in the match, no more than the people who died.
-    reward.dinoKillCnt = in.dinoKillCnt < 0 || s.fillerList.empty()
-                             ? in.dinoKillCnt
-                             : std::min(in.dinoKillCnt, static_cast<int32_t>(deadPeople));
-    reward.deadPlayerCnt = deadPeople;
-    reward.aliveHumanCnt = PeopleOf(s.humanPlayerList).size();
+    reward.startedPlayerCnt = s.startedPlayerCnt;
+    reward.dinoKillCnt = in.dinoKillCnt;
+    reward.deadPlayerCnt = s.deadPlayerList.size();
+    reward.aliveHumanCnt = s.humanPlayerList.size();
     const RewardOutput out = ComputeReward(reward);
-    return RewardInfo(in.isWin, !isDino, isDead, in.me, people, s.dinoPlayerAttributeList, alive, notAlive,
-                      out.exp, out.corn);
+    return RewardInfo(in.isWin, !isDino, isDead, in.me, s.startedPlayerCnt, s.dinoPlayerAttributeList, alive,
+                      notAlive, out.exp, out.corn);
 }
 
 } // namespace moorwake::game

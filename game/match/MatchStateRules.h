@@ -41,7 +41,9 @@ struct CharacterSeen {
     bool isDead = false;
 };
 void RebuildRoster(MatchState& s, const std::vector<CharacterSeen>& characters);
-// The T-Rex is chosen; empty when the match can go on, else the reason it ends at once.
+// The T-Rex is chosen: whoever is in the coming match then is a starter, on every peer alike.
+void KeepStarters(MatchState& s);
+// The T-Rex is chosen (the starters kept); empty when the match can go on, else the reason it ends at once.
 std::optional<GameEndReason> ChooseRoles(MatchState& s, int32_t dinoActor);
 // The roles as the reward will read them.
 void KeepRolesForReward(MatchState& s);

@@ -8,6 +8,7 @@
 #include "game/match/PracticeRequest.h"
 #include "game/net/NetworkService.h"
 #include "game/ui/lobby/LobbyUiMgr.h"
+#include "game/ui/text/DataText.h"
 #include "netsvc/protocol/ErrorCode.h"
 
 #include <spdlog/logger.h>
@@ -224,6 +225,11 @@ void LobbyNetworkManager::OnDisconnected(netsvc::DisconnectCause cause) {
     world().Log().warn("lobby: the room server connection ended ({})", netsvc::DisconnectCauseName(cause));
     if (cause == netsvc::DisconnectCause::MaxConcurrentUsers) {
         Notice("NOTICE_CONTENT_SERVER_IS_FULL");
+    } else if (cause == netsvc::DisconnectCause::ConnectFailed || cause == netsvc::DisconnectCause::Timeout) {
+        // The network may be fine (a LAN, a server on this machine): name the server that did not answer.
+        const AppConfig& cfg = Services(world()).Config();
+        NoticeText(DataText::GetTextValue(Services(world()).Data(), "NOTICE_CONTENT_ROOM_SERVER_NO_ANSWER",
+                                          {cfg.roomServerHost + ":" + std::to_string(cfg.roomServerPort)}));
     } else {
         Notice("NOTICE_CONTENT_INTERNET_DISCONNECTED");
     }

@@ -112,6 +112,16 @@ void NetworkService::HandleDestroyed(int32_t viewId) {
     objectsByView.erase(viewId);
 }
 
+void NetworkService::DestroyLocalCopiesOf(int32_t ownerActor) {
+    std::vector<int32_t> views;
+    for (const auto& [viewId, info] : client->Objects())
+        if (info.ownerActor == ownerActor && ownerActor != client->LocalActor()) views.push_back(viewId);
+    for (int32_t viewId : views) {
+        if (engine::GameObject* obj = FindObject(viewId)) world.Destroy(*obj);
+        objectsByView.erase(viewId);
+    }
+}
+
 void NetworkService::DestroyAllLocalCopies() {
     for (auto& [viewId, ref] : objectsByView) {
         if (engine::GameObject* obj = ref.Get(); obj != nullptr && !obj->IsDestroyed()) world.Destroy(*obj);

@@ -41,6 +41,9 @@ class NetworkService final {
     // Instantiates over the network and builds the local copy; nullptr when not in a room.
     engine::GameObject* Instantiate(const std::string& prefab, const netsvc::Vec3& position,
                                     const netsvc::Quat& rotation, netsvc::ValueList data = {});
+    // Removes this peer's copies of another player's objects at once (a player who left or was lost: the
+    // server may keep its place, and its objects, for a while).
+    void DestroyLocalCopiesOf(int32_t ownerActor);
     // Destroys an own networked object over the network and its local copy.
     void Destroy(int32_t viewId);
     engine::GameObject* FindObject(int32_t viewId) const;

@@ -25,6 +25,7 @@
 #include "game/character/CharMovement.h"
 #include "game/character/CharNetState.h"
 #include "game/character/CharSetting.h"
+#include "game/character/CharSim.h"
 #include "game/character/CharSkill.h"
 #include "game/character/CharTargetMarker.h"
 #include "game/character/GhostCamCtrl.h"
@@ -95,7 +96,10 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
         id.net = &Net(world);
     });
     const bool mine = obj.GetComponent<NetworkIdentity>()->IsMine();
-    obj.AddComponent<CharAnimator>();
+    obj.AddComponentWith<CharSim>([&](CharSim& s) {
+        s.charData = data;
+        s.isMine = mine;
+    });
     obj.AddComponentWith<CharMovement>([&](CharMovement& m) { m.charData = data; });
     auto& combat = obj.AddComponentWith<CharCombat>([&](CharCombat& c) {
         c.charType = data.charType;
@@ -119,8 +123,10 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
     // A filler's character says whose seat it is; any other data (or none) is a person's character.
     const std::optional<FillerCharData> filler =
         info.data.empty() ? std::nullopt : ReadCall<FillerCharData>(info.data);
+    obj.AddComponentWith<CharAnimator>([](CharAnimator&) {});
     obj.AddComponentWith<CharHandler>([&](CharHandler& c) {
         c.charData = data;
+        if (GameHandler* gh = GameHandler::GetInstance(world)) c.rules = gh->SelfRef<GameHandler>();
         if (!filler) return;
         c.isFiller = true;
         c.seatId = filler->fillerId;

@@ -35,7 +35,7 @@ CharSFXState CharHandlerSounds::State() const {
         const CharMotionState& m = body->State();
         return CharSFXState{m.isMove, m.isRun, m.InWater()};
     }
-    return CharSFXState{character->isMove, character->isRun, false};
+    return CharSFXState{character->State().motion.isMove, character->IsRun(), false};
 }
 
 CharSFXEvents CharHandlerSounds::Events() {

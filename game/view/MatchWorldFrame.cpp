@@ -208,7 +208,7 @@ void MatchWorldFrame::AddCharacter(const engine::GameObject& object, const game:
     const bool human = character.IsHuman();
     BodyView& body = Body(object, human, static_cast<uint32_t>(character.seatId), seen);
     // A dead human's body is gone (eaten, or starved where it stood) until it rises as a ghost.
-    if (human && character.isDeath && !character.isGhost) {
+    if (human && character.IsDeath() && !character.IsGhost()) {
         body.animator->Update(dt);
         return;
     }
@@ -218,8 +218,8 @@ void MatchWorldFrame::AddCharacter(const engine::GameObject& object, const game:
     at.y = std::max(at.y, map.geometry.terrain.HeightAt(at.x, at.z));
     const MeshHandle mesh =
         human ? art.Skin(std::clamp(character.sendSkinidx, 0, ArtLibrary::SKIN_COUNT - 1)) : art.Trex();
-    AddBody(object, body, mesh, at, LayerIndex(character.isGhost ? "Ghost" : "Default"),
-            character.isGhost ? glm::vec4(0.75f, 0.9f, 1.0f, 0.45f) : glm::vec4(1.0f), dt, out);
+    AddBody(object, body, mesh, at, LayerIndex(character.IsGhost() ? "Ghost" : "Default"),
+            character.IsGhost() ? glm::vec4(0.75f, 0.9f, 1.0f, 0.45f) : glm::vec4(1.0f), dt, out);
 }
 
 // A pick-up turns half a turn every 0.8 s, grows in over its first 0.5 s and shrinks away over its last 3.
@@ -354,7 +354,7 @@ void MatchWorldFrame::Build(const engine::World& world, float dt, bool night, Dr
         cam.position = rig.camera.position;
         cam.rotation = rig.camera.rotation;
         focus = me->Position();
-        ghostView = me->isGhost;
+        ghostView = me->IsGhost();
         ApplyCharacterView(cam, rig.cullingMask, me->charData.sight);
     } else {
         if (spectator != nullptr && spectator->IsActiveAndEnabled()) {

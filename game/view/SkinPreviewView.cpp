@@ -47,8 +47,12 @@ void SkinPreviewView::CellSize(int screenWidth, int screenHeight, int& width, in
     height = std::clamp(static_cast<int>(e->area.height * scale), MIN_CELL, MAX_CELL);
 }
 
-void SkinPreviewView::Build(MeshStore& meshes, float dt, DrawList& list) {
+void SkinPreviewView::LoadArt(MeshStore& meshes) {
     if (!art) art = std::make_unique<ArtLibrary>(meshes, artDirectory);
+}
+
+void SkinPreviewView::Build(MeshStore& meshes, float dt, DrawList& list) {
+    LoadArt(meshes);
     list.Clear();
     for (int i = 0; i < CHARACTERS; ++i) {
         const engine::GameObject* object = world.Find("SampleSkinChar" + std::to_string(i));

@@ -33,6 +33,9 @@ class SkinPreviewView {
     bool ShopShown() const;
     // One cell's size in pixels on a screen of that size: that of a list card's picture, within bounds.
     void CellSize(int screenWidth, int screenHeight, int& width, int& height) const;
+    // Loads the art into `meshes` now, so a model that cannot be used is found at start; throws
+    // anim::ModelFileError naming the file and the reason. Build loads it on first use otherwise.
+    void LoadArt(engine::render::MeshStore& meshes);
     // Steps the characters' clips by `dt` and writes their frame; the art is loaded into `meshes` the first
     // time.
     void Build(engine::render::MeshStore& meshes, float dt, engine::render::DrawList& list);

@@ -2,7 +2,7 @@
 // clients, each with its own data directory, fill a listed room over ENet and play it until its end (a
 // full 190-s clock after a 3-s waiting countdown, so the test takes about four minutes). Every client logs
 // the same T-Rex, deaths and end, is paid what that outcome pays its role, and has the pay in its saved
-// profile.
+// profile. Every emote a client logs, every other logs too.
 #include "../game/boot/BootFixture.h"
 #include "../netsvc/ServerProcess.h"
 #include "ProgramRun.h"
@@ -72,10 +72,11 @@ bool WaitForText(const Client& c, const std::string& text, std::chrono::seconds 
     return false;
 }
 
-// A client's "MATCH <key> <rest>" lines: the last of each key, and every death in order.
+// A client's "MATCH <key> <rest>" lines: the last of each key, every death in order, and every emote seen.
 struct MatchLog {
     std::map<std::string, std::string> last;
     std::vector<std::string> deaths; // "actor DeathType"
+    std::vector<std::string> emotes; // "actor EmoteType"
 };
 MatchLog ReadMatchLog(const std::string& log) {
     MatchLog out;
@@ -91,6 +92,7 @@ MatchLog ReadMatchLog(const std::string& log) {
         const std::string value = space == std::string::npos ? "" : rest.substr(space + 1);
         out.last[key] = value;
         if (key == "death") out.deaths.push_back(value);
+        if (key == "emote") out.emotes.push_back(value);
     }
     return out;
 }
@@ -149,7 +151,11 @@ TEST(AutopilotMatch, SixRealAutopilotClientsPlayAMatchToItsEndAndAgreeOnItsOutco
         EXPECT_EQ(logs[i].last.at("dino"), ref.last.at("dino")) << "client " << i;
         EXPECT_EQ(logs[i].last.at("end"), end) << "client " << i;
         EXPECT_EQ(sorted(logs[i].deaths), sorted(ref.deaths)) << "client " << i;
+        // Every emote one client saw, every other saw too: the humans greet as the hunt starts and are sad
+        // after each meal.
+        EXPECT_EQ(sorted(logs[i].emotes), sorted(ref.emotes)) << "client " << i;
     }
+    EXPECT_GE(ref.emotes.size(), static_cast<size_t>(CLIENTS - 1)) << "each human greets once";
     EXPECT_TRUE(end == "time_end" || end == "dino_win" || end == "human_win") << "ended by " << end;
 
     // The agreed outcome: who died, and the humans the T-Rex ate (a starved human is dead but not eaten).

@@ -67,6 +67,13 @@ const UsageCase USAGE_CASES[] = {
     {"ServerNoRegions", "moorwake-server", {"--regions", ","}, "--regions"},
     {"VersionServerNoCurrent", "moorwake-version-server", {}, "--current"},
     {"VersionServerPortText", "moorwake-version-server", {"--current", "1.0.0", "--port", "x"}, "--port"},
+    // A misspelt flag is named as such, not taken for the missing --current.
+    {"VersionServerMisspeltFlag",
+     "moorwake-version-server",
+     {"--curent", "1.0.0"},
+     "not expected: 1.0.0 --curent"},
+    {"ClientUnknownLogLevel", "moorwake", {"--log-level", "loud"}, "--log-level"},
+    {"ScreenshotUnknownFlag", "moorwake", {"--screenshot", "x.png", "--no-such-flag"}, "--no-such-flag"},
     {"LoadgenPortText", "moorwake-loadgen", {"--port", "abc"}, "'abc'"},
     {"LoadgenPortEmpty", "moorwake-loadgen", {"--port", ""}, "no port"},
     {"LoadgenPortZero", "moorwake-loadgen", {"--port", "0"}, "'0'"},
@@ -85,7 +92,97 @@ TEST(CommandLine, HelpGoesToStdoutWithExitCodeZero) {
         ASSERT_TRUE(run.Started());
         EXPECT_EQ(run.Wait(std::chrono::seconds(30)), 0);
         EXPECT_NE(run.Out().find("--help"), std::string::npos);
+        EXPECT_NE(run.Out().find("--version"), std::string::npos);
+        EXPECT_NE(run.Out().find("--log-level"), std::string::npos);
         EXPECT_EQ(run.Err(), "");
+    }
+    ProgramRun client("moorwake", {"--help"}, dir.path, "client-help");
+    ASSERT_EQ(client.Wait(std::chrono::seconds(30)), 0);
+    EXPECT_NE(client.Out().find("--screenshot"), std::string::npos) << client.Out();
+}
+
+TEST(CommandLine, EveryProgramAnswersVersion) {
+    const ScratchDir dir("cli-version");
+    for (const char* program :
+         {"moorwake", "moorwake-server", "moorwake-version-server", "moorwake-loadgen"}) {
+        SCOPED_TRACE(program);
+        // The version server answers it without the --current it otherwise requires.
+        ProgramRun run(program, {"--version"}, dir.path, std::string(program) + "-version");
+        ASSERT_TRUE(run.Started());
+        EXPECT_EQ(run.Wait(std::chrono::seconds(30)), 0);
+        const std::string out = run.Out();
+        EXPECT_TRUE(out.starts_with(std::string(program) + " ")) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_EQ(run.Err(), "");
+    }
+}
+
+// The flag wins over SPDLOG_LEVEL, which is read as spdlog reads it (a bare level or LOGGER=LEVEL).
+TEST(CommandLine, TheLogLevelComesFromTheFlagOrTheEnvironment) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> environment;
+        std::vector<std::string> flags;
+        bool infoShown;
+    };
+    const Case cases[] = {
+        {"default", {}, {}, true},
+        {"environment", {"SPDLOG_LEVEL=error"}, {}, false},
+        {"environment for the client's logger", {"SPDLOG_LEVEL=info,moorwake=warn"}, {}, false},
+        {"environment for another logger", {"SPDLOG_LEVEL=other=error"}, {}, true},
+        {"flag", {}, {"--log-level", "error"}, false},
+        {"flag over environment", {"SPDLOG_LEVEL=error"}, {"--log-level", "info"}, true},
+    };
+    const ScratchDir dir("cli-log-level");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args{"--headless", "--confirm-language",
+                                      "eng",        "--exit-in-lobby",
+                                      "--data-dir", (dir.path / ("data" + std::to_string(n))).string()};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        ProgramRun run("moorwake", args, dir.path, "client" + std::to_string(n++), c.environment);
+        ASSERT_TRUE(run.Started());
+        EXPECT_EQ(run.Wait(std::chrono::seconds(60)), 0) << run.outFile;
+        EXPECT_EQ(run.Out().find("[info]") != std::string::npos, c.infoShown) << run.Out();
+    }
+}
+
+#ifdef MOORWAKE_ART_DIR
+// A command line that plays also takes a screenshot: the client's usual flags are accepted there.
+TEST(CommandLine, TheScreenshotModeTakesTheClientsUsualFlags) {
+    const ScratchDir dir("cli-screenshot");
+    const auto png = dir.path / "shot.png";
+    ProgramRun run("moorwake",
+                   {"--screenshot", png.string(), "--screenshot-width", "64", "--screenshot-height", "36",
+                    "--data-dir", (dir.path / "data").string(), "--confirm-language", "eng"},
+                   dir.path, "screenshot", {"SDL_VIDEODRIVER=offscreen"});
+    ASSERT_TRUE(run.Started());
+    EXPECT_EQ(run.Wait(std::chrono::seconds(120)), 0) << run.Err();
+    EXPECT_TRUE(std::filesystem::exists(png));
+}
+#endif
+
+// SIGHUP (the terminal went away) ends each program as SIGTERM does: the client quits through its frame
+// loop, so the database is closed and its write-ahead log folded in, and every program exits with 0.
+TEST(CommandLine, SighupEndsEveryProgramCleanly) {
+    const ScratchDir dir("cli-sighup");
+    const auto data = dir.path / "data";
+    ProgramRun client("moorwake", {"--headless", "--confirm-language", "eng", "--data-dir", data.string()},
+                      dir.path, "client");
+    ASSERT_TRUE(client.WaitForOut("lobby: ready", std::chrono::seconds(60))) << client.outFile;
+    EXPECT_TRUE(std::filesystem::exists(data / "moorwake.db-wal")) << "the log exists while the client runs";
+    client.Signal(SIGHUP);
+    EXPECT_EQ(client.Wait(std::chrono::seconds(60)), 0) << client.outFile;
+    EXPECT_NE(client.Out().find("exit: 0"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(data / "moorwake.db-wal"));
+
+    ProgramRun rooms("moorwake-server", {"--port", "0", "--bind", "127.0.0.1"}, dir.path, "rooms");
+    ProgramRun version("moorwake-version-server", {"--current", "1.0.0", "--port", "0"}, dir.path, "version");
+    for (ProgramRun* server : {&rooms, &version}) {
+        ASSERT_TRUE(server->WaitForOut("listening on", std::chrono::seconds(60))) << server->outFile;
+        server->Signal(SIGHUP);
+        EXPECT_EQ(server->Wait(std::chrono::seconds(60)), 0) << server->outFile;
     }
 }
 

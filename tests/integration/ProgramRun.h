@@ -13,11 +13,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -70,9 +73,9 @@ inline uint16_t UnusedUdpPort() {
 class ProgramRun {
   public:
     // Starts program (a folder name under the build's apps/) with args; stdout and stderr go to files in
-    // dir named after tag.
+    // dir named after tag. extraEnvironment ("NAME=value") is added to this process's environment.
     ProgramRun(const std::string& program, std::vector<std::string> args, const std::filesystem::path& dir,
-               const std::string& tag)
+               const std::string& tag, std::vector<std::string> extraEnvironment = {})
         : outFile(dir / (tag + ".out")), errFile(dir / (tag + ".err")) {
         std::filesystem::create_directories(dir);
         const std::string path = ProgramPath(program);
@@ -87,7 +90,19 @@ class ProgramRun {
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        std::vector<char*> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string_view name(*e, std::strcspn(*e, "="));
+            const bool replaced =
+                std::any_of(extraEnvironment.begin(), extraEnvironment.end(), [&](const std::string& x) {
+                    return x.starts_with(name) && x[name.size()] == '=';
+                });
+            if (!replaced) env.push_back(*e);
+        }
+        for (std::string& e : extraEnvironment)
+            env.push_back(e.data());
+        env.push_back(nullptr);
+        if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), env.data()) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
     ~ProgramRun() {

@@ -24,19 +24,17 @@ std::vector<std::string> Client(const std::filesystem::path& dir, std::vector<st
 TEST(SilentFailure, ARoomServerThatDoesNotAnswerEndsWithTheLobbyNotice) {
     const ScratchDir scratch("no-room-server");
     const auto& dir = scratch.path;
-    ProgramRun run(
-        "moorwake",
-        Client(dir, {"--play", "random", "--room-server", "127.0.0.1:" + std::to_string(UnusedUdpPort())}),
-        dir, "client");
+    // The network itself is fine: the notice names the server that did not answer.
+    const std::string server = "127.0.0.1:" + std::to_string(UnusedUdpPort());
+    ProgramRun run("moorwake", Client(dir, {"--play", "random", "--room-server", server}), dir, "client");
     ASSERT_TRUE(run.Started());
     EXPECT_EQ(run.Wait(std::chrono::seconds(60)), EXIT_FAILED) << run.outFile;
     const std::string log = run.Out();
-    EXPECT_NE(log.find("lobby notice: Error: No internet connection"), std::string::npos) << log;
+    const std::string notice = "The room server at " + server + " is not answering.";
+    EXPECT_NE(log.find("lobby notice: Error: " + notice), std::string::npos) << log;
     EXPECT_NE(log.find("MATCH failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("MATCH room"), std::string::npos);
-    EXPECT_EQ(run.Err(),
-              "moorwake: the lobby answered with an error notice: No internet connection. Please check "
-              "your network.\n");
+    EXPECT_EQ(run.Err(), "moorwake: the lobby answered with an error notice: " + notice + "\n");
 }
 
 TEST(SilentFailure, JoiningACodeThatDoesNotExistEndsWithTheLobbyNotice) {

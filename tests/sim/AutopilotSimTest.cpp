@@ -81,7 +81,7 @@ TEST_P(AutopilotMatch, SixAutopilotsPlayAWholeMatchToItsEndAndEveryPeerAgreesOnT
     for (SimPeer* p : peers) {
         const CharHandler* rex = CharOf(*p, *dinoActor);
         ASSERT_NE(rex, nullptr) << p->tag;
-        seen[p].killCnt = rex->killCnt;
+        seen[p].killCnt = rex->KillCnt();
     }
 
     const SimPeer& first = *peers[0];

@@ -4,10 +4,12 @@
 #include "SimConditions.h"
 
 #include "game/character/Autopilot.h"
+#include "game/character/CharAnimator.h"
 #include "game/character/CharCombat.h"
 #include "game/character/CharCommandSource.h"
 #include "game/character/CharMovement.h"
 #include "game/character/CharNetState.h"
+#include "game/match/MatchEventLog.h"
 
 #include <glm/geometric.hpp>
 
@@ -109,7 +111,9 @@ TEST_P(Characters, WalkingCharactersAgreeOnEveryPeerWithinATolerance) {
     // Remote copies are placed, never walked by their own controller.
     for (SimPeer* p : peers) {
         for (auto& [actor, ref] : p->Rules()->Characters())
-            EXPECT_EQ(ref.Get()->Movement()->simulate, actor == p->Actor()) << p->tag;
+            EXPECT_EQ(ref.Get()->gameObject().GetComponent<game::CharNetState>()->Remote(),
+                      actor != p->Actor())
+                << p->tag;
     }
 }
 
@@ -134,12 +138,12 @@ TEST_P(Characters, BitesKillOnEveryPeerAndTheLastEndsTheMatchForThePaidTRex) {
         EXPECT_EQ(p->record.ends, std::vector<GameEndReason>{GameEndReason::dino_win}) << p->tag;
         CharHandler* rex = CharOf(*p, dino);
         ASSERT_NE(rex, nullptr);
-        EXPECT_EQ(rex->killCnt, 2) << p->tag;
+        EXPECT_EQ(rex->KillCnt(), 2) << p->tag;
         for (SimPeer* q : peers) {
             if (q == dinoPeer) continue;
             CharHandler* human = CharOf(*p, q->Actor());
-            EXPECT_TRUE(human->deathApplied) << p->tag << " sees " << q->tag << " alive";
-            EXPECT_TRUE(human->Combat()->state.isDeath) << p->tag;
+            EXPECT_TRUE(human->State().combat.deathApplied) << p->tag << " sees " << q->tag << " alive";
+            EXPECT_TRUE(human->Combat()->State().combat.isDeath) << p->tag;
         }
         ASSERT_EQ(p->record.rewards.size(), 1u);
         if (p == dinoPeer) {
@@ -196,7 +200,49 @@ TEST_P(Characters, ASpearHurtsTheTRexOnEveryPeer) {
     const float hurt = CharOf(*peers[0], dino)->Hp();
     for (SimPeer* p : peers) {
         EXPECT_FLOAT_EQ(CharOf(*p, dino)->Hp(), hurt) << p->tag;
-        EXPECT_FLOAT_EQ(CharOf(*p, dino)->Combat()->state.hp, hurt) << p->tag;
+        EXPECT_FLOAT_EQ(CharOf(*p, dino)->Combat()->State().vitals.hp, hurt) << p->tag;
+    }
+}
+
+// A human's emotes play on every peer's copy, the dance the same everywhere; a press within a second of the
+// last emote does nothing; every peer's match log tells each emote once.
+TEST_P(Characters, EmotesPlayOnEveryPeerAndTheButtonsWaitASecond) {
+    SimOptions o = Options();
+    o.gameWaitingTime = 3;
+    SimHarness h(o);
+    auto peers = JoinRandom(h, 3);
+    ASSERT_TRUE(
+        h.RunUntil([&] { return AllIn(peers, GameState::InGame) && AllHaveCharacters(peers); }, 25.0));
+    const int32_t dino = peers[0]->Rules()->State().dinoPlayerList.at(0).actorNumber;
+    SimPeer* dancer = peers[0]->Actor() == dino ? peers[1] : peers[0];
+    const double start = h.Now();
+    // A dance, a wave 0.3 s later (too soon: nothing), another wave 1.3 s after the dance.
+    std::vector<std::pair<double, game::EmoteType>> presses = {
+        {0.0, game::EmoteType::Dance}, {0.3, game::EmoteType::Smile}, {1.3, game::EmoteType::Smile}};
+    Drive(*dancer, [&](SimPeer&, const CharHandler&) {
+        CharCommand c;
+        if (!presses.empty() && h.Now() - start >= presses.front().first) {
+            c.emote = presses.front().second;
+            presses.erase(presses.begin());
+        }
+        return c;
+    });
+    h.RunFor(2.5);
+    ASSERT_TRUE(presses.empty());
+    const int32_t actor = dancer->Actor();
+    const int32_t dance = CharOf(*dancer, actor)->Animator().Integer("RandIdx");
+    for (SimPeer* p : peers) {
+        CharHandler* copy = CharOf(*p, actor);
+        ASSERT_NE(copy, nullptr) << p->tag;
+        EXPECT_EQ(copy->EmoteCount(), 2) << p->tag;
+        EXPECT_EQ(copy->Animator().TriggerCount("Emote_Dance"), 1) << p->tag;
+        EXPECT_EQ(copy->Animator().TriggerCount("Emote_Hi"), 1) << p->tag;
+        EXPECT_EQ(copy->Animator().Integer("RandIdx"), dance) << p->tag << " dances another dance";
+        const auto* log = p->World().FindComponent<game::MatchEventLog>();
+        ASSERT_NE(log, nullptr);
+        const std::string id = std::to_string(actor);
+        EXPECT_EQ(std::count(log->lines.begin(), log->lines.end(), "emote " + id + " Dance"), 1) << p->tag;
+        EXPECT_EQ(std::count(log->lines.begin(), log->lines.end(), "emote " + id + " Smile"), 1) << p->tag;
     }
 }
 

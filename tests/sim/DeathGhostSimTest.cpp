@@ -141,7 +141,7 @@ void Hunt(SimHarness& h, SimPeer& dinoPeer, std::set<int32_t> prey = {}) {
         const CharHandler* target = nullptr;
         for (const auto& [actor, ref] : p.Rules()->Characters()) {
             const CharHandler* c = ref.Get();
-            if (c == nullptr || !c->IsHuman() || c->isDeath || (!prey.empty() && !prey.contains(actor)))
+            if (c == nullptr || !c->IsHuman() || c->IsDeath() || (!prey.empty() && !prey.contains(actor)))
                 continue;
             if (target == nullptr ||
                 FlatDistance(c->Position(), me.Position()) < FlatDistance(target->Position(), me.Position()))
@@ -164,7 +164,7 @@ void Besiege(SimHarness& h, SimPeer& human, float keep, std::function<bool()> sk
     auto last = std::make_shared<double>(-10.0);
     Drive(human, [&h, last, keep, skill](SimPeer& p, const CharHandler& me) {
         const CharHandler* rex = p.Rules()->DinoChar();
-        if (rex == nullptr || rex->isDeath || p.Rules()->State().isJailActive || me.isDeath)
+        if (rex == nullptr || rex->IsDeath() || p.Rules()->State().isJailActive || me.IsDeath())
             return CharCommand{};
         CharCommand c = Approach(me, rex->Position(), keep);
         if (c.move == engine::Vec2(0.0f) && h.Now() - *last > PRESS_INTERVAL) {
@@ -231,7 +231,7 @@ void ExpectKills(const Match& m, int kills) {
     for (SimPeer* p : m.peers) {
         const CharHandler* rex = CharOf(*p, m.dino);
         ASSERT_NE(rex, nullptr) << p->tag;
-        EXPECT_EQ(rex->killCnt, kills) << p->tag;
+        EXPECT_EQ(rex->KillCnt(), kills) << p->tag;
     }
 }
 
@@ -274,7 +274,7 @@ TEST_P(DeathGhost, TheMealTheRideAndAGhostWalkingOnWhileTheMatchGoesOn) {
                 EXPECT_EQ(me->Rig().mode, game::CameraMode::Stopped);
             }
             return std::all_of(m.peers.begin(), m.peers.end(),
-                               [&](SimPeer* p) { return CharOf(*p, victim)->deathApplied; });
+                               [&](SimPeer* p) { return CharOf(*p, victim)->State().combat.deathApplied; });
         },
         90.0));
     // Every copy of the T-Rex eats: the human shows in its jaws and is swallowed.
@@ -297,7 +297,7 @@ TEST_P(DeathGhost, TheMealTheRideAndAGhostWalkingOnWhileTheMatchGoesOn) {
         const auto* meal = CharOf(*p, m.dino)->gameObject().GetComponent<game::CharMeal>();
         EXPECT_FALSE(meal->eatenHuman.Get()->ActiveSelf()) << p->tag;
         EXPECT_EQ(meal->eatenSkin, CharOf(*victimPeer, victim)->sendSkinidx) << p->tag;
-        EXPECT_TRUE(g->isGhost) << p->tag;
+        EXPECT_TRUE(g->IsGhost()) << p->tag;
         EXPECT_EQ(g->gameObject().layer, engine::layers::GHOST) << p->tag;
         EXPECT_EQ(g->gameObject().GetComponent<game::CharGhost>()->minimapIcon, game::ICON_MINIMAP_RIP);
     }
@@ -379,7 +379,7 @@ TEST_P(DeathGhost, TheLastHumanBittenEndsTheMatchForTheTRex) {
     for (SimPeer* p : m.humans) {
         Drive(*p, [](SimPeer& peer, const CharHandler& me) {
             const CharHandler* rex = peer.Rules()->DinoChar();
-            if (rex == nullptr || me.isDeath || peer.Rules()->State().isJailActive) return CharCommand{};
+            if (rex == nullptr || me.IsDeath() || peer.Rules()->State().isJailActive) return CharCommand{};
             return Approach(me, rex->Position(), 0.5f);
         });
     }
@@ -416,7 +416,7 @@ TEST_P(DeathGhost, TheLastHumanStarvedEndsTheMatchForTheTRex) {
     // A starved human turns ghost where it stood, on every copy.
     for (SimPeer* p : m.peers) {
         for (size_t i = 1; i < deaths.size() - 1; ++i)
-            EXPECT_TRUE(CharOf(*p, deaths[i].actor)->isGhost) << p->tag;
+            EXPECT_TRUE(CharOf(*p, deaths[i].actor)->IsGhost()) << p->tag;
     }
 }
 
@@ -502,7 +502,7 @@ TEST_P(DeathGhost, AWatcherArrivingAfterAMealFliesItsCameraAndSeesTheGhost) {
     SimPeer* victimPeer = players[0] == dinoPeer ? players[1] : players[0];
     const int32_t victim = victimPeer->Actor();
     Hunt(h, *dinoPeer, {victim});
-    ASSERT_TRUE(h.RunUntil([&] { return CharOf(*victimPeer, victim)->isGhost; }, 90.0));
+    ASSERT_TRUE(h.RunUntil([&] { return CharOf(*victimPeer, victim)->IsGhost(); }, 90.0));
     StandStill(*dinoPeer);
 
     SimPeer& watcher = h.AddPeer();
@@ -545,8 +545,8 @@ TEST_P(DeathGhost, AWatcherArrivingAfterAMealFliesItsCameraAndSeesTheGhost) {
     EXPECT_GT(glm::length(freeCam->Camera().position - camFrom), 20.0f) << "the free camera did not fly";
     EXPECT_GT(freeCam->Camera().yaw, 100.0f) << "one degree a frame for three seconds and more";
     const CharHandler* seen = CharOf(watcher, victim);
-    EXPECT_TRUE(seen->isDeath);
-    EXPECT_TRUE(seen->isGhost);
+    EXPECT_TRUE(seen->IsDeath());
+    EXPECT_TRUE(seen->IsGhost());
     EXPECT_EQ(seen->gameObject().layer, engine::layers::GHOST);
     EXPECT_TRUE(watcher.record.ends.empty());
 }
@@ -574,7 +574,7 @@ TEST_P(DeathDeparture, LeavingAfterAMealEndsTheMatchForTheRest) {
     ASSERT_TRUE(h.RunUntil(
         [&] {
             return std::all_of(m.peers.begin(), m.peers.end(),
-                               [&](SimPeer* p) { return CharOf(*p, eaten)->isGhost; });
+                               [&](SimPeer* p) { return CharOf(*p, eaten)->IsGhost(); });
         },
         90.0));
     StandStill(*m.dinoPeer);

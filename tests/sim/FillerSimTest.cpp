@@ -98,12 +98,13 @@ TEST_P(Fillers, ALonePersonGetsFillersAfterTheWaitAndPlaysAMatchToItsEnd) {
     }
     EXPECT_GE(moved, 1);
 
-    // The match ends by a real reason; the reward counts the one person only and is paid.
+    // The match ends by a real reason; the reward counts the fillers where the rule counts players, names
+    // the one person only, and is paid.
     ASSERT_TRUE(h.RunUntil([&] { return !me.record.ends.empty(); }, 70.0));
     EXPECT_TRUE(IsRealEnd(me.record.ends[0])) << game::ToName(me.record.ends[0]);
     ASSERT_EQ(me.record.rewards.size(), 1u);
     const game::RewardInfo& r = me.record.rewards[0];
-    EXPECT_EQ(r.startedPlayerCnt, 1);
+    EXPECT_EQ(r.startedPlayerCnt, 4);
     const auto isFillerName = [&](const game::PlayerAttribute& a) {
         return std::any_of(s.fillerList.begin(), s.fillerList.end(),
                            [&](const netsvc::Player& f) { return f.nickname == a.nickname; });
@@ -250,7 +251,8 @@ TEST_P(Fillers, APracticeMatchFromTheLobbyIsAPrivateRoomWithFillersOnlyAndPlaysA
     ASSERT_TRUE(h.RunUntil([&] { return !me.record.ends.empty(); }, 45.0));
     EXPECT_TRUE(IsRealEnd(me.record.ends[0])) << game::ToName(me.record.ends[0]);
     ASSERT_EQ(me.record.rewards.size(), 1u);
-    EXPECT_EQ(me.record.rewards[0].startedPlayerCnt, 1);
+    // Practice pays as a private match of four: each filler counts as a player.
+    EXPECT_EQ(me.record.rewards[0].startedPlayerCnt, 4);
     // The room starts over and waits on the result panel until the player asks for the next match.
     ASSERT_TRUE(h.RunUntil([&] { return me.State() == GameState::Ready; }, 15.0));
     const auto resultShown = [&] {

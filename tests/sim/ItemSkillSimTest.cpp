@@ -147,7 +147,7 @@ TEST_P(ItemSkills, PotionsAndTheLocatorWorkAlikeOnEveryPeerAndTheWarmPoolsMakeNo
     ASSERT_TRUE(h.RunUntil(
         [&] {
             return OnEveryPeer(m.peers, speedy.Actor(),
-                               [](CharHandler& c) { return c.improveSpeedValue == 1.5f; });
+                               [](CharHandler& c) { return c.State().vitals.improveSpeedValue == 1.5f; });
         },
         3.0));
     h.RunFor(0.5);
@@ -160,7 +160,7 @@ TEST_P(ItemSkills, PotionsAndTheLocatorWorkAlikeOnEveryPeerAndTheWarmPoolsMakeNo
             EXPECT_EQ(c.gameObject().GetComponent<game::CharItemOffset>()->Model(), nullptr) << p->tag;
         }
         CharHandler& s = *CharOf(*p, speedy.Actor());
-        EXPECT_FLOAT_EQ(s.improveSpeedValue, 1.5f) << p->tag;
+        EXPECT_FLOAT_EQ(s.State().vitals.improveSpeedValue, 1.5f) << p->tag;
         EXPECT_TRUE(s.gameObject().GetComponent<game::CharEffects>()->Shows(game::CFXType::SpeedUp))
             << p->tag;
         // The locator is its user's alone.
@@ -189,7 +189,7 @@ TEST_P(ItemSkills, PotionsAndTheLocatorWorkAlikeOnEveryPeerAndTheWarmPoolsMakeNo
     h.RunFor(pressedAt + 10.8 - h.Now());
     for (SimPeer* p : m.peers) {
         CharHandler& s = *CharOf(*p, speedy.Actor());
-        EXPECT_FLOAT_EQ(s.improveSpeedValue, 1.0f) << p->tag;
+        EXPECT_FLOAT_EQ(s.State().vitals.improveSpeedValue, 1.0f) << p->tag;
         EXPECT_FALSE(s.gameObject().GetComponent<game::CharEffects>()->Shows(game::CFXType::SpeedUp))
             << p->tag;
     }
@@ -248,16 +248,17 @@ TEST_P(ItemSkills, TheRoarSlowsOnlyTheHumansWithinTheTRexsSightOnEveryPeerAndWai
         },
         3.0));
     h.RunFor(0.3);
-    EXPECT_TRUE(rex.isStatic) << "the T-Rex stands while it roars";
+    EXPECT_TRUE(rex.IsStatic()) << "the T-Rex stands while it roars";
     for (SimPeer* p : m.peers) {
         for (size_t i = 0; i < m.humans.size(); ++i) {
             CharHandler& human = *CharOf(*p, m.humans[i]->Actor());
             const bool near = i < 2;
-            EXPECT_FLOAT_EQ(human.slowValue, near ? 0.5f : 1.0f) << p->tag << " sees " << m.humans[i]->tag;
+            EXPECT_FLOAT_EQ(human.State().vitals.slowValue, near ? 0.5f : 1.0f)
+                << p->tag << " sees " << m.humans[i]->tag;
             EXPECT_EQ(human.gameObject().GetComponent<game::CharEffects>()->Shows(game::CFXType::Slow), near)
                 << p->tag << " sees " << m.humans[i]->tag;
         }
-        EXPECT_FLOAT_EQ(CharOf(*p, m.dino)->slowValue, 1.0f) << p->tag;
+        EXPECT_FLOAT_EQ(CharOf(*p, m.dino)->State().vitals.slowValue, 1.0f) << p->tag;
         // The T-Rex's player and each slowed human's player are told; nobody else.
         const bool told = p == &dinoPeer || p == m.humans[0] || p == m.humans[1];
         EXPECT_EQ(notices[p], told ? 1 : 0) << p->tag;
@@ -267,7 +268,7 @@ TEST_P(ItemSkills, TheRoarSlowsOnlyTheHumansWithinTheTRexsSightOnEveryPeerAndWai
     // And a roar sent around the button, as a tampered client would: no copy acts on it.
     rex.Identity().Send(game::ActiveSkillCall{static_cast<int32_t>(ItemType::TrexSkill)});
     h.RunFor(2.0);
-    EXPECT_FALSE(rex.isStatic);
+    EXPECT_FALSE(rex.IsStatic());
     for (SimPeer* p : m.peers)
         EXPECT_EQ(CharOf(*p, m.dino)->gameObject().GetComponent<game::CharSkill>()->RoarCount(), 1) << p->tag;
     EXPECT_GT(rex.gameObject().GetComponent<game::CharSkill>()->RoarCoolTimeLeft(), 25.0f);
@@ -277,7 +278,7 @@ TEST_P(ItemSkills, TheRoarSlowsOnlyTheHumansWithinTheTRexsSightOnEveryPeerAndWai
     for (SimPeer* p : m.peers) {
         for (SimPeer* q : m.humans) {
             CharHandler& human = *CharOf(*p, q->Actor());
-            EXPECT_FLOAT_EQ(human.slowValue, 1.0f) << p->tag << " sees " << q->tag;
+            EXPECT_FLOAT_EQ(human.State().vitals.slowValue, 1.0f) << p->tag << " sees " << q->tag;
             EXPECT_FALSE(human.gameObject().GetComponent<game::CharEffects>()->Shows(game::CFXType::Slow));
         }
     }
@@ -313,7 +314,7 @@ TEST_P(ItemSkills, AHitByAHumanDropsTheHeldItemAlikeOnEveryPeer) {
         EXPECT_EQ(p->Rules()->State().droppedItems, dropped) << p->tag;
         CharHandler& c = *CharOf(*p, holder.Actor());
         EXPECT_EQ(c.SkillType(), ItemType::None) << p->tag;
-        EXPECT_TRUE(c.Combat()->state.isStun) << p->tag;
+        EXPECT_TRUE(c.Combat()->State().combat.isStun) << p->tag;
     }
     bool grenade = false;
     for (const auto& [key, type] : dropped)

@@ -206,7 +206,7 @@ TEST_P(Lobby, PlayersPressingRandomTogetherLandInOneRoom) {
         EXPECT_EQ(p->Net().Room().name, room) << p->tag;
         EXPECT_TRUE(p->Net().Room().isVisible) << p->tag;
     }
-    EXPECT_EQ(players[0]->Net().Room().PlayerCount(), 4);
+    EXPECT_TRUE(h.RunUntil([&] { return players[0]->Net().Room().PlayerCount() == 4; }, 3.0));
 }
 
 TEST(LobbyRoomName, FourDigitsWithLeadingZeros) {

@@ -227,7 +227,8 @@ TEST_P(Lifecycle, UnfedHumansStarveIntoGhostsAndTheTRexWins) {
     for (SimPeer* p : peers) {
         int ghosts = 0;
         for (auto& [actor, ref] : p->Rules()->Characters()) {
-            if (auto* c = ref.Get(); c != nullptr && c->IsHuman()) ghosts += c->isDeath && c->isGhost ? 1 : 0;
+            if (auto* c = ref.Get(); c != nullptr && c->IsHuman())
+                ghosts += c->IsDeath() && c->IsGhost() ? 1 : 0;
         }
         EXPECT_EQ(ghosts, 2) << p->tag;
     }

@@ -246,7 +246,7 @@ TEST_P(PrivateRoom, AWatcherArrivingAfterADeathFollowsTheMatchWithoutEndingIt) {
     EXPECT_NEAR(watcher.Rules()->NowGameTime(), master.Rules()->NowGameTime(), 1);
     game::CharHandler* ghost = CharOf(watcher, victim->Actor());
     ASSERT_NE(ghost, nullptr);
-    EXPECT_TRUE(ghost->isDeath);
+    EXPECT_TRUE(ghost->IsDeath());
     EXPECT_AGREE(players);
 
     // The last living human's death then ends the match for the players, and the watcher follows it: it
@@ -402,8 +402,8 @@ TEST_P(MasterLeaves, TheNextPlayerTakesOverAndTheMatchGoesOn) {
     h.RunFor(15.0);
     EXPECT_GT(next.record.itemsPlaced.size(), before);
     EXPECT_AGREE(peers);
-    // Counted when the T-Rex countdown started.
-    EXPECT_EQ(next.Rules()->State().startedPlayerCnt, c.leaveIn == GameState::WaitingTimer ? 2 : 3);
+    // The starters are those given a role: a master gone before the T-Rex's choice is not one of them.
+    EXPECT_EQ(next.Rules()->State().startedPlayerCnt, c.leaveIn == GameState::InGame ? 3 : 2);
 }
 
 class MasterPauses : public ::testing::TestWithParam<std::tuple<LinkCase, MasterLeaveCase>> {};

@@ -222,8 +222,10 @@ TEST_P(RandomMatch, FivePlayersGetSevenFoodAndFourActiveItemsAndTheLastHumanDeat
         std::string line;
         std::getline(in, line);
         if (p->Net().IsMasterClient()) {
-            EXPECT_EQ(line, "event " + p->Statics().VerText() +
-                                "dino_win start_player=5 dino_player=1 human_player=0 dead_player=4");
+            EXPECT_EQ(
+                line,
+                "event " + p->Statics().VerText() +
+                    "dino_win start_player=5 dino_player=1 human_player=0 dead_player=4 filler_player=0");
         } else {
             EXPECT_EQ(line, "") << p->tag;
         }
@@ -262,7 +264,7 @@ TEST_P(RandomMatch, ATRexThatEatsAllFourHumansIsPaidForEveryBite) {
     for (SimPeer* p : peers) {
         game::CharHandler* copy = CharOf(*p, dino);
         if (copy != nullptr) {
-            EXPECT_EQ(copy->killCnt, 4) << p->tag;
+            EXPECT_EQ(copy->KillCnt(), 4) << p->tag;
         }
     }
 }

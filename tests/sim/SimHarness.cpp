@@ -118,7 +118,7 @@ SimHarness::SimHarness(SimOptions opts)
     netsvc::ServerSettings settings;
     settings.regions = {"eu", "asia", "ru", "kr", "usw"};
     settings.seed = 7;
-    settings.inactiveKeepMs = 500;
+    settings.inactiveKeepMs = options.inactiveKeepMs;
     settings.maxPlayersPerRoom = 16;
     server = std::make_unique<netsvc::RoomServer>(
         network.Server(), settings, [this] { return NowMs(); }, [](const std::string&) {});

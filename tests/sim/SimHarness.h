@@ -76,12 +76,13 @@ class SimPeer {
 
 struct SimOptions {
     netsvc::LoopbackConditions conditions;
-    int minPlayerCnt = 2;       // the scene's value for listed rooms
-    int gameTime = 0;           // 0: the scene's 190 s
-    int gameWaitingTime = 0;    // 0: the scene's 30 s
-    int fillerWaitTime = 0;     // 0: the scene's 20 s
-    double frameSeconds = 0.02; // 50 frames a second
-    uint32_t seed = 11;         // the first peer's generator seed; each later peer's follows from it
+    int minPlayerCnt = 2;         // the scene's value for listed rooms
+    int gameTime = 0;             // 0: the scene's 190 s
+    int gameWaitingTime = 0;      // 0: the scene's 30 s
+    int fillerWaitTime = 0;       // 0: the scene's 20 s
+    double frameSeconds = 0.02;   // 50 frames a second
+    uint32_t seed = 11;           // the first peer's generator seed; each later peer's follows from it
+    int64_t inactiveKeepMs = 500; // how long the server keeps the place of a player who left keeping it
 };
 
 class SimHarness {
@@ -102,6 +103,8 @@ class SimHarness {
     void RunFor(double seconds);
 
     const SimOptions& Options() const { return options; }
+    // Frames of another length from here on (a few milliseconds resolve a race, 20 ms play a match).
+    void SetFrameSeconds(double seconds) { options.frameSeconds = seconds; }
     netsvc::RoomServer& Server() { return *server; }
     // One-way transit bound of a message, for clock comparisons.
     int64_t TransitBoundMs() const;

@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     try {
         GlContext context(width, height);
         Renderer renderer(context.Gl(), MOORWAKE_SHADER_DIR, QualityLevel::Ultra);
+        renderer.SetScreenSize(width, height);
         game::MatchSceneScript script(renderer.Meshes(), MOORWAKE_ART_DIR);
         const char* threads = std::getenv("LP_NUM_THREADS");
         std::printf("%dx%d screen on %s, LP_NUM_THREADS=%s, %.0f s per row\n", width, height,

@@ -5,9 +5,11 @@
 #include <string>
 
 #include <CLI/CLI.hpp>
+#include <spdlog/spdlog.h>
 
 #include "LoadRun.h"
 #include "cli/CommandLine.h"
+#include "cli/CommonFlags.h"
 
 int main(int argc, char** argv) {
     using namespace moorwake::netsvc::load;
@@ -40,7 +42,9 @@ int main(int argc, char** argv) {
     app.add_option("--connect-timeout", options.connectTimeoutSeconds,
                    "seconds the clients have to reach their rooms before the run gives up")
         ->check(CLI::PositiveNumber);
+    const cli::CommonFlags common(app, program);
     if (const auto stop = cli::ParseCommandLine(app, program, argc, argv)) return *stop;
+    spdlog::set_level(common.LogLevel(spdlog::default_logger()->name()));
     options.ports.clear();
     std::stringstream list(ports);
     for (std::string item; std::getline(list, item, ',');) {

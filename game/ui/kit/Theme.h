@@ -69,6 +69,7 @@ inline constexpr const char* STAR = "\xEF\x80\x85";       // experience
 inline constexpr const char* RANDOM = "\xEF\x81\xB4";     // random match
 inline constexpr const char* PLUS = "\xEF\x81\xA7";       // create a room
 inline constexpr const char* KEY = "\xEF\x82\x84";        // join by code
+inline constexpr const char* TARGET = "\xEF\x85\x80";     // practice
 inline constexpr const char* COG = "\xEF\x80\x93";        // options
 inline constexpr const char* PENCIL = "\xEF\x81\x80";     // nickname
 inline constexpr const char* GLOBE = "\xEF\x82\xAC";      // region, language

@@ -127,31 +127,32 @@ void BuildMatchmakingCard(kit::Kit& ui, engine::World& world, engine::Transform&
                          Layout(At(Vec2(1, 0.5f), Vec2(-40, -70), Vec2(760, 600)),
                                 At(Vec2(0.5f, 0), Vec2(0, 130), Vec2(760, 600))));
     auto& t = card.transform();
+    // Playing now: with whoever is there, or alone with fillers for practice.
     if (auto* random = world.Find("RandomMatchBtn")) {
-        ui.DressButton(*random, &t, TopLeft(40, 40, 680, 150), "LOBBY_BTN_RANDOM_MATCH", theme::icon::RANDOM,
+        ui.DressButton(*random, &t, TopLeft(40, 40, 680, 130), "LOBBY_BTN_RANDOM_MATCH", theme::icon::RANDOM,
                        ButtonKind::Primary);
         if (auto* label = random->transform().Children().back()->gameObject().GetComponent<engine::Text>()) {
             label->fontSize = theme::TITLE.size;
             label->minFontSize = theme::TITLE.min;
         }
     }
-    ui.AliasLabel("PrivateRoomCaption", &t, TopLeft(40, 218, 680, 50), "LOBBY_BTN_PRIVATE_ROOM",
+    ui.AliasLabel("PrivateRoomCaption", &t, TopLeft(40, 290, 680, 44), "LOBBY_BTN_PRIVATE_ROOM",
                   theme::CAPTION, theme::MUTED);
-    if (auto* create = world.Find("CreatePrivateRoomBtn")) {
-        ui.DressButton(*create, &t, TopLeft(40, 280, 330, 116), "LOBBY_BTN_CREATE_ROOM", theme::icon::PLUS,
+    if (auto* practice = world.Find("PracticeMatchBtn")) {
+        ui.DressButton(*practice, &t, TopLeft(40, 186, 680, 90), "LOBBY_BTN_PRACTICE", theme::icon::TARGET,
                        ButtonKind::Secondary);
     }
-    if (auto* practice = world.Find("PracticeMatchBtn")) {
-        ui.DressButton(*practice, &t, TopLeft(390, 280, 330, 116), "LOBBY_BTN_PRACTICE", theme::icon::RANDOM,
+    if (auto* create = world.Find("CreatePrivateRoomBtn")) {
+        ui.DressButton(*create, &t, TopLeft(40, 342, 680, 96), "LOBBY_BTN_CREATE_ROOM", theme::icon::PLUS,
                        ButtonKind::Secondary);
     }
     if (auto* code = world.Find("RoomCodeInput")) {
-        auto& field = ui.DressField(*code, &t, TopLeft(40, 424, 330, 116), "LOBBY_INPUT_ROOM_CODE");
+        auto& field = ui.DressField(*code, &t, TopLeft(40, 454, 330, 106), "LOBBY_INPUT_ROOM_CODE");
         field.contentType = engine::InputContent::Digits;
         field.characterLimit = 4;
     }
     if (auto* join = world.Find("JoinPrivateRoomBtn")) {
-        ui.DressButton(*join, &t, TopLeft(390, 424, 330, 116), "LOBBY_BTN_JOIN_ROOM", theme::icon::KEY,
+        ui.DressButton(*join, &t, TopLeft(390, 454, 330, 106), "LOBBY_BTN_JOIN_ROOM", theme::icon::KEY,
                        ButtonKind::Quiet);
     }
 }

@@ -11,6 +11,7 @@
 #include "game/boot/GameServices.h"
 #include "game/character/CharCombat.h"
 #include "game/character/CharHandler.h"
+#include "game/character/CharSetting.h"
 #include "game/match/Fillers.h"
 #include "game/match/GameHandler.h"
 #include "game/match/GameNetworkMgr.h"
@@ -47,6 +48,12 @@ std::string GameUICtrl::Alias(const std::string& alias) {
 }
 
 std::string GameUICtrl::WaitingLine() {
+    // A private room with its seats filled waits on its master, not on more players.
+    NetworkService* net = world().FindService<NetworkService>();
+    const GameNetworkMgr* mgr = networkMgr.Get();
+    if (net != nullptr && net->InRoom() && !net->Room().isVisible && mgr != nullptr && gameHandler &&
+        mgr->IsSatisfyPlayerCnt())
+        return Alias(net->IsMasterClient() ? "TOP_NOTICE_TXT_PRESS_START" : "TOP_NOTICE_TXT_WAIT_MASTER");
     const int32_t minCnt = gameHandler ? gameHandler->MinPlayerCnt() : 0;
     return DataText::GetTextValue(Services(world()).Data(), "TOP_NOTICE_TXT_WAIT", {std::to_string(minCnt)});
 }
@@ -58,7 +65,9 @@ void GameUICtrl::Start() {
     // room card. A practice match's room is nobody's to share.
     const Fillers* fillers = world().FindComponent<Fillers>();
     const bool shareable = inRoom && !net->Room().isVisible && (fillers == nullptr || !fillers->IsPractice());
-    if (roomCodeTxt) roomCodeTxt->text = shareable ? net->Room().name : "";
+    // Other rooms have no code to pass on: the card says what its number counts.
+    if (roomCodeTxt) roomCodeTxt->text = shareable ? net->Room().name : Alias("HUD_PLAYERS");
+    if (roomCodeTxt && !shareable) roomCodeTxt->color = theme::MUTED;
     if (shareable && net->IsMasterClient()) {
         if (roomCodePanelTxt) roomCodePanelTxt->text = net->Room().name;
         if (PopupMgr* m = popupMgr.Get()) m->ShowPopup(PopupType::Game_PrivateRoom);
@@ -76,7 +85,7 @@ void GameUICtrl::Start() {
         subs.push_back(gh->OnShowAliasNotice.Subscribe(
             [this](const std::string& a, float t) { ShowAliasNotice(a, t); }));
         subs.push_back(gh->OnChangeTimerTxt.Subscribe([this](const std::string& text) {
-            if (timerTxt) timerTxt->text = text;
+            SetTimerText(text);
             if (!text.empty()) SetActive(waitImg, false);
         }));
         subs.push_back(gh->OnPermissionRevoke.Subscribe([this] {
@@ -90,6 +99,7 @@ void GameUICtrl::Start() {
             for (auto& panel : humanResultPanels)
                 SetActive(panel.row, false);
             rewardInfo = info;
+            KeepFillersOfTheEnd();
         }));
         subs.push_back(gh->OnGameReset.Subscribe([this] {
             // A listed room leaves after its result; a practice match waits on it for Lobby or Play Again.
@@ -102,7 +112,7 @@ void GameUICtrl::Start() {
             ShowWaitingComp(true);
             if (waitNoticeTxt) waitNoticeTxt->text = WaitingLine();
         }));
-        if (timerTxt) timerTxt->text = gh->TimerText();
+        SetTimerText(gh->TimerText());
         OnChangeGameState(gh->State().gameState);
     }
 }
@@ -190,8 +200,22 @@ void GameUICtrl::ShowWaitingComp(bool flag) {
     SetActive(skinBtn, flag);
 }
 
+// The clock's pill shows only while there is a clock to show.
+void GameUICtrl::SetTimerText(const std::string& text) {
+    if (engine::Text* t = timerTxt.Get()) {
+        t->text = text;
+        if (engine::Transform* pill = t->transform().Parent()) pill->gameObject().SetActive(!text.empty());
+    }
+}
+
 void GameUICtrl::OnChangeUserNum(int32_t userNum) {
     if (userNumTxt) userNumTxt->text = std::to_string(userNum);
+    // Someone came or went while the room waits: the line follows.
+    const GameHandler* gh = gameHandler.Get();
+    const GameState state = gh != nullptr ? gh->State().gameState : GameState::None;
+    if (waitNoticeTxt && gh != nullptr &&
+        (state == GameState::None || state == GameState::Spectator || state == GameState::Ready))
+        waitNoticeTxt->text = WaitingLine();
 }
 
 void GameUICtrl::OnChangeGameState(GameState gameState) {
@@ -311,6 +335,27 @@ void GameUICtrl::FixedUpdate() {
     if (staminaFill) staminaFill->fillAmount += (stamina / 100.0f - staminaFill->fillAmount) * k;
 }
 
+void GameUICtrl::KeepFillersOfTheEnd() {
+    fillerRows.clear();
+    fillerDino.reset();
+    const GameHandler* gh = gameHandler.Get();
+    if (gh == nullptr) return;
+    const MatchState& s = gh->State();
+    const std::string botMark = Alias("PLAYER_BOT_MARK");
+    const auto in = [](const PlayerList& list, int32_t actor) {
+        return std::any_of(list.begin(), list.end(),
+                           [actor](const netsvc::Player& p) { return p.actorNumber == actor; });
+    };
+    for (const netsvc::Player& f : s.fillerList) {
+        const PlayerAttribute shown{NameTagText(f.nickname, true, botMark), ""};
+        if (f.actorNumber == s.dinoActor) {
+            fillerDino = shown;
+        } else {
+            fillerRows.emplace_back(shown, !in(s.humanPlayerList, f.actorNumber));
+        }
+    }
+}
+
 void GameUICtrl::ShowResultPanel(const RewardInfo& info) {
     SetActive(rewardBtnObj, info.isWin && world().Rand().Range(0, 100) < 30);
     const PlayerAttribute mine{info.myPlayer.nickname, info.myPlayer.userId};
@@ -319,7 +364,10 @@ void GameUICtrl::ShowResultPanel(const RewardInfo& info) {
         if (row < humanResultPanels.size()) humanResultPanels[row++].UpdateUI(player, isDead, mine.userId);
     };
     if (dinoResultNicknameTxt) {
-        if (info.dinoPlayerAttributeList.empty()) {
+        if (info.dinoPlayerAttributeList.empty() && fillerDino) {
+            dinoResultNicknameTxt->text = fillerDino->nickname;
+            dinoResultNicknameTxt->color = theme::INK;
+        } else if (info.dinoPlayerAttributeList.empty()) {
             dinoResultNicknameTxt->text = Alias("RESULT_MISSING");
             dinoResultNicknameTxt->color = theme::EMBER;
         } else {
@@ -336,6 +384,10 @@ void GameUICtrl::ShowResultPanel(const RewardInfo& info) {
         if (!(p == mine)) fill(p, false);
     for (const auto& p : info.deadPlayerAttributeList)
         if (!(p == mine)) fill(p, true);
+    for (const auto& [filler, dead] : fillerRows)
+        if (!dead) fill(filler, false);
+    for (const auto& [filler, dead] : fillerRows)
+        if (dead) fill(filler, true);
     if (winResultTxt) {
         winResultTxt->text = Alias(info.isWin ? "RESULT_WIN" : "RESULT_LOSE");
         winResultTxt->color = info.isWin ? theme::CORN : theme::EMBER;

@@ -13,6 +13,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace moorwake::engine {
@@ -93,6 +94,8 @@ class GameUICtrl : public engine::Component {
 
   private:
     void SetCharCtrl(CharHandler& charCtrl);
+    void SetTimerText(const std::string& text);
+    void KeepFillersOfTheEnd();
     void FloatNext();
     // A flash runs while its timer is set: solid, then fading over its last second, then switched off.
     void StartFlash(engine::Ref<engine::GameObject>& img, std::optional<float>& timer);
@@ -110,6 +113,9 @@ class GameUICtrl : public engine::Component {
     float stamina = 100.0f, hunger = 100.0f;
     bool danger60 = false, danger30 = false;
     RewardInfo rewardInfo;
+    // The fillers of the last match as the result lists them (marked as bots; they are not paid).
+    std::vector<std::pair<PlayerAttribute, bool>> fillerRows; // with whether it died
+    std::optional<PlayerAttribute> fillerDino;
     std::vector<engine::Subscription> subs;
     std::vector<engine::Subscription> charSubs;
 };

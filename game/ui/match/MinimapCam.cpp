@@ -30,7 +30,7 @@ void MinimapCam::Start() {
         // In the last minute the T-Rex sees the humans.
         subs.push_back(gh->OnTimeEvent_60.Subscribe([this] {
             const CharHandler* me = myCharTr.Get();
-            if (me != nullptr && !me->IsHuman() && !me->isDeath)
+            if (me != nullptr && !me->IsHuman() && !me->IsDeath())
                 cullingMask = culling::MaskOf(culling::MINIMAP_FEVER);
         }));
         if (CharHandler* mine = gh->MyChar()) SetMyChar(mine);
@@ -58,7 +58,7 @@ void MinimapCam::SetMyChar(CharHandler* character) {
     charSub.Reset();
     myCharTr = character != nullptr ? character->SelfRef<CharHandler>() : engine::Ref<CharHandler>{};
     if (character == nullptr) return;
-    cullingMask = character->isDeath     ? culling::MaskOf(culling::MINIMAP_REBIRTH)
+    cullingMask = character->IsDeath()   ? culling::MaskOf(culling::MINIMAP_REBIRTH)
                   : character->IsHuman() ? culling::MaskOf(culling::MINIMAP_HUMAN)
                                          : culling::MaskOf(culling::MINIMAP_DINO);
     // A ghost sees every icon, ghosts included.

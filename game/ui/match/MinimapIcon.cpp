@@ -29,7 +29,7 @@ void CollectMinimapIcons(const GameHandler& gameHandler, float size, std::vector
         icon.actor = actor;
         icon.position = c->gameObject().transform().Position();
         icon.size = size;
-        if (c->isDeath) {
+        if (c->IsDeath()) {
             icon.kind = MinimapIconKind::Grave;
             icon.layer = GHOST_ICON;
         } else {

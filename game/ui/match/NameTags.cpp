@@ -69,12 +69,10 @@ bool NameTags::UnderPanel(const engine::RectTransform& label, engine::Vec2 canva
 void NameTags::LateUpdate() {
     const auto* projection = world().FindService<engine::ViewportProjection>();
     const GameHandler* gh = gameHandler.Get();
-    // The large map covers the view: no names over it.
-    const auto* minimap = world().FindComponent<MinimapCam>();
-    const bool covered = minimap != nullptr && minimap->IsWideView();
     const engine::Vec2 canvasSize = engine::InputState::Of(world()).Canvas().canvasSize;
     size_t used = 0;
-    if (projection != nullptr && projection->toViewport && gh != nullptr && !covered) {
+    // The large map covers the view: no names over it.
+    if (projection != nullptr && projection->toViewport && gh != nullptr && !MapCoversView()) {
         // A player watching without a character sees every name its view shows.
         const CharHandler* me = gh->MyChar();
         std::optional<NameTagViewer> viewer;
@@ -112,6 +110,14 @@ void NameTags::LateUpdate() {
     for (size_t i = used; i < labels.size(); ++i) {
         if (engine::Text* label = labels[i].Get()) label->gameObject().SetActive(false);
     }
+}
+
+bool NameTags::MapCoversView() {
+    if (!minimap.Get()) {
+        if (MinimapCam* found = world().FindComponent<MinimapCam>()) minimap = found->SelfRef<MinimapCam>();
+    }
+    const MinimapCam* map = minimap.Get();
+    return map != nullptr && map->gameObject().ActiveInHierarchy() && map->IsWideView();
 }
 
 NameTags& BuildNameTags(kit::Kit& ui, engine::Transform& canvas, GameHandler& gameHandler) {

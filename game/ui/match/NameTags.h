@@ -26,6 +26,7 @@ class Transform;
 namespace moorwake::game {
 
 class GameHandler;
+class MinimapCam;
 namespace kit {
 class Kit;
 }
@@ -48,7 +49,11 @@ class NameTags : public engine::Component {
 
   private:
     bool UnderPanel(const engine::RectTransform& label, engine::Vec2 canvasSize) const;
+    // Whether the large map covers the view; the map is looked up once it exists, not every frame.
+    bool MapCoversView();
+
     std::string botMark;
+    engine::Ref<MinimapCam> minimap;
 };
 
 // Who looks: the viewer's character, its sight, its camera and what that camera draws.

@@ -141,7 +141,7 @@ void PlayerProfileManager::FollowCharacters() {
         const auto& dinos = gh->State().dinoPlayerList;
         const bool chosenDino = std::any_of(dinos.begin(), dinos.end(),
                                             [&](const netsvc::Player& p) { return p.actorNumber == actor; });
-        UpdateProfileIcon(actor, ProfileIconOf(c->IsHuman() && !chosenDino, c->isDeath));
+        UpdateProfileIcon(actor, ProfileIconOf(c->IsHuman() && !chosenDino, c->IsDeath()));
     }
 }
 

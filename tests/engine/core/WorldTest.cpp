@@ -150,3 +150,41 @@ TEST(World, NamedOperationsResolveByTypeNameAndParameterTypes) {
     world.Step(0.01);
     EXPECT_EQ(caller.calls, (std::vector<std::string>{"join 2", "join text x", "ping"}));
 }
+
+TEST(World, ALoadRunsItsFramesUnpacedUntilTheNextSceneHasRunItsFirstFrames) {
+    World world(WorldOptions{"w", Manual()});
+    world.RegisterScene("Lobby", [](World&) {});
+    world.SetTargetFrameRate(60);
+    world.SetPacingHeld(true);
+    std::vector<double> frameTimes;
+    auto tick = world.renderPhase.Subscribe([&] {
+        frameTimes.push_back(world.GetTime().unscaledTime);
+        if (frameTimes.size() == 5) world.LoadScene("Lobby"); // takes effect at the end of frame 5
+        if (frameTimes.size() == 10) world.Quit();
+    });
+    world.RunLoop();
+    ASSERT_EQ(frameTimes.size(), 10U);
+    // Frames 1 to 7 (the load, the scene's load, and the new scene's first two frames) follow each other at
+    // once; from then on the frame rate paces them again.
+    for (size_t i = 1; i < 7; ++i)
+        EXPECT_LT(frameTimes[i] - frameTimes[i - 1], 0.002) << "frame " << i + 1;
+    for (size_t i = 8; i < 10; ++i)
+        EXPECT_NEAR(frameTimes[i] - frameTimes[i - 1], 1.0 / 60.0, 1e-6) << "frame " << i + 1;
+}
+
+TEST(World, ADroppedHoldPacesFramesAgain) {
+    World world(WorldOptions{"w", Manual()});
+    world.SetTargetFrameRate(30);
+    world.SetPacingHeld(true);
+    std::vector<double> frameTimes;
+    auto tick = world.renderPhase.Subscribe([&] {
+        frameTimes.push_back(world.GetTime().unscaledTime);
+        if (frameTimes.size() == 2) world.SetPacingHeld(false); // e.g. the boot waits on the player
+        if (frameTimes.size() == 5) world.Quit();
+    });
+    world.RunLoop();
+    ASSERT_EQ(frameTimes.size(), 5U);
+    EXPECT_LT(frameTimes[1] - frameTimes[0], 0.002);
+    for (size_t i = 3; i < 5; ++i)
+        EXPECT_NEAR(frameTimes[i] - frameTimes[i - 1], 1.0 / 30.0, 1e-6);
+}

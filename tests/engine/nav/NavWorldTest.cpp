@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace moorwake::engine {
 namespace {
@@ -47,16 +48,52 @@ TEST(NavWorld, BuildsOnceThenReadsTheCacheAndRebuildsWhenTheMapChanges) {
 
 TEST(NavWorld, ADamagedCacheFileIsRebuiltNotTrusted) {
     TempDir dir;
-    NavWorld first;
-    ASSERT_TRUE(first.LoadMap(test::WalledField(), NavSettings{}, dir.path).ok());
-    const fs::path file = NavMeshCache(dir.path).FileFor(first.MapKey());
+    fs::path file;
+    {
+        NavWorld first; // gone before the next load, so the disk is read rather than first's mesh shared
+        ASSERT_TRUE(first.LoadMap(test::WalledField(), NavSettings{}, dir.path).ok());
+        file = NavMeshCache(dir.path).FileFor(first.MapKey());
+    }
     fs::resize_file(file, fs::file_size(file) / 2);
-    NavWorld second;
-    const NavLoadReport report = second.LoadMap(test::WalledField(), NavSettings{}, dir.path);
-    ASSERT_TRUE(report.ok()) << report.error;
-    EXPECT_FALSE(report.fromCache);
+    {
+        NavWorld second;
+        const NavLoadReport report = second.LoadMap(test::WalledField(), NavSettings{}, dir.path);
+        ASSERT_TRUE(report.ok()) << report.error;
+        EXPECT_FALSE(report.fromCache);
+    }
     NavWorld third;
     EXPECT_TRUE(third.LoadMap(test::WalledField(), NavSettings{}, dir.path).fromCache); // written again whole
+}
+
+TEST(NavWorld, WorldsOnTheSameMapShareOneMeshEachWithItsOwnQueries) {
+    NavWorld first;
+    ASSERT_TRUE(first.LoadMap(test::WalledField(), NavSettings{}).ok());
+    // Another World on another thread: it takes the loaded mesh and asks it questions while the first asks
+    // its own.
+    NavWorld second;
+    NavPath theirs;
+    std::thread other([&] {
+        const NavLoadReport report = second.LoadMap(test::WalledField(), NavSettings{});
+        EXPECT_TRUE(report.fromCache);
+        for (int i = 0; i < 200; ++i)
+            theirs = second.Mesh()->FindPath({-5, 0, -3}, {5, 0, 3});
+    });
+    NavPath mine;
+    for (int i = 0; i < 200; ++i)
+        mine = first.Mesh()->FindPath({-5, 0, -3}, {5, 0, 3});
+    other.join();
+    ASSERT_NE(second.Mesh(), nullptr);
+    EXPECT_NE(first.Mesh(), second.Mesh());
+    EXPECT_TRUE(first.Mesh()->SameMesh(*second.Mesh()));
+    EXPECT_TRUE(mine.complete);
+    EXPECT_EQ(mine.corners, theirs.corners);
+
+    // Other geometry is a mesh of its own.
+    NavGeometry moved = test::WalledField();
+    moved.vertices.back().x += 1.0f;
+    NavWorld third;
+    ASSERT_TRUE(third.LoadMap(moved, NavSettings{}).ok());
+    EXPECT_FALSE(third.Mesh()->SameMesh(*first.Mesh()));
 }
 
 TEST(NavWorld, NamesThePointThatCannotBeWalkedTo) {

@@ -14,6 +14,7 @@
 #include "game/character/CameraObstacles.h"
 #include "game/character/CharCommandSource.h"
 #include "game/character/CharMovement.h"
+#include "game/character/CharSim.h"
 #include "game/character/CombatCalls.h"
 #include "game/map/MapPhysics.h"
 #include "game/net/NetworkIdentity.h"
@@ -148,10 +149,18 @@ TEST(CharacterViewWindowTest, RemoteCopiesPlayWhatTheirOwnersDo) {
     game::CharHandler& actorOwn = *actorPeer->Rules()->MyChar();
     game::CharHandler& rexOwn = *dinoPeer.Rules()->MyChar();
     const Act acts[] = {
-        // The emote's call reaches this copy, which fires the animator's trigger as it arrives.
+        // The smile button on the actor's own peer: RPCEmote reaches this copy through the server.
         {"Emote_Hi", actor, idleHuman,
-         [&] { actor.gameObject().GetComponent<engine::Animator>()->SetTrigger("Emote_Hi"); }, "emote_hi",
-         0.6},
+         [&] {
+             bool pressed = false;
+             Drive(*actorPeer, [pressed]() mutable {
+                 game::CharCommand c;
+                 if (!pressed) c.emote = game::EmoteType::Smile;
+                 pressed = true;
+                 return c;
+             });
+         },
+         "emote_hi", 0.6},
         {"the spear's throw", actor, idleHuman,
          [&] {
              const engine::Vec3 at = actorOwn.Position();
@@ -311,10 +320,9 @@ TEST(CharacterViewWindowTest, EachRoleSeesOnlyWhatItsSightAndTheIslandAllow) {
     };
     // The viewer faces +x toward the rock, its camera behind it; the other stands past the rock.
     viewer.Movement()->Teleport(ground(rockAt + engine::Vec3(-5.0f, 0.0f, 0.0f)));
-    game::CameraRigState rig = viewer.Rig();
+    game::CameraRigState& rig = viewer.Sim().Change().rig;
     rig.yaw = 90.0f;
     rig.pitch = 0.0f;
-    viewer.SetRig(rig);
     other.Movement()->Teleport(ground(rockAt + engine::Vec3(4.0f, 0.0f, 0.0f)));
     h.RunFor(1.0);
     const std::string otherName = sim::CharOf(viewerPeer, humans[1]->Actor())->nickname;

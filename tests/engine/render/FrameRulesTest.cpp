@@ -51,6 +51,24 @@ TEST(ScreenFitTest, RenderSizeByQuality) {
     }
 }
 
+TEST(ScreenFitTest, RenderSizeNeverExceedsWhatTheScreenShows) {
+    struct Case {
+        QualityLevel level;
+        int screenW, screenH, w, h;
+    };
+    for (const Case& c : {Case{QualityLevel::Ultra, 1920, 1080, 1920, 1080}, // the reference screen
+                          Case{QualityLevel::Ultra, 1280, 720, 1280, 720},
+                          Case{QualityLevel::High, 1280, 720, 960, 540},     // already smaller
+                          Case{QualityLevel::Ultra, 2400, 1080, 1920, 1080}, // wide: bars left and right
+                          Case{QualityLevel::Ultra, 1440, 1080, 1440, 810},  // 4:3: bars above and below
+                          Case{QualityLevel::Medium, 320, 240, 320, 180},
+                          Case{QualityLevel::Low, 0, 0, 480, 270}}) { // no screen yet
+        const RenderSize size = RenderSizeFor(c.level, c.screenW, c.screenH);
+        EXPECT_EQ(size.width, c.w) << c.screenW << "x" << c.screenH;
+        EXPECT_EQ(size.height, c.h) << c.screenW << "x" << c.screenH;
+    }
+}
+
 TEST(LayersTest, MasksFromNamesSkipUnknownNames) {
     EXPECT_EQ(LayerMask({"Default"}), 1U);
     EXPECT_EQ(LayerMask({"Ghost", "NoSuchLayer", "Ghost"}), 1U << LayerIndex("Ghost"));

@@ -241,16 +241,32 @@ TEST_F(RenderImageTest, EachQualityRendersAtItsSizeAndIsShownFittedWithBars) {
     camera.clearColour = glm::vec3(1.0f, 1.0f, 1.0f);
     list.cameras = {camera};
     struct Case {
+        int screenW, screenH; // the screen the scene is shown on
         QualityLevel level;
         int w, h;
     };
-    for (const Case& c : {Case{QualityLevel::Ultra, 1920, 1080}, Case{QualityLevel::High, 960, 540},
-                          Case{QualityLevel::Medium, 640, 360}, Case{QualityLevel::Low, 480, 270}}) {
+    // A screen of 1920 × 1080 or more shows each level at its own size; a smaller one never gets a scene
+    // larger than the part of it the scene fills (1280 × 720 on a 1280 × 720 window, 1280 × 720 again on a
+    // 1280 × 960 one with its bars).
+    for (const Case& c :
+         {Case{2560, 1440, QualityLevel::Ultra, 1920, 1080}, Case{2560, 1440, QualityLevel::High, 960, 540},
+          Case{2560, 1440, QualityLevel::Medium, 640, 360}, Case{2560, 1440, QualityLevel::Low, 480, 270},
+          Case{1280, 720, QualityLevel::Ultra, 1280, 720}, Case{1280, 720, QualityLevel::High, 960, 540},
+          Case{1280, 720, QualityLevel::Medium, 640, 360}, Case{1280, 720, QualityLevel::Low, 480, 270},
+          Case{1280, 960, QualityLevel::Ultra, 1280, 720}, Case{800, 450, QualityLevel::High, 800, 450}}) {
+        renderer->SetScreenSize(c.screenW, c.screenH);
         renderer->SetQuality(c.level);
         renderer->Render(list, 0.0f);
         const Image scene = renderer->ReadScene();
-        EXPECT_EQ(scene.width, c.w);
-        EXPECT_EQ(scene.height, c.h);
+        EXPECT_EQ(scene.width, c.w) << c.screenW << "x" << c.screenH << " level "
+                                    << static_cast<int>(c.level);
+        EXPECT_EQ(scene.height, c.h) << c.screenW << "x" << c.screenH << " level "
+                                     << static_cast<int>(c.level);
+        EXPECT_GT(Pixel(scene, {scene.width / 2, scene.height / 2}).r, 0.9f);
+    }
+    for (const QualityLevel level : {QualityLevel::Ultra, QualityLevel::Low}) {
+        renderer->SetQuality(level);
+        renderer->Render(list, 0.0f);
         renderer->Present(SCREEN_W, SCREEN_H);
         const Image screen{SCREEN_W, SCREEN_H, ReadRgba(context->Gl(), SCREEN_W, SCREEN_H)};
         // 4:3 screen: the 16:9 picture is 180 rows high, with 30 black rows above and below.
@@ -258,4 +274,6 @@ TEST_F(RenderImageTest, EachQualityRendersAtItsSizeAndIsShownFittedWithBars) {
         EXPECT_TRUE(IsBackground(Pixel(screen, {SCREEN_W / 2, SCREEN_H - 10})));
         EXPECT_GT(Pixel(screen, {SCREEN_W / 2, SCREEN_H / 2}).r, 0.9f);
     }
+    EXPECT_EQ(renderer->SceneSize().width, SCREEN_W) << "the scene follows the screen it was shown on";
+    EXPECT_EQ(renderer->SceneSize().height, 180);
 }

@@ -111,3 +111,23 @@ TEST(SaveFailure, ARecordThatCouldNotBeSetAsideIsNeverWrittenOver) {
     ASSERT_TRUE(Services(*g.world).Saves().Load("UserInfo", stored));
     EXPECT_EQ(stored, damaged);
 }
+
+// Quitting is the last save point: a save the store still refuses is reported for the program to say,
+// never dropped in silence; one that lands then leaves nothing to report.
+TEST(SaveFailure, TheSaveAtQuitSaysWhatStaysUnsaved) {
+    const auto dir = FreshDir("finalsave");
+    GameWorld g(dir, Confirmed());
+    ASSERT_TRUE(g.BootToLobby());
+    auto& s = g.Statics();
+    EXPECT_EQ(s.FinalSave(), std::nullopt) << "nothing owed";
+    WriteBlocker blocker(dir);
+    s.GetCorn(250); // the match reward
+    EXPECT_FALSE(s.SaveUserInfoData());
+    const auto unsaved = s.FinalSave();
+    ASSERT_TRUE(unsaved.has_value());
+    EXPECT_TRUE(unsaved->starts_with("the profile could not be saved (")) << *unsaved;
+    EXPECT_EQ(blocker.StoredCorn(), 0);
+    blocker.Release();
+    EXPECT_EQ(s.FinalSave(), std::nullopt);
+    EXPECT_EQ(blocker.StoredCorn(), 250);
+}

@@ -8,9 +8,11 @@
 #include "game/character/CharCombat.h"
 #include "game/character/CharDataCheck.h"
 #include "game/character/CharMovement.h"
+#include "game/character/CharSim.h"
 #include "game/map/MapPhysics.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,7 +50,20 @@ struct Character {
     engine::GameObject* object = nullptr;
     CharMovement* movement = nullptr;
     CharCombat* combat = nullptr;
+    CharSim* sim = nullptr;
+    // The command of every step until it is changed; a stop or an emote is taken once.
+    std::shared_ptr<CharCommand> command = std::make_shared<CharCommand>();
 };
+
+// The command source of a test's character.
+inline std::function<CharCommand()> CommandOf(const std::shared_ptr<CharCommand>& command) {
+    return [command] {
+        const CharCommand now = *command;
+        command->stop = false;
+        command->emote.reset();
+        return now;
+    };
+}
 
 inline Character AddCharacter(engine::World& world, CharType type, engine::Vec3 feet, float heading = 0.0f,
                               bool isMine = true) {
@@ -57,6 +72,11 @@ inline Character AddCharacter(engine::World& world, CharType type, engine::Vec3 
     o.transform().localRotation = glm::angleAxis(glm::radians(heading), engine::Vec3(0.0f, 1.0f, 0.0f));
     Character c;
     c.object = &o;
+    c.sim = &o.AddComponentWith<CharSim>([&](CharSim& s) {
+        s.charData = LoadCharData(type);
+        s.isMine = isMine;
+        s.command = CommandOf(c.command);
+    });
     c.movement = &o.AddComponentWith<CharMovement>([&](CharMovement& m) { m.charData = LoadCharData(type); });
     c.combat = &o.AddComponentWith<CharCombat>([&](CharCombat& k) {
         k.charType = type;

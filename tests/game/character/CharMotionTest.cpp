@@ -22,7 +22,7 @@ CharCommand Forward(bool run) {
 void Drive(engine::World& world, Character& c, const CharCommand& command, float seconds) {
     const float dt = world.GetTime().fixedDeltaTime;
     for (float t = 0.0f; t < seconds - 1e-4f; t += dt) {
-        c.movement->command = command;
+        *c.command = command;
         world.Step(static_cast<double>(dt));
     }
 }
@@ -70,8 +70,8 @@ TEST(CharMotionTest, WadingHumansWalkWhileTheTRexRunsThroughWater) {
     test::StepFor(*world, 0.1f);
     ASSERT_TRUE(human.movement->State().InWater());
     ASSERT_TRUE(dino.movement->State().InWater());
-    human.movement->command = Forward(true);
-    dino.movement->command = Forward(true);
+    *human.command = Forward(true);
+    *dino.command = Forward(true);
     world->Step(static_cast<double>(world->GetTime().fixedDeltaTime));
     EXPECT_FALSE(human.movement->State().isRun);
     EXPECT_TRUE(dino.movement->State().isRun);

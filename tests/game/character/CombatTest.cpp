@@ -92,7 +92,9 @@ struct BiteScene {
         right = test::AddCharacter(*world, CharType::Human, {0.5f, 0.0f, 2.0f});
         killSub = dino.combat->onKill.Subscribe([this](CharCombat& v) { killed.push_back(&v); });
     }
-    int Dead() const { return int(left.combat->state.isDeath) + int(right.combat->state.isDeath); }
+    int Dead() const {
+        return int(left.combat->State().combat.isDeath) + int(right.combat->State().combat.isDeath);
+    }
 };
 
 TEST(CombatTest, ABiteKillsOneHumanOutrightAndEndsAfterItsTime) {
@@ -101,27 +103,26 @@ TEST(CombatTest, ABiteKillsOneHumanOutrightAndEndsAfterItsTime) {
     EXPECT_EQ(s.Dead(), 0) << "jaws touching without a bite hurt no one";
 
     s.dino.combat->ReceiveBite();
-    EXPECT_TRUE(s.dino.combat->state.isAttack);
+    EXPECT_TRUE(s.dino.combat->State().combat.isAttack);
     test::StepFor(*s.world, 0.1f);
     EXPECT_EQ(s.Dead(), 1) << "one victim per bite, though both stand in the jaws";
     ASSERT_EQ(s.killed.size(), 1u);
-    EXPECT_TRUE(s.killed[0]->state.isDeath);
-    EXPECT_EQ(s.dino.combat->state.killCnt, 1);
-    EXPECT_FALSE(s.dino.combat->state.isAttack);
+    EXPECT_TRUE(s.killed[0]->State().combat.isDeath);
+    EXPECT_FALSE(s.dino.combat->State().combat.isAttack);
 
     // The next bite takes the other one; a bite during a bite is refused.
     s.dino.combat->ReceiveBite();
     s.dino.combat->ReceiveBite();
     test::StepFor(*s.world, 0.1f);
     EXPECT_EQ(s.Dead(), 2);
-    EXPECT_EQ(s.dino.combat->state.killCnt, 2);
+    EXPECT_EQ(s.killed.size(), 2u);
 
     // With no one in reach the jaws stay open for the bite's time, then close.
     s.dino.combat->ReceiveBite();
     test::StepFor(*s.world, ATTACK_DELAY - 0.1f);
-    EXPECT_TRUE(s.dino.combat->state.isAttack);
+    EXPECT_TRUE(s.dino.combat->State().combat.isAttack);
     test::StepFor(*s.world, 0.2f);
-    EXPECT_FALSE(s.dino.combat->state.isAttack);
+    EXPECT_FALSE(s.dino.combat->State().combat.isAttack);
 }
 
 TEST(CombatTest, ABitingTRexTurnsTowardItsTarget) {
@@ -141,7 +142,7 @@ TEST(CombatTest, AStunEndsTheBiteAndOnlyTheOwnersCopyBites) {
     BiteScene s;
     s.dino.combat->ReceiveBite();
     s.dino.combat->SetStun(1.0f, DebuffType::Take_Damage);
-    EXPECT_FALSE(s.dino.combat->state.isAttack);
+    EXPECT_FALSE(s.dino.combat->State().combat.isAttack);
     test::StepFor(*s.world, 0.2f);
     EXPECT_EQ(s.Dead(), 0);
 
@@ -162,7 +163,7 @@ TEST(CombatTest, StunRestartsWithoutANewAnnouncementAndZeroDoesNothing) {
     auto s2 = h.combat->onStandUp.Subscribe([&] { ++standUps; });
 
     h.combat->SetStun(0.0f, DebuffType::Take_Damage);
-    EXPECT_FALSE(h.combat->state.isStun);
+    EXPECT_FALSE(h.combat->State().combat.isStun);
     h.combat->SetStun(2.2f, DebuffType::Take_Damage);
     test::StepFor(*world, 0.5f);
     h.combat->SetStun(1.0f, DebuffType::Stun_Explosive);
@@ -170,15 +171,15 @@ TEST(CombatTest, StunRestartsWithoutANewAnnouncementAndZeroDoesNothing) {
     // Stunned: the command to walk is not obeyed.
     const engine::Vec3 from = h.movement->State().position;
     for (int i = 0; i < 10; ++i) {
-        h.movement->command.move = {0.0f, 1.0f};
+        h.command->move = {0.0f, 1.0f};
         world->Step(static_cast<double>(Dt(*world)));
     }
     EXPECT_LT(test::FlatDistance(h.movement->State().position, from), 1e-3f);
     test::StepFor(*world, 0.75f);
-    EXPECT_TRUE(h.combat->state.isStun);
+    EXPECT_TRUE(h.combat->State().combat.isStun);
     EXPECT_EQ(standUps, 0);
     test::StepFor(*world, 0.1f);
-    EXPECT_FALSE(h.combat->state.isStun) << "1 s after the second stun, not 2.2 s after the first";
+    EXPECT_FALSE(h.combat->State().combat.isStun) << "1 s after the second stun, not 2.2 s after the first";
     EXPECT_EQ(standUps, 1);
 }
 
@@ -197,25 +198,25 @@ TEST(CombatTest, DamageHurtsThenKillsOnceAndOnlyTheOwnerDecidesTheDeath) {
     auto sub = mine.combat->onTakeDamage.Subscribe([&] { ++hurts; });
 
     mine.combat->ReceiveTakeDamage(60.0f, 0.5f);
-    EXPECT_FLOAT_EQ(mine.combat->state.hp, 40.0f);
+    EXPECT_FLOAT_EQ(mine.combat->State().vitals.hp, 40.0f);
     EXPECT_EQ(hurts, 1);
-    EXPECT_TRUE(mine.combat->state.isStun);
+    EXPECT_TRUE(mine.combat->State().combat.isStun);
     mine.combat->ReceiveTakeDamage(40.0f, 0.5f);
     mine.combat->ReceiveTakeDamage(40.0f, 0.5f); // a second blast before the death call came back
     EXPECT_EQ(deathsSent, 1);
     EXPECT_EQ(hurts, 1) << "a killing hit is no mere hurt";
     // The second blast reaches every other copy before the death call: it counts here too.
-    EXPECT_FLOAT_EQ(mine.combat->state.hp, -40.0f);
+    EXPECT_FLOAT_EQ(mine.combat->State().vitals.hp, -40.0f);
     mine.combat->ApplyDeath(); // the death call arrives
     mine.combat->ReceiveTakeDamage(40.0f, 0.5f);
-    EXPECT_FLOAT_EQ(mine.combat->state.hp, -40.0f) << "the dead take no damage";
+    EXPECT_FLOAT_EQ(mine.combat->State().vitals.hp, -40.0f) << "the dead take no damage";
     EXPECT_EQ(deathsSent, 1);
 
     theirs.combat->ReceiveTakeDamage(100.0f, 0.5f);
     EXPECT_EQ(deathsSent, 1) << "another peer's character waits for its owner's death call";
-    EXPECT_FALSE(theirs.combat->state.isDeath);
+    EXPECT_FALSE(theirs.combat->State().combat.isDeath);
     theirs.combat->ReceiveTakeDamage(std::nanf(""), 0.5f);
-    EXPECT_FLOAT_EQ(theirs.combat->state.hp, 0.0f) << "a NaN from the wire changes nothing";
+    EXPECT_FLOAT_EQ(theirs.combat->State().vitals.hp, 0.0f) << "a NaN from the wire changes nothing";
 }
 
 TEST(CombatTest, AHitByAHumanDropsTheHeldItemAndKnocksBackAwayFromTheAttacker) {
@@ -225,25 +226,25 @@ TEST(CombatTest, AHitByAHumanDropsTheHeldItemAndKnocksBackAwayFromTheAttacker) {
     Character victim = test::AddCharacter(*world, CharType::Human, {0.0f, 0.0f, 0.0f});
     Character watched = test::AddCharacter(*world, CharType::Human, {10.0f, 0.0f, 0.0f}, 0.0f, false);
     victim.combat->SetSkillType(ItemType::Bullet_Grenade);
-    watched.combat->state.held = ItemType::Active_GPS;
+    watched.sim->Change().combat.held = ItemType::Active_GPS;
     std::vector<std::tuple<ItemType, engine::Vec3, engine::Vec3>> drops;
     auto sub = victim.combat->onDropItem.Subscribe(
         [&](ItemType t, engine::Vec3 at, engine::Vec3 from) { drops.emplace_back(t, at, from); });
     test::StepFor(*world, 0.1f);
 
     victim.combat->ReceiveCommand(static_cast<uint8_t>(RPCCmd::TakeDamageByDino), attacker.combat);
-    EXPECT_FALSE(victim.combat->state.isStun) << "a hit by the T-Rex's command does nothing";
+    EXPECT_FALSE(victim.combat->State().combat.isStun) << "a hit by the T-Rex's command does nothing";
     EXPECT_THROW(victim.combat->ReceiveCommand(7, attacker.combat), std::out_of_range);
-    EXPECT_EQ(victim.combat->state.held, ItemType::Bullet_Grenade);
+    EXPECT_EQ(victim.combat->State().combat.held, ItemType::Bullet_Grenade);
 
     const engine::Vec3 from = victim.movement->State().position;
     victim.combat->ReceiveCommand(static_cast<uint8_t>(RPCCmd::TakeDamageByHuman), attacker.combat);
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_EQ(std::get<0>(drops[0]), ItemType::Bullet_Grenade);
     EXPECT_EQ(std::get<2>(drops[0]), attacker.combat->Position());
-    EXPECT_EQ(victim.combat->state.held, ItemType::None) << "the owner's hand is empty";
-    EXPECT_TRUE(victim.combat->state.isStun);
-    EXPECT_NEAR(victim.combat->state.stunTime, HUMAN_HIT_STUN, 1e-4f);
+    EXPECT_EQ(victim.combat->State().combat.held, ItemType::None) << "the owner's hand is empty";
+    EXPECT_TRUE(victim.combat->State().combat.isStun);
+    EXPECT_NEAR(victim.combat->State().combat.stunTime, HUMAN_HIT_STUN, 1e-4f);
     EXPECT_NEAR(victim.movement->State().heading, 180.0f, 1e-3f) << "it faces the attacker as it reels";
     test::StepFor(*world, 1.0f);
     const engine::Vec3 to = victim.movement->State().position;
@@ -255,7 +256,7 @@ TEST(CombatTest, AHitByAHumanDropsTheHeldItemAndKnocksBackAwayFromTheAttacker) {
 
     // A watching copy shows the drop but does not decide the hand.
     watched.combat->ReceiveTakeDmgByHuman(attacker.combat->Position(), ItemType::Active_GPS);
-    EXPECT_EQ(watched.combat->state.held, ItemType::Active_GPS);
+    EXPECT_EQ(watched.combat->State().combat.held, ItemType::Active_GPS);
 
     // While stunned, a second knock-back is ignored.
     const engine::Vec3 still = victim.movement->State().position;
@@ -280,18 +281,19 @@ TEST(CombatTest, TheTRexRunningIntoAHumanPushesItOnceThenProtectsItForThreeSecon
     bool sawProtection = false;
     for (float t = 0.0f; t < 9.0f; t += dt) {
         const engine::Vec3 to = human.combat->Position() - dino.combat->Position();
-        dino.movement->input.viewYaw = glm::degrees(std::atan2(to.x, to.z));
-        dino.movement->command.move = {0.0f, 1.0f};
+        dino.sim->Change().rig.yaw = glm::degrees(std::atan2(to.x, to.z));
+        dino.command->move = {0.0f, 1.0f};
         world->Step(static_cast<double>(dt));
         if (pushes.size() == 1 && !sawProtection) {
-            EXPECT_TRUE(human.combat->state.isCollisionDelay);
-            EXPECT_NEAR(human.combat->state.stunTime, DINO_COLLISION_STUN, dt);
+            EXPECT_TRUE(human.combat->State().combat.isCollisionDelay);
+            EXPECT_NEAR(human.combat->State().combat.stunTime, DINO_COLLISION_STUN, dt);
             protectedUntil = pushes[0] + COLLISION_PROTECTION_TIME;
             sawProtection = true;
         }
         if (sawProtection && static_cast<float>(world->GetTime().time) > protectedUntil + dt &&
             pushes.size() == 1) {
-            EXPECT_FALSE(human.combat->state.isCollisionDelay) << "protection ends after three seconds";
+            EXPECT_FALSE(human.combat->State().combat.isCollisionDelay)
+                << "protection ends after three seconds";
         }
     }
     ASSERT_GE(pushes.size(), 2u) << "the chase goes on after the protection";
@@ -308,7 +310,7 @@ TEST(CombatTest, AHumanRunningIntoTheTRexIsPushedBackFromIt) {
     auto sub = human.combat->onDebuff.Subscribe([&](CharType, DebuffType) { ++pushes; });
     float closest = 100.0f;
     for (int i = 0; i < 50 && pushes == 0; ++i) {
-        human.movement->command.move = {0.0f, 1.0f};
+        human.command->move = {0.0f, 1.0f};
         world->Step(static_cast<double>(Dt(*world)));
         closest = std::min(closest, 3.0f - human.combat->Position().z);
     }
@@ -316,8 +318,8 @@ TEST(CombatTest, AHumanRunningIntoTheTRexIsPushedBackFromIt) {
     test::StepFor(*world, 1.0f);
     EXPECT_GT(3.0f - human.combat->Position().z, closest + 1.0f) << "pushed south, away from the T-Rex";
     EXPECT_NEAR(human.combat->Position().x, 0.0f, 1e-3f);
-    EXPECT_TRUE(human.combat->state.isCollisionDelay);
-    EXPECT_FALSE(dino.combat->state.isStun) << "the T-Rex is not pushed";
+    EXPECT_TRUE(human.combat->State().combat.isCollisionDelay);
+    EXPECT_FALSE(dino.combat->State().combat.isStun) << "the T-Rex is not pushed";
 }
 
 } // namespace

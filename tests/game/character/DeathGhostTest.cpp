@@ -142,7 +142,7 @@ TEST(GhostLayerTest, AGhostIsWalkedThroughAndFoundByNoCharacterQuery) {
     physics.SetLayer(ghost.movement->Body(), engine::layers::GHOST);
     const auto walk = [&](test::Character& c) {
         for (int i = 0; i < 200; ++i) {
-            c.movement->command.move = engine::Vec2(0.0f, 1.0f);
+            c.command->move = engine::Vec2(0.0f, 1.0f);
             test::StepFor(*world, 0.02f);
         }
     };

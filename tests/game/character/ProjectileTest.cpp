@@ -70,23 +70,24 @@ TEST(ProjectileTest, ASpearHurtsTheTRexOnceOnItsOwnersPeerAndSticksIntoTheNeares
             dino.combat->onDebuff.Subscribe([&](CharType, DebuffType d) { debuffs.push_back(d); });
         test::StepFor(*world, 0.1f);
         Throw(t, {0.0f, 1.3f, 6.0f});
-        EXPECT_TRUE(t.human.combat->state.isStatic) << "the throw locks the thrower";
+        EXPECT_TRUE(t.human.combat->State().locks.isStatic) << "the throw locks the thrower";
         test::StepFor(*world, 1.0f);
 
         const std::string label = dinoIsMine ? "on the T-Rex's peer" : "on the thrower's peer";
         ASSERT_TRUE(t.projectile->Stopped()) << label;
         ASSERT_NE(t.projectile->StuckTo(), nullptr) << label;
         EXPECT_EQ(t.projectile->StuckTo()->name, "Chest") << label;
-        EXPECT_FLOAT_EQ(dino.combat->state.hp, dinoIsMine ? 100.0f - spear.dinoDamageValue : 100.0f) << label;
+        EXPECT_FLOAT_EQ(dino.combat->State().vitals.hp, dinoIsMine ? 100.0f - spear.dinoDamageValue : 100.0f)
+            << label;
         EXPECT_EQ(debuffs.size(), dinoIsMine && spear.dinoStunValue > 0.0f ? 1u : 0u) << label << ": stunned";
-        EXPECT_FALSE(t.human.combat->state.isStatic) << "the lock is over";
+        EXPECT_FALSE(t.human.combat->State().locks.isStatic) << "the lock is over";
 
         // It rides along with the T-Rex until it goes back to its pool.
         const engine::Vec3 stuckAt = t.projectile->transform().Position();
         dino.movement->Teleport(dino.combat->Position() + engine::Vec3(3.0f, 0.0f, 0.0f));
         world->Step(static_cast<double>(world->GetTime().fixedDeltaTime));
         EXPECT_NEAR(t.projectile->transform().Position().x, stuckAt.x + 3.0f, 1e-3f) << label;
-        EXPECT_FLOAT_EQ(dino.combat->state.hp, dinoIsMine ? 100.0f - spear.dinoDamageValue : 100.0f)
+        EXPECT_FLOAT_EQ(dino.combat->State().vitals.hp, dinoIsMine ? 100.0f - spear.dinoDamageValue : 100.0f)
             << label << ": hurt once";
         int returned = 0;
         auto sub = t.projectile->onReturned.Subscribe([&] { ++returned; });
@@ -112,8 +113,8 @@ TEST(ProjectileTest, ASpearStopsHarmlesslyInTheGroundOrAHuman) {
     EXPECT_TRUE(t.projectile->Stopped());
     EXPECT_EQ(t.projectile->StuckTo(), nullptr);
     EXPECT_LT(t.projectile->transform().Position().z, 4.0f) << "stopped at the human, not through it";
-    EXPECT_FLOAT_EQ(bystander.combat->state.hp, 100.0f);
-    EXPECT_FALSE(bystander.combat->state.isStun);
+    EXPECT_FLOAT_EQ(bystander.combat->State().vitals.hp, 100.0f);
+    EXPECT_FALSE(bystander.combat->State().combat.isStun);
 
     t.projectile->RemoveItem();
     bystander.movement->Teleport({30.0f, 0.0f, 0.0f});
@@ -206,9 +207,10 @@ TEST(ProjectileTest, AGrenadeHurtsTheThrowerAndThoseNearOnTheirOwnPeersButNotThe
         for (const Who w : {THROWER, NEAR_HUMAN, FAR_HUMAN, DINO}) {
             // Each peer hurts only the character it owns; the others' owners tell it of theirs.
             const bool owned = w == k.mine;
-            EXPECT_FLOAT_EQ(s.Of(w).state.hp, owned ? k.hp : 100.0f) << k.label << ", character " << w;
+            EXPECT_FLOAT_EQ(s.Of(w).State().vitals.hp, owned ? k.hp : 100.0f)
+                << k.label << ", character " << w;
         }
-        EXPECT_NEAR(s.Of(k.mine).state.stunTime, k.stun, 0.5f) << k.label;
+        EXPECT_NEAR(s.Of(k.mine).State().combat.stunTime, k.stun, 0.5f) << k.label;
     }
 }
 
@@ -217,7 +219,7 @@ TEST(ProjectileTest, AGrenadeFromThePoolArmsAfreshEveryThrow) {
     Throw(s.thrower, {0.0f, 1.3f, 3.0f});
     test::StepFor(*s.world, 0.6f);
     ASSERT_EQ(s.explosions, 1);
-    const float hpAfterFirst = s.Of(THROWER).state.hp;
+    const float hpAfterFirst = s.Of(THROWER).State().vitals.hp;
 
     // Thrown again from right before the wall: it touches at once, unarmed, and bounces on.
     s.thrower.human.movement->Teleport({0.0f, 0.0f, 2.3f});
@@ -228,7 +230,7 @@ TEST(ProjectileTest, AGrenadeFromThePoolArmsAfreshEveryThrow) {
     EXPECT_FALSE(s.thrower.projectile->Armed());
     test::StepFor(*s.world, 0.06f);
     EXPECT_EQ(s.explosions, 1) << "no blast before it is armed";
-    EXPECT_FLOAT_EQ(s.Of(THROWER).state.hp, hpAfterFirst);
+    EXPECT_FLOAT_EQ(s.Of(THROWER).State().vitals.hp, hpAfterFirst);
 }
 
 TEST(ProjectileTest, ThrowsAreCappedAtSightAndAimPastTheNearestNineUnits) {

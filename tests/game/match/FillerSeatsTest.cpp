@@ -68,8 +68,9 @@ TEST(FillerSeats, SeatsFollowTheCallsAndAreFixedOnceTheCountdownStarts) {
     EXPECT_TRUE(s.fillerList.empty());
 }
 
-TEST(FillerSeats, TheResultCountsOnlyThePeople) {
-    // Two people (1 the T-Rex, 2 a human) and two filler humans; the T-Rex bit a filler and the person.
+TEST(FillerSeats, FillersCountWhereTheRuleCountsPlayers) {
+    // Two people (1 the T-Rex, 2 a human) and two filler humans; the T-Rex bit a filler and the person. Each
+    // person is paid what the same match of four people pays: nothing is saved for a filler.
     MatchState s;
     AddToMatch(s, P(1));
     AddToMatch(s, P(2));
@@ -78,25 +79,32 @@ TEST(FillerSeats, TheResultCountsOnlyThePeople) {
     StartRoster(s);
     ChooseRoles(s, 1);
     KeepRolesForReward(s);
-    RecordHumanDeath(s, FillerPlayer(-1, "Fern10"));
-    const RewardInfo human = ComputeResult(s, {P(2), true, 2});
-    EXPECT_EQ(human.startedPlayerCnt, 2);
-    EXPECT_EQ(human.rewardCorn, (2 * 50 + 250) / 1); // the living filler does not share the corn
-    ASSERT_EQ(human.humanPlayerAttributeList.size(), 1u);
-    EXPECT_EQ(human.humanPlayerAttributeList[0].nickname, "P2");
-    EXPECT_TRUE(human.deadPlayerAttributeList.empty());
-    RecordHumanDeath(s, P(2));
-    const RewardInfo dino = ComputeResult(s, {P(1), true, 2});
-    EXPECT_EQ(dino.rewardExp, 2 * 9);
-    EXPECT_EQ(dino.rewardCorn, 150); // one person bitten; the filler's bite earns nothing
-    // Without fillers the kills count as they always did.
     MatchState people;
-    for (int32_t a : {1, 2, 3})
+    for (int32_t a : {1, 2, 3, 4})
         AddToMatch(people, P(a));
     StartRoster(people);
     ChooseRoles(people, 1);
     KeepRolesForReward(people);
-    EXPECT_EQ(ComputeResult(people, {P(1), false, 2}).rewardCorn, 300);
+
+    RecordHumanDeath(s, FillerPlayer(-1, "Fern10"));
+    RecordHumanDeath(people, P(3));
+    const RewardInfo human = ComputeResult(s, {P(2), true, 1});
+    EXPECT_EQ(human.startedPlayerCnt, 4);
+    EXPECT_EQ(human.rewardCorn, (4 * 50 + 250) / 2); // the living filler takes its share
+    EXPECT_EQ(human.rewardCorn, ComputeResult(people, {P(2), true, 1}).rewardCorn);
+    // Only people are named in the result's lists.
+    ASSERT_EQ(human.humanPlayerAttributeList.size(), 1u);
+    EXPECT_EQ(human.humanPlayerAttributeList[0].nickname, "P2");
+    EXPECT_TRUE(human.deadPlayerAttributeList.empty());
+
+    RecordHumanDeath(s, P(2));
+    RecordHumanDeath(people, P(2));
+    const RewardInfo dino = ComputeResult(s, {P(1), false, 2});
+    EXPECT_EQ(dino.rewardExp, static_cast<int32_t>(4 * 9 * 0.3));
+    EXPECT_EQ(dino.rewardCorn, 300); // a filler eaten is a meal like any
+    const RewardInfo dinoOfPeople = ComputeResult(people, {P(1), false, 2});
+    EXPECT_EQ(dino.rewardExp, dinoOfPeople.rewardExp);
+    EXPECT_EQ(dino.rewardCorn, dinoOfPeople.rewardCorn);
 }
 
 } // namespace

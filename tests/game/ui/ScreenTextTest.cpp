@@ -164,7 +164,8 @@ TEST_F(ScreenText, LobbyLabelsAndPopupsFitInEveryLanguageWideAndUpright) {
         const auto table = game::CSVReader::ReadAliasDic(texts, game::ToName(code));
         // The notice with the longest failure text of this language.
         std::string longest;
-        for (const char* key : {"NOTICE_CONTENT_INTERNET_DISCONNECTED", "NOTICE_CONTENT_ROOM_NAME_EMPTY",
+        for (const char* key : {"NOTICE_CONTENT_INTERNET_DISCONNECTED",
+                                "NOTICE_CONTENT_ROOM_SERVER_NO_ANSWER", "NOTICE_CONTENT_ROOM_NAME_EMPTY",
                                 "NOTICE_CONTENT_ROOM_IS_FULL", "NOTICE_CONTENT_ROOM_NOT_EXIST",
                                 "NOTICE_CONTENT_SERVER_IS_FULL", "NOTICE_CONTENT_LOGIN_FAIL"}) {
             if (table.at(key).size() > longest.size()) longest = table.at(key);

@@ -9,8 +9,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
 #include "engine/ui/ViewportProjection.h"
+#include "game/boot/DataPool.h"
+#include "game/boot/GameServices.h"
 #include "game/character/CharMovement.h"
+#include "game/character/CharSetting.h"
+#include "game/match/GameHandler.h"
 #include "game/match/GameNetworkMgr.h"
+#include "game/ui/match/GameUICtrl.h"
 #include "game/ui/match/NameTags.h"
 
 #include <algorithm>
@@ -90,8 +95,22 @@ TEST(MatchScreensWindowTest, APracticeMatchEndsInTheResultPanelAndLobbyReturnsTo
     ui.Frames(3);
     ASSERT_TRUE(ui.Click("PracticeMatchBtn"));
     ASSERT_TRUE(h.RunUntil([&] { return me.InMatchScene() && me.State() == sim::GameState::InGame; }, 30.0));
-    ASSERT_TRUE(h.RunUntil([&] { return Shown(me, "GameResultLayer"); }, 40.0)) << "the result of the match";
-    // The fillers are on it with the rest, and the room waits on the player.
+    ASSERT_TRUE(h.RunUntil([&] { return me.State() == sim::GameState::GameEnd; }, 40.0));
+    const game::PlayerList fillers = me.Rules()->State().fillerList; // the next match seats new ones
+    ASSERT_TRUE(h.RunUntil([&] { return Shown(me, "GameResultLayer"); }, 20.0)) << "the result of the match";
+    // The fillers are on it with the rest, each with the bot mark (the person in the first row or as the
+    // T-Rex), and the room waits on the player.
+    const game::GameUICtrl& hud = *me.World().FindComponent<game::GameUICtrl>();
+    std::vector<std::string> listed{hud.dinoResultNicknameTxt->text};
+    for (const auto& row : hud.humanResultPanels)
+        if (row.row->ActiveSelf()) listed.push_back(row.nicknameTxt->text);
+    EXPECT_EQ(listed.size(), 4U);
+    const std::string botMark = game::Services(me.World()).Data().GetClientAliasData("PLAYER_BOT_MARK");
+    ASSERT_EQ(fillers.size(), 3U);
+    for (const auto& filler : fillers)
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), game::NameTagText(filler.nickname, true, botMark)),
+                  1)
+            << filler.nickname;
     h.RunFor(6.0);
     EXPECT_TRUE(Shown(me, "GameResultLayer"));
     EXPECT_NE(me.State(), sim::GameState::DinoTimer) << "no next match before the player asks";
@@ -115,6 +134,20 @@ TEST(MatchScreensWindowTest, TheBackKeyWalksBackFromAPopupThroughTheLeaveQuestio
     ASSERT_TRUE(h.RunUntil([&] { return me.InMatchScene() && Shown(me, "PrivateRoomPopupLayer"); }, 20.0));
     const engine::GameObject* code = me.World().Find("RoomCodePanelTxt");
     EXPECT_EQ(code->GetComponent<engine::Text>()->text, me.Net().Room().name) << "the master sees the code";
+    // A friend comes in with the code: the room has the players it needs and waits on its master.
+    sim::SimPeer& buddy = h.AddPeer();
+    buddy.TypeRoomCode(me.Net().Room().name);
+    ASSERT_TRUE(buddy.Press("JoinPrivateRoomBtn"));
+    ASSERT_TRUE(h.RunUntil([&] { return buddy.InMatchScene() && me.Net().Room().PlayerCount() == 2; }, 10.0));
+    h.RunFor(0.5);
+    const auto line = [](sim::SimPeer& p) {
+        return p.World().Find("WaitNoticeTxt")->GetComponent<engine::Text>()->text;
+    };
+    const auto alias = [](sim::SimPeer& p, const char* key) {
+        return game::Services(p.World()).Data().GetClientAliasData(key);
+    };
+    EXPECT_EQ(line(me), alias(me, "TOP_NOTICE_TXT_PRESS_START"));
+    EXPECT_EQ(line(buddy), alias(buddy, "TOP_NOTICE_TXT_WAIT_MASTER"));
 
     ui.Key("Escape");
     EXPECT_FALSE(Shown(me, "PrivateRoomPopupLayer"));
