@@ -162,9 +162,9 @@ void CharHandler::RegisterCalls() {
     });
     id.On<KillActCall>([this](const KillActCall& c, const CallContext&) {
         if (IsHuman()) return;
-        if (Rules() != nullptr && Rules()->State().matchEnded) return;
-        SetHp(Hp() + MEAL_HP);
-        // The kill itself is counted with the victim's death (ApplyDeath), in the server's order.
+        // The bite that ends a match is still eaten on every screen; only the meal's HP would come after the
+        // end. The kill itself is counted with the victim's death (ApplyDeath), in the server's order.
+        if (Rules() == nullptr || !Rules()->State().matchEnded) SetHp(Hp() + MEAL_HP);
         if (auto* meal = gameObject().GetComponent<CharMeal>()) meal->Begin(c.victimSkin);
     });
     id.On<ActiveJailCall>([this](const ActiveJailCall&, const CallContext&) {

@@ -51,9 +51,9 @@ TEST_P(AfterTheEnd, ABiteAStarvingOrALateDeathCallChangesNothing) {
         for (SimPeer* human : humans) {
             const CharHandler* c = CharOf(*p, human->Actor());
             ASSERT_NE(c, nullptr) << p->tag;
-            EXPECT_FALSE(c->isDeath) << p->tag;
+            EXPECT_FALSE(c->IsDeath()) << p->tag;
         }
-        EXPECT_EQ(CharOf(*p, dinoActor)->killCnt, 0) << p->tag;
+        EXPECT_EQ(CharOf(*p, dinoActor)->KillCnt(), 0) << p->tag;
         ASSERT_EQ(p->record.rewards.size(), 1u) << p->tag;
     }
     for (SimPeer* human : humans)
@@ -102,7 +102,7 @@ TEST_P(AfterTheEnd, APlayerWhoLeavesKeepingItsPlaceLeavesTheMatchAndTheWorldAtOn
     h.RunFor(0.5);
     for (SimPeer* p : rest) {
         EXPECT_EQ(p->record.ends, std::vector<GameEndReason>{GameEndReason::dino_win}) << p->tag;
-        EXPECT_EQ(CharOf(*p, dinoActor)->killCnt, 1) << p->tag;
+        EXPECT_EQ(CharOf(*p, dinoActor)->KillCnt(), 1) << p->tag;
     }
     EXPECT_EQ(dinoPeer->record.rewards.at(0).rewardCorn, 150);
     EXPECT_EQ(dinoPeer->record.rewards.at(0).startedPlayerCnt, 3);
