@@ -1,6 +1,6 @@
 // Writes the match's events as log lines a test or an operator can read: state changes, the T-Rex, deaths,
-// the end reason, the reward, the chat, the emotes seen, and in headless runs where each character stands once
-// a second. Lines start with "MATCH ".
+// the end reason, the reward, the chat, the emotes seen, and in headless runs where each character stands
+// once a second. Lines start with "MATCH ".
 #pragma once
 
 #include "engine/core/Component.h"
