@@ -9,4 +9,4 @@ add_library(moorwake_game STATIC ${MOORWAKE_GAME_SOURCES})
 moorwake_warnings(moorwake_game)
 target_include_directories(moorwake_game PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(moorwake_game PUBLIC moorwake_game_data moorwake_game_map moorwake_engine_core moorwake_engine_audio moorwake_engine_storage
-  moorwake_versionsvc moorwake_netsvc_client moorwake_netsvc_transport nlohmann_json::nlohmann_json spdlog::spdlog)
+  moorwake_versionsvc moorwake_account_client moorwake_netsvc_client moorwake_netsvc_transport nlohmann_json::nlohmann_json spdlog::spdlog)

@@ -2,9 +2,11 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "cli/CommandLine.h"
 #include "cli/CommonFlags.h"
 #include "netsvc/host/ServerHost.h"
+#include "netsvc/redis/RedisRoomDirectory.h"
+#include "netsvc/redis/RedisUrl.h"
 #include "netsvc/server/InProcessRoomDirectory.h"
 
 namespace {
@@ -89,8 +93,22 @@ int main(int argc, char** argv) {
     app.add_option("--inactive-keep-ms", settings.inactiveKeepMs,
                    "how long a left or lost player keeps its place");
     app.add_option("--stats-interval", statsSeconds, "seconds between statistics lines (0: none)");
+    app.add_option(
+           "--bundle-tick-ms", settings.bundleTickMs,
+           "messages to each player wait up to this long and leave bundled in one datagram (0: at once, "
+           "the default)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 50));
     int64_t serviceIntervalUs = 1000;
     app.add_option("--service-interval-us", serviceIntervalUs, "shortest time between two network services");
+    std::string directoryUrl;
+    app.add_option("--directory", directoryUrl,
+                   "redis://HOST:PORT: share the listing of rooms with the other servers of a deployment "
+                   "(default: this process keeps its own)");
+    std::string publicAddress;
+    app.add_option(
+        "--public-address", publicAddress,
+        "with --directory: the host players reach this server at, sent to them by the other servers");
     int maxPeers = 4095;
     app.add_option("--max-peers", maxPeers, "ENet peer slots per worker (at most 4095)")
         ->check(CLI::Range(1, 4095));
@@ -104,6 +122,21 @@ int main(int argc, char** argv) {
     if (settings.regions.empty()) return cli::UsageError(program, "--regions: no region given");
     if (port != 0 && port + workers - 1 > 65535)
         return cli::UsageError(program, "--port: the workers' ports would pass 65535");
+    std::optional<RedisAddress> redis;
+    if (!directoryUrl.empty()) {
+        std::string error;
+        redis = ParseRedisUrl(directoryUrl, error);
+        if (!redis) return cli::UsageError(program, "--directory: " + error);
+        if (publicAddress.empty())
+            return cli::UsageError(program, "--directory needs --public-address, the host players reach this "
+                                            "server at");
+        if (publicAddress.find_first_of(" /:\t") != std::string::npos || publicAddress.size() > 64)
+            return cli::UsageError(program, "--public-address: '" + publicAddress + "' is not a host");
+        if (port == 0) return cli::UsageError(program, "--directory needs a fixed --port");
+        settings.publicAddress = publicAddress;
+    } else if (!publicAddress.empty()) {
+        return cli::UsageError(program, "--public-address is only for a server with --directory");
+    }
 
     // Signals are taken by sigwait on this thread, so no handler and no global flag are needed. A closed
     // terminal (SIGHUP) stops the server as cleanly as SIGTERM does.
@@ -114,7 +147,24 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    InProcessRoomDirectory directory;
+    std::unique_ptr<RoomDirectory> directory;
+    if (redis) {
+        RedisDirectoryOptions options;
+        options.address = *redis;
+        // Unique for as long as the deployment runs: the server's address, its first port and the start time.
+        options.serverId = publicAddress + ":" + std::to_string(port) + "@" +
+                           std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+        options.log = [](const std::string& line) { spdlog::warn("directory: {}", line); };
+        try {
+            directory = std::make_unique<RedisRoomDirectory>(std::move(options));
+        } catch (const std::exception& e) {
+            cli::PrintError(program, e.what());
+            return cli::EXIT_FAILED;
+        }
+        spdlog::info("rooms listed in Redis at {} as {}", redis->Text(), publicAddress);
+    } else {
+        directory = std::make_unique<InProcessRoomDirectory>();
+    }
     std::vector<std::unique_ptr<ServerHost>> hosts;
     try {
         for (int i = 0; i < workers; ++i) {
@@ -128,7 +178,7 @@ int main(int argc, char** argv) {
             options.enet.peerTimeoutMs = peerTimeoutMs;
             options.enet.maxPeersPerAddress = maxPeersPerAddress;
             options.enet.halfOpenTimeoutMs = halfOpenTimeoutMs;
-            options.directory = &directory;
+            options.directory = directory.get();
             const std::string tag = "worker " + std::to_string(i) + ": ";
             options.log = [tag](const std::string& line) { spdlog::info("{}{}", tag, line); };
             hosts.push_back(std::make_unique<ServerHost>(std::move(options)));

@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fstream>
 #include <string>
 
 namespace moorwake::apps {
@@ -76,6 +77,16 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
     app.add_option("--filler-wait", cfg.fillerWaitTimeOverride,
                    "seconds a listed room waits short of players before fillers join (0: the scene's 20)")
         ->check(CLI::Range(0, 3600));
+    std::string accountServer;
+    std::string passwordFile;
+    app.add_option("--account-server", accountServer,
+                   "account service as HOST:PORT (default: embedded on loopback)");
+    app.add_option("--account-name", out.play.accountName,
+                   "headless: the account to sign in with when asked");
+    app.add_option("--account-password-file", passwordFile,
+                   "headless: a file whose first line is the account's password");
+    app.add_option("--cloud", out.play.cloud, "headless: press the options' cloud save or load button")
+        ->check(CLI::IsMember({"save", "load"}));
 #ifdef MOORWAKE_HAS_SCREENSHOT
     out.artDirectory = MOORWAKE_ART_DIR;
     out.shaderDirectory = MOORWAKE_SHADER_DIR;
@@ -123,6 +134,30 @@ bool ParseClientOptions(int argc, char** argv, ClientOptions& out, int& exitCode
         out.roomServerGiven = true;
         cfg.roomServerHost = endpoint->host;
         cfg.roomServerPort = endpoint->port;
+    }
+    if (!out.play.cloud.empty() && (out.play.accountName.empty() || passwordFile.empty())) {
+        exitCode = UsageError(PROGRAM, "--cloud needs --account-name and --account-password-file");
+        return false;
+    }
+    if (!passwordFile.empty()) {
+        // Read from a file, never from the command line, where other users could see it.
+        std::ifstream in(passwordFile);
+        if (!in || !std::getline(in, out.play.accountPassword)) {
+            exitCode = UsageError(PROGRAM, "--account-password-file: cannot read '" + passwordFile + "'");
+            return false;
+        }
+        if (!out.play.accountPassword.empty() && out.play.accountPassword.back() == '\r')
+            out.play.accountPassword.pop_back();
+    }
+    if (!accountServer.empty()) {
+        const auto [endpoint, error] = ParseEndpoint(accountServer, std::nullopt);
+        if (!endpoint) {
+            exitCode = UsageError(PROGRAM, "--account-server: " + error);
+            return false;
+        }
+        out.accountServerGiven = true;
+        cfg.accountServerHost = endpoint->host;
+        cfg.accountServerPort = endpoint->port;
     }
     if (!versionServer.empty()) {
         const auto [endpoint, error] = ParseEndpoint(versionServer, cfg.versionPort);

@@ -22,6 +22,7 @@ struct ClientOptions {
     bool roomServerGiven = false;           // otherwise an embedded room server runs on loopback
     std::string embeddedBind = "127.0.0.1"; // "0.0.0.0" lets others on the network join the embedded server
     uint16_t embeddedPort = 0;              // 0 picks a free port
+    bool accountServerGiven = false;        // otherwise an embedded account service runs on loopback
     HeadlessPlay play;
     spdlog::level::level_enum logLevel = spdlog::level::info;
     // The window's models and shaders; a headless client loads no art.

@@ -9,6 +9,7 @@
 #include "game/match/GameHandler.h"
 #include "game/net/LobbyNetworkManager.h"
 #include "game/net/NetworkService.h"
+#include "game/services/SocialManager.h"
 
 #include <spdlog/logger.h>
 
@@ -37,7 +38,28 @@ const char* HeadlessPlayer::LobbyButton() const {
 
 void HeadlessPlayer::OnSceneLoaded(const std::string& scene) {
     matchSub.Reset();
+    cloudSubs.clear();
     if (scene == "Lobby") {
+        if (!play.cloud.empty() && cloudState == Cloud::Idle) {
+            if (auto* social = game::SocialManager::Instance(world)) {
+                const std::string what = play.cloud;
+                cloudSubs.push_back(
+                    social->OnSignInAsked.Subscribe([this] { signInFrame = world.GetTime().frameCount; }));
+                cloudSubs.push_back(social->OnSignUpFail.Subscribe(
+                    [this] { CloudDone(false, "NOTICE_CONTENT_LOGIN_FAIL"); }));
+                cloudSubs.push_back(social->OnSaveResult.Subscribe([this](bool ok) {
+                    if (ok) {
+                        using Outcome = game::SocialManager::SaveOutcome;
+                        const auto outcome = game::SocialManager::Instance(world)->LastSaveOutcome();
+                        world.Log().info("MATCH cloud kept {}",
+                                         outcome == Outcome::KeptCloud ? "cloud" : "local");
+                    }
+                    CloudDone(ok, "NOTICE_CONTENT_SAVE_FAIL");
+                }));
+                cloudSubs.push_back(social->OnLoadResult.Subscribe(
+                    [this](bool ok) { CloudDone(ok, "NOTICE_CONTENT_LOAD_FAIL"); }));
+            }
+        }
         pressInLobby = LobbyButton() != nullptr;
         if (!pressInLobby) return;
         // Nobody is there to read the notice and press again: the run ends, and the exit code says so.
@@ -62,6 +84,58 @@ void HeadlessPlayer::OnSceneLoaded(const std::string& scene) {
     }
 }
 
+void HeadlessPlayer::CloudDone(bool ok, const std::string& failureKey) {
+    if (cloudState != Cloud::Waiting) return;
+    cloudState = Cloud::Done;
+    world.Log().info("MATCH cloud {} {}{}", play.cloud, ok ? "ok" : "fail", ok ? "" : " " + failureKey);
+    if (!ok) {
+        failed = true;
+        failure = failureKey;
+    }
+    // A load changes the profile one frame after its answer; the quit waits for it.
+    if (!ok || LobbyButton() == nullptr) quitAfterFrames = 3;
+}
+
+bool HeadlessPlayer::CloudStep() {
+    if (play.cloud.empty() || cloudState == Cloud::Done) return false;
+    if (world.ActiveSceneName() != "Lobby" || world.IsLoadingScene()) return true;
+    if (cloudState == Cloud::Idle) {
+        // The answers are watched from the lobby's scene-loaded event on; no press before it.
+        if (cloudSubs.empty()) return true;
+        auto press = [&](const char* name) {
+            engine::GameObject* obj = world.Find(name);
+            auto* btn = obj != nullptr ? obj->GetComponent<engine::Button>() : nullptr;
+            return btn != nullptr && btn->Press();
+        };
+        const char* button = play.cloud == "save" ? "CloudSaveBtn" : "CloudLoadBtn";
+        const bool pressed = press("OptionBtn") && press(button);
+        world.Log().info("MATCH press {} {}", button, pressed ? "ok" : "refused");
+        if (!pressed) {
+            cloudState = Cloud::Waiting;
+            CloudDone(false, "the cloud button takes no presses");
+            return false;
+        }
+        cloudState = Cloud::Waiting;
+        return true;
+    }
+    // The sign-in popup asked: type the name and password and press its button, as a player would.
+    if (signInFrame >= 0 && world.GetTime().frameCount > signInFrame) {
+        signInFrame = -1;
+        auto* name = world.Find("SignInNameInput");
+        auto* password = world.Find("SignInPasswordInput");
+        world.Log().info("MATCH sign-in {}",
+                         name != nullptr && password != nullptr ? "typed" : "popup missing");
+        if (name != nullptr && password != nullptr) {
+            name->GetComponent<engine::InputField>()->SetText(play.accountName);
+            password->GetComponent<engine::InputField>()->SetText(play.accountPassword);
+            engine::GameObject* ok = world.Find("SignInOkBtn");
+            const bool pressed = ok != nullptr && ok->GetComponent<engine::Button>()->Press();
+            world.Log().info("MATCH press SignInOkBtn {}", pressed ? "ok" : "refused");
+        }
+    }
+    return true;
+}
+
 // Typed into the match chat's field and confirmed, as a player does.
 void HeadlessPlayer::Say() {
     if (!game::Net(world).InRoom()) return;
@@ -76,6 +150,12 @@ void HeadlessPlayer::Say() {
 }
 
 void HeadlessPlayer::OnFrame() {
+    if (quitAfterFrames > 0 && --quitAfterFrames == 0) {
+        world.Quit();
+        return;
+    }
+    if (CloudStep()) return;
+    if (failed) return;
     // Back from a match the link may still be closing; a press then would only close it.
     if (pressInLobby && world.ActiveSceneName() == "Lobby" && !world.IsLoadingScene() &&
         game::Net(world).Client().State() == netsvc::ClientState::Disconnected) {

@@ -22,6 +22,11 @@ struct HeadlessPlay {
     int startWhenPlayers = 0;  // press the start button once this many players are in the room (0: never)
     int leaveAfterMatches = 0; // quit once this many matches have paid their reward (0: never)
     bool autopilot = false;    // drive the character through its command (else it stands still)
+    // "save" or "load": press that options button once the lobby has loaded, sign in when asked, then go
+    // on with the action (or quit when there is none). Empty: no cloud action.
+    std::string cloud;
+    std::string accountName;
+    std::string accountPassword;
     // The first lobby press waits for this wall-clock time (Unix milliseconds; 0: press at once), so that
     // several clients press together.
     int64_t pressAtUnixMs = 0;
@@ -38,6 +43,9 @@ class HeadlessPlayer {
 
   private:
     void OnSceneLoaded(const std::string& scene);
+    // The cloud action's presses and answers; true while it holds the lobby's buttons back.
+    bool CloudStep();
+    void CloudDone(bool ok, const std::string& failure);
     void OnFrame();
     const char* LobbyButton() const;
     void Say();
@@ -49,6 +57,10 @@ class HeadlessPlayer {
     bool failed = false;
     std::string failure;
     bool pressInLobby = false;
+    enum class Cloud { Idle, Waiting, Done } cloudState = Cloud::Idle;
+    int quitAfterFrames = 0;
+    int64_t signInFrame = -1; // the frame the sign-in popup was asked for; the fields are filled one later
+    std::vector<engine::Subscription> cloudSubs;
     double nextStartPressAt = 0.0;
     bool said = false;
     std::vector<engine::Subscription> subs;

@@ -2,6 +2,7 @@
 #include "ClientOptions.h"
 
 #include "HeadlessPlayer.h"
+#include "accountsvc/AccountServer.h"
 #include "cli/CommandLine.h"
 #include "engine/core/World.h"
 #include "engine/storage/DataDirectoryLock.h"
@@ -9,6 +10,7 @@
 #include "game/boot/GameServices.h"
 #include "game/scenes/BootFailureNotice.h"
 #include "game/scenes/BootScene.h"
+#include "game/services/AccountLink.h"
 #include "netsvc/host/EmbeddedServer.h"
 #include "netsvc/transport/EnetClientTransport.h"
 #include "versionsvc/VersionServer.h"
@@ -188,6 +190,25 @@ int main(int argc, char** argv) {
         world.Log().error("start-up failed: {}", ex.what());
         apps::PrintError(apps::PROGRAM, std::string("cannot start: ") + ex.what());
         return apps::EXIT_FAILED;
+    }
+    // The embedded account service keeps its SQLite file in the data directory, so it starts only once the
+    // directory is this client's (a second client on it was turned away above, having touched nothing).
+    std::unique_ptr<accountsvc::AccountServer> embeddedAccounts;
+    if (!options.accountServerGiven) {
+        try {
+            accountsvc::AccountServerSettings as;
+            as.bindAddress = "127.0.0.1";
+            as.port = 0;
+            as.threads = 2;
+            as.store.dataDir = (game::Services(world).DataDir() / "account-service").string();
+            embeddedAccounts = std::make_unique<accountsvc::AccountServer>(as);
+            embeddedAccounts->Start();
+            game::AccountLink::SetAddress(world, {"127.0.0.1", embeddedAccounts->Port()});
+        } catch (const std::exception& ex) {
+            apps::PrintError(apps::PROGRAM,
+                             std::string("cannot start the embedded account service: ") + ex.what());
+            return apps::EXIT_FAILED;
+        }
     }
 #ifdef MOORWAKE_HAS_SCREENSHOT
     if (window) matchControls = std::make_unique<game::MatchControls>(world, window->Tree());

@@ -88,7 +88,16 @@ void InputField::Cancel() {
 }
 
 void InputField::Show() {
-    if (Text* t = textComponent.Get()) t->text = value + composition;
+    if (Text* t = textComponent.Get()) {
+        if (contentType == InputContent::Password) {
+            std::string dots;
+            for (const char c : value + composition)
+                if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) dots += "\u2022";
+            t->text = dots;
+        } else {
+            t->text = value + composition;
+        }
+    }
     if (Text* p = placeholder.Get()) p->SetEnabled(value.empty() && composition.empty());
 }
 

@@ -11,7 +11,8 @@
 
 namespace moorwake::engine {
 
-enum class InputContent { Standard, Digits };
+// Password: any text, shown as one dot per character.
+enum class InputContent { Standard, Digits, Password };
 
 // The text is shown by a Text on the same object (textComponent), the placeholder by another label that
 // is visible while the field is empty. The platform starts the system's text input (and a phone's

@@ -52,7 +52,12 @@ struct AppConfig {
     int gameWaitingTimeOverride = 0;
     int minPlayerCntOverride = 0;
     int fillerWaitTimeOverride = 0; // seconds a listed room waits before it seats fillers
-    bool logPoses = false;          // a match logs where it shows each character, once a second (headless)
+    // The account service (sign-in, cloud save, analytics). Port 0: none, and the cloud buttons stay greyed.
+    std::string accountServerHost = "127.0.0.1";
+    uint16_t accountServerPort = 0;
+    // Seconds between two analytics batches.
+    double analyticsSendInterval = 5.0;
+    bool logPoses = false; // a match logs where it shows each character, once a second (headless)
     // Whether the device reports internet reachability.
     std::function<bool()> internetReachable = [] { return true; };
     // The current UTC time; tests replace it.

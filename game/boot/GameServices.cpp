@@ -30,6 +30,10 @@ GameServices::GameServices(engine::World& world, AppConfig cfg) : config(std::mo
 
 GameServices::~GameServices() = default;
 
+const std::filesystem::path& GameServices::DataDir() const {
+    return directory->Path();
+}
+
 GameServices& Services(engine::World& world) {
     auto* services = world.FindService<GameServices>();
     if (services == nullptr) throw std::logic_error("the World has no game services");

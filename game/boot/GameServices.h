@@ -3,6 +3,7 @@
 
 #include "game/boot/AppConfig.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace moorwake::engine {
@@ -27,6 +28,8 @@ class GameServices {
     ~GameServices();
 
     const AppConfig& Config() const { return config; }
+    // The user's data directory, made at start-up.
+    const std::filesystem::path& DataDir() const;
     engine::PreferenceStore& Prefs() { return *prefs; }
     engine::SaveStore& Saves() { return *saves; }
     DataPool& Data() { return *dataPool; }

@@ -11,6 +11,9 @@
 #include "game/scenes/MatchScenes.h"
 #include "game/services/AdMgr.h"
 #include "game/services/AnalyticsMgr.h"
+#include "game/services/AppEventsMgr.h"
+#include "game/services/PlayedTime.h"
+#include "game/services/SocialManager.h"
 #include "game/services/SoundMgrClips.h"
 
 namespace moorwake::game {
@@ -35,9 +38,15 @@ void BuildBootScene(engine::World& world) {
     });
     if (GameManager::GetInstance(world) == &gm) {
         managers.AddComponent<SaveManager>();
+        managers.AddComponent<PlayedTime>();
     }
     auto& ads = world.CreateObject("AdMgr").AddComponent<AdMgr>();
-    world.CreateObject("AnalyticsMgr").AddComponent<AnalyticsMgr>();
+    auto& analytics = world.CreateObject("AnalyticsMgr");
+    analytics.AddComponent<AnalyticsMgr>();
+    if (AnalyticsMgr::GetInstance(world) == analytics.GetComponent<AnalyticsMgr>()) {
+        analytics.AddComponent<AppEventsMgr>();
+        analytics.AddComponent<AttributionMgr>();
+    }
     AddSoundMgr(world);
     world.CreateObject("ResourcePool").AddComponent<ResourcePool>();
 
@@ -56,6 +65,7 @@ void BuildBootScene(engine::World& world) {
 }
 
 void BuildLobbyScene(engine::World& world) {
+    world.CreateObject("SocialManager").AddComponent<SocialManager>();
     BuildLobbyMatchmaking(world);
     BuildLobbyScreen(world);
 }

@@ -1,5 +1,6 @@
-// Analytics events. The analytics SDKs are stood in for by a local event log: one line per event in the
-// data directory's "events.log", named and with integer parameters. A test build sends nothing.
+// Analytics events. Each event is written to the data directory's "events.log" (one readable line, named and
+// with integer parameters) and to the outbox, from which batches go to the account service every few
+// seconds and once more at quit; what is not delivered stays for the next run. A test build sends nothing.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -27,17 +28,29 @@ class AnalyticsMgr : public engine::Component {
     static std::filesystem::path EventLogPath(engine::World& world);
 
     void SendEventLog(const std::string& eventName);
+    // The app-events and attribution stand-ins' events: to the account service only, not to the event log.
+    void SendServiceEvent(const std::string& eventName);
     // The event's name is the version text followed directly by eventName.
     void SendEventLogs(const std::string& eventName, const Parameters& parameters);
 
     void Awake() override;
     void Start() override;
+    void Update() override;
+    void OnApplicationQuit() override;
     void OnDestroy() override;
+
+    // Events waiting to reach the account service.
+    size_t PendingEvents();
 
   private:
     void Write(const std::string& name, const Parameters& parameters);
+    void Queue(const std::string& name, const Parameters& parameters);
+    void SendBatch();
 
     bool duplicate = false;
+    bool inFlight = false;
+    bool quitFlushed = false;
+    double nextSendAt = 0.0;
 };
 
 } // namespace moorwake::game

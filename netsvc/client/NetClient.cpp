@@ -6,6 +6,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "netsvc/protocol/Bundle.h"
+
 namespace moorwake::netsvc {
 namespace {
 
@@ -56,19 +58,28 @@ void NetClient::OnDisconnected(PeerId, bool) {
 void NetClient::OnReceived(PeerId, std::span<const uint8_t> bytes) {
     ServerMessage message;
     std::string error;
-    if (!decoder.Decode(bytes, message, error)) {
+    bool decoded = decoder.Decode(bytes, message, error);
+    // A bundle is opened whole before any of it is taken in: one that lies about a part takes nothing in.
+    if (decoded && std::holds_alternative<BundleEvent>(message))
+        decoded = OpenBundle(std::get<BundleEvent>(message), decoder, unbundled, error);
+    else if (decoded)
+        unbundled.assign(1, std::move(message));
+    if (!decoded) {
         Log("dropping the connection: undecodable message from the server: " + error);
         transport->Disconnect();
         linkUp = false;
         inbox.push_back(Incoming{std::nullopt, DisconnectCause::ProtocolViolation});
         return;
     }
-    if (const auto* pong = std::get_if<PongEvent>(&message)) {
-        // Timed at arrival, not at delivery, so a held inbox does not skew the clock.
-        clockSync.AddSample(pong->clientTimeMs, pong->serverTimeMs, Now());
-        return;
+    messagesReceived += unbundled.size();
+    for (ServerMessage& m : unbundled) {
+        if (const auto* pong = std::get_if<PongEvent>(&m)) {
+            // Timed at arrival, not at delivery, so a held inbox does not skew the clock.
+            clockSync.AddSample(pong->clientTimeMs, pong->serverTimeMs, Now());
+            continue;
+        }
+        inbox.push_back(Incoming{std::move(m), DisconnectCause::None});
     }
-    inbox.push_back(Incoming{std::move(message), DisconnectCause::None});
 }
 
 void NetClient::PumpLocked() {
@@ -351,6 +362,11 @@ Player* NetClient::MutablePlayer(int32_t actor) {
 int64_t NetClient::ServerTimestampMs() const {
     std::lock_guard lock(mutex);
     return clockSync.ServerTime(Now());
+}
+
+uint64_t NetClient::MessagesReceived() const {
+    std::lock_guard lock(mutex);
+    return messagesReceived;
 }
 
 const TransportStats NetClient::TransportCounters() const {

@@ -108,6 +108,8 @@ class NetClient final : private TransportHandler {
     int64_t ServerTimestampMs() const;
     int64_t RoundTripMs() const { return clockSync.RoundTripMs(); }
     const TransportStats TransportCounters() const;
+    // Server messages taken in, each part of a bundle counted.
+    uint64_t MessagesReceived() const;
 
   private:
     struct Incoming {
@@ -151,6 +153,8 @@ class NetClient final : private TransportHandler {
     std::deque<Incoming> inbox;
     std::vector<std::pair<std::vector<uint8_t>, Delivery>> outbox;
     std::vector<uint8_t> scratch;
+    std::vector<ServerMessage> unbundled;
+    uint64_t messagesReceived = 0;
     ConnectRequest pendingConnect;
     bool linkUp = false;
     bool kicked = false;

@@ -139,8 +139,8 @@ void NetClient::Apply(ServerMessage& message) {
                 objects.erase(m.viewId);
                 lastStateSequence.erase(m.viewId);
                 if (listener) listener->OnObjectDestroyed(m.viewId);
-            } else if constexpr (std::is_same_v<T, PongEvent>) {
-                // Taken at arrival.
+            } else if constexpr (std::is_same_v<T, PongEvent> || std::is_same_v<T, BundleEvent>) {
+                // Taken at arrival; a bundle is opened there.
             } else if constexpr (std::is_same_v<T, KickedEvent>) {
                 Log(std::string("disconnected by the server: ") + m.message);
                 EnterDisconnected(m.cause);
@@ -263,10 +263,10 @@ void NetClient::Apply(RedirectEvent& m) {
         linkUp = false;
         inbox.clear();
         outbox.clear();
-        started = transport->Redirect(m.port);
+        started = transport->Redirect(m.host, m.port);
     }
     if (!started) {
-        Log("dropping the connection: cannot follow a redirect to port " + std::to_string(m.port));
+        Log("dropping the connection: cannot follow a redirect to " + m.host + ":" + std::to_string(m.port));
         EnterDisconnected(DisconnectCause::ConnectFailed);
         return;
     }

@@ -1,11 +1,14 @@
-// libFuzzer target: the message decoder on any bytes, a room server fed those bytes by a peer in a room and
-// by a peer in none, and a peer that claims the place a player left, with or without that player's secret.
+// libFuzzer target: the message decoder on any bytes, a bundle opened from any bytes, a room server fed those
+// bytes by a peer in a room and by a peer in none, and a peer that claims the place a player left, with or
+// without that player's secret.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string>
 
+#include "netsvc/protocol/Bundle.h"
 #include "netsvc/protocol/MessageCodec.h"
 #include "netsvc/protocol/MessageSize.h"
 #include "netsvc/server/RoomServer.h"
@@ -27,6 +30,28 @@ template <typename Message> void CheckRoundTrip(MessageDecoder& decoder, std::sp
     if (!decoder.Decode(again, decoded, error) || !(decoded == message)) std::abort();
 }
 
+// The bytes as a bundle: one that opens holds only messages that decode, none of them a bundle, and the
+// server's writer builds it again to the same bytes from its parts.
+void OpenAnyBundle(MessageDecoder& decoder, std::span<const uint8_t> bytes) {
+    std::vector<uint8_t> framed{0x92, ServerMessages::NumberOf<BundleEvent>()};
+    framed.insert(framed.end(), bytes.begin(), bytes.end());
+    ServerMessage message;
+    std::string error;
+    if (!decoder.Decode(framed, message, error)) return;
+    const auto& bundle = std::get<BundleEvent>(message);
+    std::vector<ServerMessage> parts;
+    if (!OpenBundle(bundle, decoder, parts, error)) return;
+    if (parts.size() != bundle.parts.size()) std::abort();
+    BundleWriter writer;
+    for (const auto& part : bundle.parts)
+        writer.Add(part);
+    const auto rebuilt = writer.Finish();
+    const std::vector<uint8_t> encoded = bundle.parts.size() == 1 ? bundle.parts[0] : EncodeMessage(message);
+    if (!std::equal(rebuilt.begin(), rebuilt.end(), encoded.begin(), encoded.end())) std::abort();
+    for (const ServerMessage& part : parts)
+        if (std::holds_alternative<BundleEvent>(part)) std::abort();
+}
+
 // Keeps what the server sent, decoded.
 class Recorder final : public TransportHandler {
   public:
@@ -36,6 +61,13 @@ class Recorder final : public TransportHandler {
         ServerMessage m;
         std::string error;
         if (!decoder.Decode(bytes, m, error)) std::abort(); // the server only ever sends what decodes
+        if (const auto* bundle = std::get_if<BundleEvent>(&m)) {
+            std::vector<ServerMessage> parts;
+            if (!OpenBundle(*bundle, decoder, parts, error)) std::abort();
+            for (ServerMessage& part : parts)
+                received.push_back(std::move(part));
+            return;
+        }
         received.push_back(std::move(m));
     }
     template <typename T> const T* Last() const {
@@ -97,6 +129,7 @@ class Setup {
     static ServerSettings Settings() {
         ServerSettings settings;
         settings.seed = 1;
+        settings.bundleTickMs = 1; // what the server sends leaves bundled, so its bundles are checked too
         return settings;
     }
 };
@@ -191,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     std::span<const uint8_t> bytes(data + 1, size - 1);
     MessageDecoder decoder;
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
     case 0:
         CheckRoundTrip<ClientMessage>(decoder, bytes);
         break;
@@ -204,8 +237,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     case 3:
         FeedMatchmaking(bytes);
         break;
-    default:
+    case 4:
         ClaimKeptPlace(bytes);
+        break;
+    default:
+        OpenAnyBundle(decoder, bytes);
         break;
     }
     return 0;

@@ -10,7 +10,7 @@
 namespace moorwake::netsvc {
 
 // Raised whenever the encoding changes incompatibly; the server refuses other versions.
-inline constexpr uint16_t PROTOCOL_VERSION = 3;
+inline constexpr uint16_t PROTOCOL_VERSION = 4;
 
 // View ids below this belong to the scene; from there on each actor owns a block of this size.
 inline constexpr int32_t VIEW_ID_BLOCK = 1000;

@@ -125,6 +125,21 @@ class Reader {
             r.Record(record);
     }
 
+    // A part is only checked to be a byte string of a plausible size here; it is decoded as a message of its
+    // own when the bundle is opened.
+    void Parts(std::vector<std::vector<uint8_t>>& parts, std::size_t WireLimits::*limit) {
+        Reader r(Next(), limits, "parts");
+        if (r.Size() > limits.*limit) throw DecodeError("too many parts in a bundle");
+        parts.resize(r.Size());
+        for (auto& part : parts) {
+            const auto& o = r.Next();
+            if (o.type != msgpack::type::BIN) throw DecodeError("a bundle part is not a byte string");
+            if (o.via.bin.size == 0) throw DecodeError("empty bundle part");
+            const auto* bytes = reinterpret_cast<const uint8_t*>(o.via.bin.ptr);
+            part.assign(bytes, bytes + o.via.bin.size);
+        }
+    }
+
   private:
     const msgpack::object& Next() {
         if (index >= size) throw DecodeError("missing field");
@@ -236,7 +251,7 @@ bool DecodeWith(std::span<const uint8_t> bytes, const WireLimits& limits, msgpac
         // message -> players -> player -> properties -> vector, so these limits stop hostile headers from
         // reserving memory.
         const std::size_t n = bytes.size();
-        msgpack::unpack_limit unpackLimit(n, 0, n, 0, 0, 6);
+        msgpack::unpack_limit unpackLimit(n, 0, n, n, 0, 6);
         std::size_t offset = 0;
         msgpack::object root = msgpack::unpack(zone, reinterpret_cast<const char*>(bytes.data()), n, offset,
                                                ReferenceInput, nullptr, unpackLimit);

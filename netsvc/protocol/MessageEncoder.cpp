@@ -75,6 +75,15 @@ class Writer {
             Record(r);
     }
 
+    void Parts(const std::vector<std::vector<uint8_t>>& parts, std::size_t WireLimits::*) {
+        packer.pack_array(static_cast<uint32_t>(parts.size()));
+        for (const auto& part : parts) {
+            packer.pack_bin(static_cast<uint32_t>(part.size()));
+            packer.pack_bin_body(reinterpret_cast<const char*>(part.data()),
+                                 static_cast<uint32_t>(part.size()));
+        }
+    }
+
   private:
     // Always float32 on the wire: the library's own float packing turns whole numbers into integers.
     void F32(float v) {

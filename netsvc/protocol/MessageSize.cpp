@@ -28,6 +28,9 @@ constexpr std::size_t StrSize(std::size_t bytes) {
 constexpr std::size_t ArraySize(std::size_t items) {
     return items < 16 ? 1 : items < 65536 ? 3 : 5;
 }
+constexpr std::size_t BinSize(std::size_t bytes) {
+    return bytes + (bytes < 256 ? 2 : bytes < 65536 ? 3 : 5);
+}
 constexpr std::size_t FLOAT_SIZE = 5;
 constexpr std::size_t POSITION_SIZE = ArraySize(3) + 3 * FLOAT_SIZE;
 constexpr std::size_t ROTATION_SIZE = ArraySize(4) + 4 * FLOAT_SIZE;
@@ -67,6 +70,12 @@ class Sizer {
         size += ArraySize(records.size());
         for (const R& r : records)
             Record(r);
+    }
+
+    void Parts(const std::vector<std::vector<uint8_t>>& parts, std::size_t WireLimits::*) {
+        size += ArraySize(parts.size());
+        for (const auto& part : parts)
+            size += BinSize(part.size());
     }
 
     std::size_t size = 0;
@@ -131,6 +140,11 @@ class LargestSizer {
         LargestSizer one(limits);
         one.Record(R{});
         size += ArraySize(count) + count * one.size;
+    }
+
+    void Parts(const std::vector<std::vector<uint8_t>>&, std::size_t WireLimits::*limit) {
+        const std::size_t count = limits.*limit;
+        size += ArraySize(count) + count * BinSize(limits.maxMessageBytes);
     }
 
     std::size_t size = 0;

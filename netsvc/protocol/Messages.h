@@ -73,7 +73,8 @@ using ServerMessages = MessageList<
     Numbered<77, PongEvent>,
     Numbered<78, KickedEvent>,
     Numbered<79, RedirectEvent>,
-    Numbered<80, RoomPlayersEvent>>;
+    Numbered<80, RoomPlayersEvent>,
+    Numbered<81, BundleEvent>>;
 // clang-format on
 
 using ClientMessage = ClientMessages::Variant;

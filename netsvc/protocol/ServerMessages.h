@@ -158,13 +158,24 @@ struct KickedEvent {
         f.Enum(m.cause, DisconnectCause::None, DisconnectCause::KickedByServer), f.Text(m.message);
     }
 };
-// A room lives on one worker of the server. The peer closes this link, connects to the worker at port (same
-// host) and repeats its request there: joining roomName when it is given, else the request it had made.
+// A room lives on one worker of one server of the deployment. The peer closes this link, connects to the
+// worker at host:port (this server's host when host is empty) and repeats its request there: joining roomName
+// when it is given, else the request it had made.
 struct RedirectEvent {
     uint16_t port = 0;
     std::string roomName;
+    std::string host = {};
     bool operator==(const RedirectEvent&) const = default;
-    static void Describe(auto& f, auto& m) { f.Int(m.port), f.Name(m.roomName); }
+    static void Describe(auto& f, auto& m) { f.Int(m.port), f.Name(m.roomName), f.Name(m.host); }
+};
+
+// Several messages to one client that were due in the same service tick, in the order they were sent: one
+// datagram instead of one per message. Each part is a whole encoded server message of another type; a bundle
+// never holds a bundle. All parts of a bundle travel with the same delivery.
+struct BundleEvent {
+    std::vector<std::vector<uint8_t>> parts;
+    bool operator==(const BundleEvent&) const = default;
+    static void Describe(auto& f, auto& m) { f.Parts(m.parts, &WireLimits::maxBundleParts); }
 };
 
 } // namespace moorwake::netsvc

@@ -1,8 +1,10 @@
 // The transport contract the server and the client speak through: ENet over UDP, or the in-process loopback.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace moorwake::netsvc {
 
@@ -53,6 +55,9 @@ class ServerTransport {
     virtual void Flush() = 0;
     virtual uint16_t Port() const = 0;
     virtual TransportStats Stats() const = 0;
+    // The most message bytes that leave for the peer in one datagram with room to spare for the transport's
+    // own headers and acknowledgements: what a bundle may fill. 1200 fits any path that carries IPv6.
+    virtual std::size_t DatagramPayloadBytes(PeerId /*peer*/) const { return 1200; }
 };
 
 // One connection to a server. Not thread-safe.
@@ -65,9 +70,10 @@ class ClientTransport {
     virtual void Send(std::span<const uint8_t> bytes, Delivery delivery) = 0;
     // Closes after queued messages; no OnDisconnected follows.
     virtual void Disconnect() = 0;
-    // Drops this link at once (no OnDisconnected follows) and starts connecting to another port of the same
-    // host, where another worker of the server listens. False when the transport has nowhere else to go.
-    virtual bool Redirect(uint16_t /*port*/) { return false; }
+    // Drops this link at once (no OnDisconnected follows) and starts connecting to the worker at host:port,
+    // another worker of this server (host empty: the same host) or of another server of the deployment. False
+    // when the transport has nowhere else to go.
+    virtual bool Redirect(const std::string& /*host*/, uint16_t /*port*/) { return false; }
     virtual void Flush() = 0;
     virtual TransportStats Stats() const = 0;
 };

@@ -20,6 +20,7 @@ namespace moorwake::netsvc {
 //   Position(v) / Rotation(q)    float32 arrays of 3 and 4
 //   Values(list) / Props(map)    tagged values, bounded by maxValues / maxProperties
 //   Record(r) / Records(v, lim)  a nested described struct as an array; a list of them bounded by lim
+//   Parts(v, lim)                whole encoded messages as byte strings, a list bounded by lim
 //
 // A message is a msgpack array [type, fields...]; its type number comes from the lists in Messages.h.
 namespace wire {
@@ -48,6 +49,7 @@ struct FieldCounter {
     void Props(const auto&) { ++count; }
     void Record(const auto&) { ++count; }
     void Records(const auto&, auto) { ++count; }
+    void Parts(const auto&, auto) { ++count; }
 };
 
 // Folds to a constant: the counter never reads the values.

@@ -17,6 +17,7 @@ struct WireLimits {
     std::size_t maxValues = 32;      // arguments of a call, values of a state or of instantiation data
     std::size_t maxProperties = 32;  // properties in one message
     std::size_t maxPlayers = 64;     // players listed in one message
+    std::size_t maxBundleParts = 64; // messages in one bundle
 };
 
 } // namespace moorwake::netsvc

@@ -47,7 +47,7 @@ void InProcessRoomDirectory::FindJoinable(const std::string& region, const std::
     if (poolIt == pools.end()) return;
     for (const auto& [name, room] : poolIt->second)
         if (room.isVisible && room.isOpen && room.playerCount < room.maxPlayers)
-            rooms.push_back({name, room.port});
+            rooms.push_back({name, room.port, room.host});
 }
 
 std::optional<RandomPlace> InProcessRoomDirectory::TakeRandomPlace(const std::string& region,
@@ -62,7 +62,7 @@ std::optional<RandomPlace> InProcessRoomDirectory::TakeRandomPlace(const std::st
             best = &room;
     if (best != nullptr) {
         ++best->playerCount;
-        return RandomPlace{{best->name, best->port}, false};
+        return RandomPlace{{best->name, best->port, best->host}, false};
     }
     if (!fresh || pool.contains(fresh->name)) {
         if (pool.empty()) pools.erase({region, appVersion});
@@ -74,7 +74,7 @@ std::optional<RandomPlace> InProcessRoomDirectory::TakeRandomPlace(const std::st
     added.playerCount = 1;
     pool.emplace(added.name, added);
     ++count;
-    return RandomPlace{{added.name, added.port}, true};
+    return RandomPlace{{added.name, added.port, added.host}, true};
 }
 
 void InProcessRoomDirectory::SetWorkerLoad(const WorkerLoad& load) {

@@ -19,12 +19,14 @@ struct RoomSummary {
     bool isOpen = true;
     bool isVisible = true;
     uint16_t port = 0; // the worker that serves it
+    std::string host;  // the server that serves it, as its players reach it; empty within one process
     bool operator==(const RoomSummary&) const = default;
 };
 
 struct RoomLocation {
     std::string name;
     uint16_t port = 0;
+    std::string host = {}; // empty: the host of the server that asked
 };
 
 // Where random matchmaking put a player: a place in a listed room of some worker, or the new room it asked
@@ -55,6 +57,13 @@ class RoomDirectory {
     // The port of the worker that serves the room; none when there is no such room.
     virtual std::optional<uint16_t> WorkerOf(const std::string& region, const std::string& appVersion,
                                              const std::string& name) const = 0;
+    // The server and worker that serve the room; none when there is no such room.
+    virtual std::optional<RoomLocation> Locate(const std::string& region, const std::string& appVersion,
+                                               const std::string& name) const {
+        const auto port = WorkerOf(region, appVersion, name);
+        if (!port) return std::nullopt;
+        return RoomLocation{name, *port};
+    }
     // Listed, open, not full rooms of that region and version, on any worker.
     virtual void FindJoinable(const std::string& region, const std::string& appVersion,
                               std::vector<RoomLocation>& rooms) const = 0;

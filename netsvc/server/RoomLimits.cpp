@@ -2,6 +2,7 @@
 #include "netsvc/server/RoomLimits.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "netsvc/protocol/MessageSize.h"
@@ -9,8 +10,11 @@
 namespace moorwake::netsvc {
 namespace {
 
+// A bundle is left out: the relay fills one only up to a datagram's payload.
 template <std::size_t... I> std::size_t Largest(const WireLimits& limits, std::index_sequence<I...>) {
-    return std::max({LargestEncodedSize(ServerMessage{std::in_place_index<I>}, limits)...});
+    return std::max({(std::is_same_v<std::variant_alternative_t<I, ServerMessage>, BundleEvent>
+                          ? 0
+                          : LargestEncodedSize(ServerMessage{std::in_place_index<I>}, limits))...});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The room server: introduction, matchmaking and the checks every message passes before a room sees it.
 #include "netsvc/server/RoomServer.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "netsvc/protocol/Utf8.h"
@@ -42,6 +43,7 @@ RoomServer::RoomServer(ServerTransport& transport, ServerSettings settingsIn, Cl
     rng.seed(settings.seed != 0 ? settings.seed
                                 : static_cast<uint64_t>(SteadyMs()) ^ reinterpret_cast<uintptr_t>(this));
     ownPort = transport.Port();
+    relay.SetBundling(settings.bundleTickMs > 0);
     ReportLoad();
 }
 
@@ -59,9 +61,16 @@ void RoomServer::ReportLoad() {
 
 void RoomServer::Poll(int timeoutMs) {
     transport.Poll(timeoutMs, *this);
-    if (clock() >= nextTimersMs) {
+    const int64_t now = clock();
+    if (now >= nextTimersMs) {
         RunTimers();
-        nextTimersMs = clock() + TIMER_PERIOD_MS;
+        nextTimersMs = now + TIMER_PERIOD_MS;
+    }
+    if (relay.Bundling() && now >= nextBundlesMs) {
+        relay.FlushBundles();
+        transport.Flush();
+        // Ticks keep their spacing from the first one; a late tick is not followed by a burst.
+        nextBundlesMs = std::max(nextBundlesMs + settings.bundleTickMs, now);
     }
 }
 
@@ -74,6 +83,7 @@ void RoomServer::Shutdown() {
         if (it != peers.end())
             Kick(it->second, DisconnectCause::ServerShutdown, "the server is shutting down");
     }
+    relay.FlushBundles();
     transport.Flush();
 }
 
@@ -83,6 +93,8 @@ ServerStats RoomServer::Stats() const {
     s.peers = peers.size();
     s.rooms = rooms.size();
     s.retainedBytes = retainedBytes;
+    s.messagesOut = relay.MessagesOut();
+    s.bundlesOut = relay.BundlesOut();
     s.transport = transport.Stats();
     return s;
 }
@@ -145,7 +157,7 @@ Outcome RoomServer::Handle(Peer& peer, ClientMessage& message) {
     if (auto* connect = std::get_if<ConnectRequest>(&message)) return Handle(peer, *connect);
     if (!peer.introduced) return Outcome::Violation("message before the introduction");
     if (auto* ping = std::get_if<PingRequest>(&message)) {
-        relay.ToPeer(peer.id, PongEvent{ping->clientTimeMs, clock()});
+        relay.Urgent(peer.id, PongEvent{ping->clientTimeMs, clock()});
         return Outcome::Ok();
     }
     if (auto* props = std::get_if<SetPropertiesRequest>(&message)) return Handle(peer, *props);
@@ -241,12 +253,12 @@ Outcome RoomServer::HandleJoinRandom(Peer& peer) {
     directory->FindJoinable(peer.region, peer.appVersion, scratchRooms);
     // The directory lists the rooms of every worker; those of others are the other workers' to fill.
     std::erase_if(scratchRooms, [&](const RoomLocation& room) {
-        return room.port == ownPort && !rooms.contains(KeyOf(peer.region, peer.appVersion, room.name));
+        return IsOwn(room) && !rooms.contains(KeyOf(peer.region, peer.appVersion, room.name));
     });
     if (scratchRooms.empty())
         return Outcome::Refused(error_code::NO_RANDOM_ROOM_FOUND, "no random room found");
     const RoomLocation& chosen = scratchRooms[rng() % scratchRooms.size()];
-    if (chosen.port != ownPort) return Redirect(peer, chosen.port, chosen.name);
+    if (!IsOwn(chosen)) return Redirect(peer, chosen);
     return EnterRoom(peer, KeyOf(peer.region, peer.appVersion, chosen.name));
 }
 
@@ -260,6 +272,7 @@ RoomSummary RoomServer::NewRoomSummary(const Peer& peer, uint8_t maxPlayers, boo
     summary.isOpen = isOpen;
     summary.isVisible = isVisible;
     summary.port = ownPort;
+    summary.host = settings.publicAddress;
     return summary;
 }
 
@@ -299,7 +312,7 @@ Outcome RoomServer::Handle(Peer& peer, JoinOrCreateRandomRequest& request) {
                 return Outcome::Refused(error_code::ROOM_NAME_EXISTS, "a room of that name exists");
             continue; // a name of the server's own that is taken: draw another
         }
-        if (place->room.port != ownPort) return Redirect(peer, place->room.port, place->room.name);
+        if (!IsOwn(place->room)) return Redirect(peer, place->room);
         const std::string key = KeyOf(peer.region, peer.appVersion, place->room.name);
         if (place->created) {
             rooms.emplace(key, std::make_unique<Room>(*fresh, request.publishUserId));
@@ -321,8 +334,8 @@ Outcome RoomServer::Handle(Peer& peer, JoinRoomRequest& request) {
     if (!ValidName(request.name)) return Outcome::Violation("bad room name");
     const std::string key = KeyOf(peer.region, peer.appVersion, request.name);
     if (!rooms.contains(key)) {
-        const auto worker = directory->WorkerOf(peer.region, peer.appVersion, request.name);
-        if (worker && *worker != ownPort) return Redirect(peer, *worker, request.name);
+        const auto location = directory->Locate(peer.region, peer.appVersion, request.name);
+        if (location && !IsOwn(*location)) return Redirect(peer, *location);
         return Outcome::Refused(error_code::ROOM_DOES_NOT_EXIST, "the room does not exist");
     }
     return EnterRoom(peer, key);
@@ -461,6 +474,7 @@ void RoomServer::Kick(Peer& peer, DisconnectCause cause, const std::string& reas
 
 void RoomServer::Release(Peer& peer) {
     const PeerId id = peer.id;
+    relay.FlushPeer(id);
     transport.Disconnect(id);
     LeaveRoom(peer, false);
     if (peer.introduced) {
@@ -471,11 +485,17 @@ void RoomServer::Release(Peer& peer) {
     peers.erase(id);
 }
 
-Outcome RoomServer::Redirect(Peer& peer, uint16_t port, const std::string& roomName) {
-    if (directory->UsersOf(port) >= settings.maxUsers)
+bool RoomServer::IsOwn(const RoomLocation& location) const {
+    return location.port == ownPort && (location.host.empty() || location.host == settings.publicAddress);
+}
+
+Outcome RoomServer::Redirect(Peer& peer, const RoomLocation& to) {
+    // Another worker of this process reports its users here; another server's are its own to count.
+    const bool sameHost = to.host.empty() || to.host == settings.publicAddress;
+    if (sameHost && directory->UsersOf(to.port) >= settings.maxUsers)
         return Outcome::Refused(error_code::MAX_CONCURRENT_USERS, "maximum concurrent users reached");
     ++counters.redirects;
-    relay.ToPeer(peer.id, RedirectEvent{port, roomName});
+    relay.ToPeer(peer.id, RedirectEvent{to.port, to.name, sameHost ? std::string() : to.host});
     Release(peer);
     return Outcome::Quiet();
 }

@@ -83,8 +83,9 @@ class RoomServer final : private TransportHandler {
     void Kick(Peer& peer, DisconnectCause cause, const std::string& reason);
     // Closes the link after what is queued to it, with no word to the peer, and forgets the peer.
     void Release(Peer& peer);
-    // Sends the peer to the worker at port; it repeats its request there.
-    Outcome Redirect(Peer& peer, uint16_t port, const std::string& roomName);
+    // Sends the peer to the worker that serves the room; it repeats its request there.
+    Outcome Redirect(Peer& peer, const RoomLocation& to);
+    bool IsOwn(const RoomLocation& location) const;
     void ReportLoad();
     void Refuse(Peer& peer, Operation operation, const Outcome& outcome);
     void RunTimers();
@@ -116,6 +117,7 @@ class RoomServer final : private TransportHandler {
     uint16_t ownPort = 0;
     std::size_t introducedCount = 0;
     int64_t nextTimersMs = 0;
+    int64_t nextBundlesMs = 0;
     std::size_t retainedBytes = 0; // every peer's own share and every room's, as the budgets count them
     ServerStats counters;
 };

@@ -36,6 +36,12 @@ struct ServerSettings {
     // Workers sharing a directory: a connecting user is sent on to the least loaded worker when this one has
     // more than this many users above it.
     std::size_t rebalanceSlackUsers = 32;
+    // The host other servers of the deployment send players to for this server's rooms; empty when the
+    // directory is this process's own.
+    std::string publicAddress;
+    // Messages to each peer wait up to this long and leave bundled, one datagram per peer and tick where they
+    // fit; 0 sends every message at once.
+    int64_t bundleTickMs = 0;
     // Steers which joinable room a random join picks (0: seeded from the clock). User ids, room names and
     // secrets never come from it.
     uint64_t seed = 0;

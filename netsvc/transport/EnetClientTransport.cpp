@@ -172,7 +172,7 @@ void EnetClientTransport::Disconnect() {
     impl->connected = false;
 }
 
-bool EnetClientTransport::Redirect(uint16_t port) {
+bool EnetClientTransport::Redirect(const std::string& host, uint16_t port) {
     if (impl->host != nullptr) {
         if (impl->peer != nullptr && impl->connected) {
             enet_peer_disconnect_now(impl->peer, GRACEFUL_DISCONNECT);
@@ -181,12 +181,17 @@ bool EnetClientTransport::Redirect(uint16_t port) {
         impl->stats.datagramsIn += impl->host->totalReceivedPackets;
         impl->stats.datagramsOut += impl->host->totalSentPackets;
     }
+    if (!host.empty()) impl->options.host = host;
     impl->options.port = port;
     return Start();
 }
 
 void EnetClientTransport::Flush() {
     if (impl->host != nullptr) enet_host_flush(impl->host);
+}
+
+int EnetClientTransport::SocketHandle() const {
+    return impl->host != nullptr ? static_cast<int>(impl->host->socket) : -1;
 }
 
 TransportStats EnetClientTransport::Stats() const {

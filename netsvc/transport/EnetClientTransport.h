@@ -26,9 +26,12 @@ class EnetClientTransport final : public ClientTransport {
     void Poll(int timeoutMs, TransportHandler& handler) override;
     void Send(std::span<const uint8_t> bytes, Delivery delivery) override;
     void Disconnect() override;
-    bool Redirect(uint16_t port) override;
+    bool Redirect(const std::string& host, uint16_t port) override;
     void Flush() override;
     TransportStats Stats() const override;
+    // The UDP socket, for a caller that waits on many links at once; -1 before Start. It changes on a
+    // redirect.
+    int SocketHandle() const;
 
   private:
     struct Impl;

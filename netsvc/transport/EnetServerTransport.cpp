@@ -23,6 +23,10 @@ constexpr int MAX_EXTRA_SERVICES = 32;
 // ENet takes in at most this many datagrams per service call; a call that took this many left more waiting.
 constexpr uint32_t FULL_INTAKE = 256;
 
+// ENet's protocol header, the command headers of one reliable and one unreliable send and a few
+// acknowledgements, which share a datagram with what a bundle carries.
+constexpr std::size_t DATAGRAM_OVERHEAD_BYTES = 64;
+
 // How often connected peers are checked for silence.
 constexpr uint32_t SILENCE_CHECK_MS = 50;
 
@@ -70,7 +74,7 @@ struct EnetServerTransport::Impl {
     PeerId IdOf(const ENetPeer* peer) const {
         return (slots[peer->incomingPeerID].generation << INDEX_BITS) | peer->incomingPeerID;
     }
-    ENetPeer* PeerOf(PeerId id) {
+    ENetPeer* PeerOf(PeerId id) const {
         const uint32_t index = id & INDEX_MASK;
         if (index >= slots.size()) return nullptr;
         const Slot& slot = slots[index];
@@ -249,6 +253,13 @@ uint16_t EnetServerTransport::Port() const {
     ENetAddress address{};
     if (enet_socket_get_address(impl->host->socket, &address) != 0) return impl->host->address.port;
     return address.port;
+}
+
+std::size_t EnetServerTransport::DatagramPayloadBytes(PeerId peer) const {
+    // The MTU the two ends agreed on when the peer connected.
+    const ENetPeer* target = impl->PeerOf(peer);
+    const std::size_t mtu = target != nullptr ? target->mtu : std::size_t{ENET_HOST_DEFAULT_MTU};
+    return mtu > 2 * DATAGRAM_OVERHEAD_BYTES ? mtu - DATAGRAM_OVERHEAD_BYTES : DATAGRAM_OVERHEAD_BYTES;
 }
 
 TransportStats EnetServerTransport::Stats() const {

@@ -44,6 +44,7 @@ class EnetServerTransport final : public ServerTransport {
     void Flush() override;
     uint16_t Port() const override;
     TransportStats Stats() const override;
+    std::size_t DatagramPayloadBytes(PeerId peer) const override;
 
   private:
     struct Impl;

@@ -1,4 +1,4 @@
-// The four programs' command-line convention, run as real processes: a mistake in the flags gives one line
+// The programs' command-line convention, run as real processes: a mistake in the flags gives one line
 // "program: what is wrong" on stderr and exit code 2; a program that cannot start gives one line and 1;
 // --help goes to stdout with 0.
 #include "../netsvc/ServerProcess.h"
@@ -74,6 +74,10 @@ const UsageCase USAGE_CASES[] = {
      "not expected: 1.0.0 --curent"},
     {"ClientUnknownLogLevel", "moorwake", {"--log-level", "loud"}, "--log-level"},
     {"ScreenshotUnknownFlag", "moorwake", {"--screenshot", "x.png", "--no-such-flag"}, "--no-such-flag"},
+    {"AccountServerPortText", "moorwake-account-server", {"--port", "x"}, "--port"},
+    {"AccountServerTinyHash", "moorwake-account-server", {"--hash-memory-mb", "1"}, "--hash-memory-mb"},
+    {"ClientCloudWithoutAccount", "moorwake", {"--cloud", "save"}, "--account-name"},
+    {"ClientAccountServerNoPort", "moorwake", {"--account-server", "localhost"}, "--account-server"},
     {"LoadgenPortText", "moorwake-loadgen", {"--port", "abc"}, "'abc'"},
     {"LoadgenPortEmpty", "moorwake-loadgen", {"--port", ""}, "no port"},
     {"LoadgenPortZero", "moorwake-loadgen", {"--port", "0"}, "'0'"},
@@ -85,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, BadUsage, ::testing::ValuesIn(USAGE_CASES), C
 
 TEST(CommandLine, HelpGoesToStdoutWithExitCodeZero) {
     const ScratchDir dir("cli-help");
-    for (const char* program :
-         {"moorwake", "moorwake-server", "moorwake-version-server", "moorwake-loadgen"}) {
+    for (const char* program : {"moorwake", "moorwake-server", "moorwake-version-server",
+                                "moorwake-account-server", "moorwake-loadgen"}) {
         SCOPED_TRACE(program);
         ProgramRun run(program, {"--help"}, dir.path, std::string(program) + "-help");
         ASSERT_TRUE(run.Started());
@@ -103,8 +107,8 @@ TEST(CommandLine, HelpGoesToStdoutWithExitCodeZero) {
 
 TEST(CommandLine, EveryProgramAnswersVersion) {
     const ScratchDir dir("cli-version");
-    for (const char* program :
-         {"moorwake", "moorwake-server", "moorwake-version-server", "moorwake-loadgen"}) {
+    for (const char* program : {"moorwake", "moorwake-server", "moorwake-version-server",
+                                "moorwake-account-server", "moorwake-loadgen"}) {
         SCOPED_TRACE(program);
         // The version server answers it without the --current it otherwise requires.
         ProgramRun run(program, {"--version"}, dir.path, std::string(program) + "-version");

@@ -10,6 +10,7 @@ namespace {
 struct Network {
     const char* name;
     LoopbackConditions conditions;
+    int64_t bundleTickMs = 0;
 };
 
 void PrintTo(const Network& network, std::ostream* out) {
@@ -20,13 +21,18 @@ const Network NETWORKS[] = {
     {"Direct", {}},
     {"Delayed", {.delayMs = 30, .jitterMs = 20, .lossRate = 0.0, .seed = 7}},
     {"Lossy", {.delayMs = 15, .jitterMs = 10, .lossRate = 0.2, .seed = 11}},
+    // Every scenario again with the server's messages bundled per peer and tick.
+    {"Bundled", {.delayMs = 5, .jitterMs = 3, .lossRate = 0.0, .seed = 13}, 10},
+    {"BundledLossy", {.delayMs = 15, .jitterMs = 10, .lossRate = 0.2, .seed = 17}, 10},
 };
 
 class LoopbackScenario : public testing::TestWithParam<std::tuple<Network, Scenario>> {};
 
 TEST_P(LoopbackScenario, Runs) {
     const auto& [network, scenario] = GetParam();
-    LoopbackHarness harness(network.conditions);
+    ServerSettings settings = LoopbackHarness::Settings();
+    settings.bundleTickMs = network.bundleTickMs;
+    LoopbackHarness harness(network.conditions, settings);
     scenario.run(harness, std::string("v-") + scenario.name);
     // A peer's misdeeds are the only reason the server drops anyone.
     const bool hostile = std::string(scenario.name) == "HostilePeersDropOnlyThemselves";

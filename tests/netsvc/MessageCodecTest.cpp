@@ -112,8 +112,8 @@ TEST(MessageCodec, EveryMessageKeepsItsBytes) {
         const char* hex;
     };
     const std::vector<ClientCase> clientCases{
-        {ConnectRequest{3, "1.2.3T", "kr", "Player42", "u-1", true, "0123456789abcdef0123456789abcdef"},
-         "980103a6312e322e3354a26b72a8506c617965723432a3752d31c3d92030313233343536373839616263646566303132333"
+        {ConnectRequest{4, "1.2.3T", "kr", "Player42", "u-1", true, "0123456789abcdef0123456789abcdef"},
+         "980104a6312e322e3354a26b72a8506c617965723432a3752d31c3d92030313233343536373839616263646566303132333"
          "435"
          "36373839616263646566"},
         {JoinRandomRequest{}, "9102"},
@@ -183,8 +183,11 @@ TEST(MessageCodec, EveryMessageKeepsItsBytes) {
         {StateEvent{2, 80, 2001, 7, {Vec3{}}}, "964c0250cd07d107920693ca00000000ca00000000ca00000000"},
         {PongEvent{1, 2}, "934d0102"},
         {KickedEvent{DisconnectCause::ProtocolViolation, "big"}, "934e04a3626967"},
-        {RedirectEvent{20101, "0427"}, "934fcd4e85a430343237"},
+        {RedirectEvent{20101, "0427"}, "944fcd4e85a430343237a0"},
+        {RedirectEvent{20101, "0427", "10.0.0.7"}, "944fcd4e85a430343237a831302e302e302e37"},
         {RoomPlayersEvent{{player}}, "9250919502a162a3752d32c296a16205a178ad6b65795f67616d6553746174650204"},
+        // A pong and a master change, each whole as a byte string.
+        {BundleEvent{{{0x93, 0x4d, 0x01, 0x02}, {0x92, 0x46, 0x03}}}, "925192c404934d0102c403924603"},
     };
     for (const ServerCase& c : serverCases) {
         const std::vector<uint8_t> bytes = EncodeMessage(c.message);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "netsvc/protocol/Bundle.h"
 #include "netsvc/protocol/MessageCodec.h"
 #include "netsvc/protocol/Transport.h"
 
@@ -38,7 +39,15 @@ class RawPeer final : private TransportHandler {
     void OnReceived(PeerId, std::span<const uint8_t> bytes) override {
         ServerMessage m;
         std::string error;
-        if (decoder.Decode(bytes, m, error)) received.push_back(std::move(m));
+        if (!decoder.Decode(bytes, m, error)) return;
+        if (const auto* bundle = std::get_if<BundleEvent>(&m)) {
+            std::vector<ServerMessage> parts;
+            if (OpenBundle(*bundle, decoder, parts, error))
+                for (ServerMessage& part : parts)
+                    received.push_back(std::move(part));
+            return;
+        }
+        received.push_back(std::move(m));
     }
 
     std::unique_ptr<ClientTransport> transport;

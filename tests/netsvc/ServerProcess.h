@@ -55,6 +55,16 @@ class ServerProcess {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // SIGKILL: the server vanishes without a word to anyone, as a crashed machine would.
+    void Kill() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+        if (outFd >= 0) close(outFd);
+        outFd = -1;
+    }
+
     ~ServerProcess() { Stop(); }
 
     uint16_t port = 0;           // the first worker's

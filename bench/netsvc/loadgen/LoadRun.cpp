@@ -1,6 +1,11 @@
 // One load run: rooms of headless clients over real ENet sockets; latencies measured from send to relay.
 #include "LoadRun.h"
 
+#include <sys/epoll.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -47,6 +52,7 @@ struct Shared {
 };
 
 struct ThreadStats {
+    uint64_t wakeups = 0;
     LatencyHistogram states;
     LatencyHistogram calls;
     TransportStats atStart;
@@ -57,10 +63,14 @@ class Bot final : public NetClientListener {
   public:
     Bot(const LoadOptions& options, uint16_t port, std::string roomName, int index, Shared& shared,
         ThreadStats& stats, std::mt19937& rng)
+        : Bot(options,
+              std::make_unique<EnetClientTransport>(EnetClientOptions{options.host, port, 10000, 15000}),
+              std::move(roomName), index, shared, stats, rng) {}
+
+    Bot(const LoadOptions& options, std::unique_ptr<EnetClientTransport> link, std::string roomName,
+        int index, Shared& shared, ThreadStats& stats, std::mt19937& rng)
         : options(options), roomName(std::move(roomName)), index(index), shared(shared), stats(stats),
-          rng(rng),
-          client(std::make_unique<EnetClientTransport>(EnetClientOptions{options.host, port, 10000, 15000}),
-                 Settings()) {
+          rng(rng), socket(link.get()), client(std::move(link), Settings()) {
         client.SetListener(this);
         ViewHandler scene;
         scene.onCall = [this](const RpcCall& call) { return OnCall(call); };
@@ -76,9 +86,17 @@ class Bot final : public NetClientListener {
     bool Creator() const { return index == 0; }
     bool InRoom() const { return client.InRoom(); }
 
-    // One pass of the thread's loop. creatorInRoom: the room exists, so the others may join.
+    // The socket to wait on, and the one registered for it so far.
+    int SocketHandle() const { return socket->SocketHandle(); }
+    int registered = -1;
+
+    // Takes in what arrived and answers the transport's timers.
+    void Service() { client.Service(); }
+    // The earliest time this bot next has something to send.
+    int64_t NextDueUs() const { return phase == Phase::Playing ? std::min(nextStateUs, nextCallUs) : 0; }
+
+    // The bot's own step. creatorInRoom: the room exists, so the others may join.
     void Tick(int64_t nowUs, bool creatorInRoom) {
-        client.Service();
         switch (phase) {
         case Phase::Idle: {
             // Connects are paced so the server's handshake queue is not flooded at once.
@@ -198,6 +216,7 @@ class Bot final : public NetClientListener {
     Shared& shared;
     ThreadStats& stats;
     std::mt19937& rng;
+    EnetClientTransport* socket; // owned by client
     NetClient client;
     Phase phase = Phase::Idle;
     int32_t view = 0;
@@ -216,12 +235,29 @@ TransportStats Sum(const TransportStats& a, const TransportStats& b) {
             a.bytesOut + b.bytesOut,     a.datagramsIn + b.datagramsIn, a.datagramsOut + b.datagramsOut};
 }
 
+// messagesIn counts the server's messages one by one, bundled or not; the transport's count is in bundles.
 TransportStats Totals(std::vector<RoomOfBots>& rooms) {
     TransportStats total;
     for (auto& room : rooms)
-        for (auto& bot : room.bots)
-            total = Sum(total, bot->Client().TransportCounters());
+        for (auto& bot : room.bots) {
+            TransportStats link = bot->Client().TransportCounters();
+            link.messagesIn = bot->Client().MessagesReceived();
+            total = Sum(total, link);
+        }
     return total;
+}
+
+// A bot whose socket is new (connected, redirected) is waited on from now on.
+void Register(int epoll, Bot& bot) {
+    const int socket = bot.SocketHandle();
+    if (socket == bot.registered) return;
+    if (bot.registered >= 0) epoll_ctl(epoll, EPOLL_CTL_DEL, bot.registered, nullptr);
+    bot.registered = socket;
+    if (socket < 0) return;
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.ptr = &bot;
+    epoll_ctl(epoll, EPOLL_CTL_ADD, socket, &event);
 }
 
 void BotThread(const LoadOptions& options, int threadIndex, Shared& shared, ThreadStats& stats,
@@ -236,23 +272,50 @@ void BotThread(const LoadOptions& options, int threadIndex, Shared& shared, Thre
                 std::make_unique<Bot>(options, port, "load-" + std::to_string(r), i, shared, stats, rng));
         rooms.push_back(std::move(room));
     }
+    // The thread sleeps in epoll until a socket has something or a bot has something to send; every bot is
+    // also serviced every TIMER_PASS_US for the transport's own timers (pings, resends, time-outs).
+    constexpr int64_t TIMER_PASS_US = 20000;
+    const int epoll = epoll_create1(EPOLL_CLOEXEC);
+    std::vector<epoll_event> events(256);
+    int64_t nextTimerPassUs = 0;
     int seenSnapshot = 0;
     while (!shared.stop) {
-        const auto started = SteadyClock::now();
-        const int64_t now = NowUs();
+        int64_t now = NowUs();
+        int64_t nextDueUs = now + TIMER_PASS_US;
+        if (now >= nextTimerPassUs) {
+            for (auto& room : rooms)
+                for (auto& bot : room.bots)
+                    bot->Service();
+            nextTimerPassUs = now + TIMER_PASS_US;
+        }
         for (auto& room : rooms) {
             const bool creatorIn = room.bots.front()->InRoom();
-            for (auto& bot : room.bots)
-                bot->Tick(now, creatorIn);
+            for (auto& bot : room.bots) {
+                if (bot->NextDueUs() <= now) {
+                    bot->Tick(now, creatorIn);
+                    bot->Service(); // what the step queued leaves now
+                }
+                Register(epoll, *bot);
+                nextDueUs = std::min(nextDueUs, std::max(bot->NextDueUs(), now + 1000));
+            }
         }
+        nextDueUs = std::min(nextDueUs, nextTimerPassUs);
         // The main thread asks for counters at the window's edges.
         if (const int want = snapshot.load(); want != seenSnapshot) {
             (want == 1 ? stats.atStart : stats.atEnd) = Totals(rooms);
             seenSnapshot = want;
         }
-        if (SteadyClock::now() - started < std::chrono::microseconds(500))
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        // Sleeps until the next send or until a socket is readable, then services only the ready ones.
+        for (now = NowUs(); now < nextDueUs && !shared.stop; now = NowUs()) {
+            const int waitMs = static_cast<int>((nextDueUs - now + 999) / 1000);
+            const int ready = epoll_wait(epoll, events.data(), static_cast<int>(events.size()), waitMs);
+            for (int i = 0; i < ready; ++i)
+                static_cast<Bot*>(events[static_cast<size_t>(i)].data.ptr)->Service();
+            ++stats.wakeups;
+            if (ready == 0) break;
+        }
     }
+    close(epoll);
     for (auto& room : rooms)
         for (auto& bot : room.bots)
             bot->Client().Disconnect();
@@ -391,6 +454,7 @@ LoadReport RunLoad(const LoadOptions& options) {
     std::this_thread::sleep_for(std::chrono::duration<double>(options.warmupSeconds));
 
     const ProcessSample before = SampleProcess(options.serverPid);
+    const ProcessSample selfBefore = SampleProcess(static_cast<int>(getpid()));
     snapshot = 1;
     shared.measuring = true;
     const auto windowStart = SteadyClock::now();
@@ -399,6 +463,7 @@ LoadReport RunLoad(const LoadOptions& options) {
     snapshot = 2;
     const double seconds = std::chrono::duration<double>(SteadyClock::now() - windowStart).count();
     const ProcessSample after = SampleProcess(options.serverPid);
+    const ProcessSample selfAfter = SampleProcess(static_cast<int>(getpid()));
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // let every thread take its closing counters
     report.clientsInRoom = shared.inRoom.load();
     shared.stop = true;
@@ -431,6 +496,11 @@ LoadReport RunLoad(const LoadOptions& options) {
     report.serverBytesOutPerSecond = static_cast<double>(end.bytesIn - start.bytesIn) / seconds;
     report.serverDatagramsInPerSecond = static_cast<double>(end.datagramsOut - start.datagramsOut) / seconds;
     report.serverDatagramsOutPerSecond = static_cast<double>(end.datagramsIn - start.datagramsIn) / seconds;
+    report.loadgenCores = (selfAfter.cpuSeconds - selfBefore.cpuSeconds) / seconds;
+    uint64_t wakeups = 0;
+    for (const ThreadStats& s : stats)
+        wakeups += s.wakeups;
+    report.loadgenWakeupsPerSecond = static_cast<double>(wakeups) / seconds;
     report.errors = shared.errors.load();
     report.errorSamples = shared.errorSamples;
     report.hostilePackets = hostilePackets.load();
@@ -464,6 +534,14 @@ std::string FormatReport(const LoadOptions& o, const LoadReport& r) {
         static_cast<unsigned long long>(r.errors), static_cast<unsigned long long>(r.hostilePackets),
         static_cast<unsigned long long>(r.hostileDrops));
     std::string out = text;
+    const double messagesOut = r.serverMessagesOutPerSecond;
+    std::snprintf(text, sizeof text,
+                  "server datagrams out per delivered message %.3f\n"
+                  "load generator %.2f cores (%.2f per 1000 clients), %.0f wake-ups/s over %d threads\n",
+                  messagesOut > 0 ? r.serverDatagramsOutPerSecond / messagesOut : 0.0, r.loadgenCores,
+                  r.clientsInRoom > 0 ? r.loadgenCores * 1000.0 / r.clientsInRoom : 0.0,
+                  r.loadgenWakeupsPerSecond, o.threads);
+    out += text;
     for (const std::string& e : r.errorSamples)
         out += "  error: " + e + "\n";
     if (r.serverMeasured) {
@@ -472,6 +550,11 @@ std::string FormatReport(const LoadOptions& o, const LoadReport& r) {
             "server CPU %.1f%% of one core, memory %.1f MB (%.1f MB before the clients), %.2f KB per user\n",
             r.serverCpuPercent, r.serverRssMb, r.serverBaselineRssMb, r.serverKbPerUser);
         out += text;
+        if (messagesOut > 0) {
+            std::snprintf(text, sizeof text, "server CPU per delivered message %.2f us\n",
+                          r.serverCpuPercent / 100.0 * 1e6 / messagesOut);
+            out += text;
+        }
     }
     return out;
 }

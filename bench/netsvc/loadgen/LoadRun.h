@@ -35,10 +35,13 @@ struct LoadReport {
     double stateP50Ms = 0, stateP99Ms = 0, stateMaxMs = 0;
     uint64_t callSamples = 0;
     double callP50Ms = 0, callP99Ms = 0, callMaxMs = 0;
+    // Messages count one by one, bundled or not; datagrams are what crossed the wire.
     double serverMessagesInPerSecond = 0, serverMessagesOutPerSecond = 0;
     double serverBytesInPerSecond = 0, serverBytesOutPerSecond = 0;
     double serverDatagramsInPerSecond = 0, serverDatagramsOutPerSecond = 0;
-    uint64_t errors = 0; // unexpected disconnects and refusals among the well-formed clients
+    double loadgenCores = 0;            // the load generator's own CPU over the window, in cores
+    double loadgenWakeupsPerSecond = 0; // returns from waiting on the sockets, all threads
+    uint64_t errors = 0;                // unexpected disconnects and refusals among the well-formed clients
     std::vector<std::string> errorSamples;
     uint64_t hostilePackets = 0;
     uint64_t hostileDrops = 0; // times the server dropped a hostile client

@@ -10,6 +10,8 @@
 #include "engine/ui/Toggle.h"
 #include "game/scenes/BootScene.h"
 #include "game/scenes/LobbyProfileView.h"
+#include "game/services/AccountLink.h"
+#include "game/services/SendEventComp.h"
 #include "game/ui/kit/ThemedCanvas.h"
 #include "game/ui/kit/UiKit.h"
 #include "game/ui/lobby/LobbyUiMgr.h"
@@ -17,6 +19,7 @@
 #include "game/ui/lobby/OptionCanvas.h"
 #include "game/ui/lobby/Popups.h"
 #include "game/ui/lobby/ReviewPopup.h"
+#include "game/ui/lobby/SignInPopup.h"
 #include "game/ui/lobby/SkinPopup.h"
 #include "game/ui/text/TextAliases.h"
 
@@ -156,6 +159,24 @@ void BuildMatchmakingCard(kit::Kit& ui, engine::World& world, engine::Transform&
                        ButtonKind::Quiet);
     }
 }
+
+// The options' cloud buttons start a save or load through the lobby screen; they take presses only when the
+// game has an account service.
+void BindCloudButtons(engine::World& world, LobbyUiMgr& lobbyUi, Popup& options) {
+    auto* canvas = options.gameObject().GetComponent<OptionCanvas>();
+    if (canvas == nullptr) return;
+    lobbyUi.saveBtn = canvas->cloudSaveBtn;
+    lobbyUi.loadBtn = canvas->cloudLoadBtn;
+    if (AccountLink::Of(world) == nullptr) return;
+    auto uiRef = lobbyUi.SelfRef<LobbyUiMgr>();
+    canvas->saveAction = [uiRef] {
+        if (uiRef) uiRef->OnClickCloudBtn(SocialBehavior::SaveData);
+    };
+    canvas->loadAction = [uiRef] {
+        if (uiRef) uiRef->OnClickCloudBtn(SocialBehavior::LoadData);
+    };
+    lobbyUi.SetActiveSaveLoadBtn(true);
+}
 } // namespace
 
 void BuildLobbyScreen(engine::World& world) {
@@ -275,12 +296,15 @@ void BuildLobbyScreen(engine::World& world) {
     popupList.push_back(progress.SelfRef<Popup>());
 
     auto& popupMgr = popupsObj.AddComponentWith<PopupMgr>([&](PopupMgr& m) { m.popups = popupList; });
+    // Over every other popup: the sign-in the cloud buttons may ask for.
+    BuildSignInPopup(world, popupsObj.transform());
 
     auto mgrRef = popupMgr.SelfRef<PopupMgr>();
     if (auto* lobbyUi = world.FindComponent<LobbyUiMgr>()) {
         lobbyUi->popupMgr = mgrRef;
         lobbyUi->noticePanel = noticePanel.SelfRef<NoticePanel>();
         lobbyUi->otherPanObj = {options.canvas, quit.canvas};
+        BindCloudButtons(world, *lobbyUi, options);
         auto uiRef = lobbyUi->SelfRef<LobbyUiMgr>();
         bindings.subs.push_back(noticeOk.onClick.Subscribe([uiRef] {
             if (uiRef) uiRef->CloseNotice();
@@ -303,6 +327,15 @@ void BuildLobbyScreen(engine::World& world) {
     bindings.subs.push_back(nickname.onSubmit.Subscribe([viewRef](const std::string&) {
         if (viewRef) viewRef->OnClickNicknameSubmitBtn();
     }));
+    // The screens players open are counted for analytics, once per lobby visit.
+    optionsBtn.gameObject().AddComponentWith<SendEventComp>([](SendEventComp& c) {
+        c.eventName = "option_open";
+        c.eventType = SendEventType::Button;
+    });
+    skinBtn.gameObject().AddComponentWith<SendEventComp>([](SendEventComp& c) {
+        c.eventName = "skin_open";
+        c.eventType = SendEventType::Button;
+    });
     bindings.subs.push_back(optionsBtn.onClick.Subscribe([mgrRef] {
         if (mgrRef) mgrRef->ShowPopup(PopupType::Option);
     }));

@@ -5,13 +5,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/boot/Enums.h"
 
 #include <string>
 #include <vector>
 
 namespace moorwake::engine {
+class Button;
 class GameObject;
-}
+} // namespace moorwake::engine
 
 namespace moorwake::game {
 
@@ -24,6 +26,9 @@ class LobbyUiMgr : public engine::Component {
     engine::Ref<NoticePanel> noticePanel;
     // Switched off whenever a notice is shown (the panels a notice replaces).
     std::vector<engine::Ref<engine::GameObject>> otherPanObj;
+    // The options' cloud save and load buttons.
+    engine::Ref<engine::Button> saveBtn;
+    engine::Ref<engine::Button> loadBtn;
 
     bool progressShown = false;
     bool noticeShown = false;
@@ -37,8 +42,20 @@ class LobbyUiMgr : public engine::Component {
     void ShowNoticePanel(const std::string& titleStr, const std::string& contentStr);
     // The notice's own button.
     void CloseNotice();
+    void SetActiveSaveLoadBtn(bool flag);
+    // A cloud button's press: both buttons wait and the progress popup covers the wait.
+    void OnClickCloudBtn(SocialBehavior behavior);
+
+    // The cloud save's results become notices.
+    void Start() override;
+    void OnDestroy() override { socialSubs.clear(); }
 
     engine::Event<const std::string&, const std::string&> OnNotice;
+
+  private:
+    void ShowAliasNotice(const char* contentKey);
+    void CloudFinished();
+    std::vector<engine::Subscription> socialSubs;
 };
 
 // A matchmaking button's behaviour, set in the scene.

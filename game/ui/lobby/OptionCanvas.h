@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 
 #include <functional>
@@ -19,7 +20,9 @@ class OptionCanvas : public engine::Component {
     engine::Ref<engine::Slider> volumeSlider;
     engine::Ref<engine::Slider> sightSlider;
     engine::Ref<engine::Dropdown> performDropdown;
-    // The cloud save and load actions; empty while the game has no game-services account to use.
+    engine::Ref<engine::Button> cloudSaveBtn;
+    engine::Ref<engine::Button> cloudLoadBtn;
+    // The cloud save and load actions; empty while the game has no account service to use.
     std::function<void()> saveAction;
     std::function<void()> loadAction;
 

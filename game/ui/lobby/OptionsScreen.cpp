@@ -122,10 +122,12 @@ Popup& BuildOptionsPopup(engine::World& world, engine::Transform& parent, std::f
         o.volumeSlider = volume.SelfRef<engine::Slider>();
         o.sightSlider = sight.SelfRef<engine::Slider>();
         o.performDropdown = perform.SelfRef<engine::Dropdown>();
+        o.cloudSaveBtn = cloudSave.SelfRef<engine::Button>();
+        o.cloudLoadBtn = cloudLoad.SelfRef<engine::Button>();
     });
-    // No game-services account exists on this build: the cloud buttons show but take no presses.
-    cloudSave.SetInteractable(static_cast<bool>(option.saveAction));
-    cloudLoad.SetInteractable(static_cast<bool>(option.loadAction));
+    // Without an account service the cloud buttons show but take no presses; the lobby gives them actions.
+    cloudSave.SetInteractable(false);
+    cloudLoad.SetInteractable(false);
 
     auto& bindings = holder.AddComponent<SceneButtonBindings>();
     auto optionRef = option.SelfRef<OptionCanvas>();

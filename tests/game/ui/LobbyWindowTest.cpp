@@ -2,9 +2,12 @@
 // confirm, reach the lobby, open the options; the choice is kept for the next start.
 #include "../../window/WindowDriver.h"
 #include "../boot/BootFixture.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
 #include "game/boot/GameManager.h"
 #include "game/scenes/BootChooser.h"
+#include "game/services/SocialManager.h"
 #include "game/ui/lobby/Popups.h"
 
 #include <SDL.h>
@@ -97,4 +100,24 @@ TEST_F(LobbyWindow, PortraitPhoneLobbyInThai) {
     ASSERT_TRUE(ui.Capture("lobby-portrait-th.png"));
     EXPECT_TRUE(ui.Window().PointerCanvas().Portrait());
     EXPECT_TRUE(IsCorn(FaceOf("RandomMatchBtn")));
+}
+
+// The cloud buttons' sign-in in a window, in German: its texts fit their card and the password shows as dots.
+TEST_F(LobbyWindow, TheSignInPopupInGerman) {
+    game::AppConfig cfg;
+    cfg.autoConfirmLanguage = "de";
+    cfg.accountServerPort = 1; // asked for, never reached: the popup shows before any call
+    if (!Open(1280, 720, std::move(cfg))) GTEST_SKIP() << "no video here";
+    ASSERT_TRUE(game->RunUntil([&] { return game->world->ActiveSceneName() == "Lobby"; }, 900));
+    ui.Frames(10);
+    game::SocialManager::Instance(*game->world)->TrySocialAction(game::SocialBehavior::SaveData);
+    ui.Frames(30);
+    auto* password = game->world->Find("SignInPasswordInput");
+    ASSERT_NE(password, nullptr) << "the sign-in popup is not shown";
+    password->GetComponent<engine::InputField>()->SetText("geheim");
+    ui.Frames(5);
+    ASSERT_TRUE(ui.Capture("signin-de.png"));
+    EXPECT_EQ(game->world->Find("SignInTitle")->GetComponent<engine::Text>()->text, "Anmelden");
+    EXPECT_EQ(game->world->Find("SignInPasswordInput")->GetComponent<engine::Text>()->text,
+              "\u2022\u2022\u2022\u2022\u2022\u2022");
 }
