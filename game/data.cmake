@@ -8,3 +8,4 @@ add_library(moorwake_game_data STATIC
 moorwake_warnings(moorwake_game_data)
 target_include_directories(moorwake_game_data PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_features(moorwake_game_data PUBLIC cxx_std_20)
+target_link_libraries(moorwake_game_data PUBLIC moorwake_engine_text)

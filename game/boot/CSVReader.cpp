@@ -1,6 +1,8 @@
 // Line splitting, field splitting and the four table readers.
 #include "game/boot/CSVReader.h"
 
+#include "engine/text/Utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -64,6 +66,20 @@ std::string ReplaceLineBreaks(std::string field) {
     return field;
 }
 
+// Tables are UTF-8 text: a byte that is not (a file saved in another encoding, a cut sequence) or a NUL
+// would reach the screens as garbage or cut a text short, so it stops the read at its line.
+void RequireText(const TableFile& file, int32_t line, const std::vector<std::string>& fields) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::string what = "field " + std::to_string(i + 1);
+        if (fields[i].find('\0') != std::string::npos) {
+            throw DataTableError(file.name, line, what + " holds a NUL byte");
+        }
+        if (!engine::text::IsValidUtf8(fields[i])) {
+            throw DataTableError(file.name, line, what + " is not valid UTF-8");
+        }
+    }
+}
+
 void RequireFields(const TableFile& file, const TableLine& row, size_t count, std::string_view why) {
     if (row.fields.size() < count) {
         throw DataTableError(file.name, row.line,
@@ -110,6 +126,7 @@ ParsedTable CSVReader::Parse(const TableFile& file) {
             throw DataTableError(file.name, lineNumber, "blank line");
         }
         auto fields = SplitFields(lines[i]);
+        RequireText(file, lineNumber, fields);
         if (i == 0) {
             table.header = std::move(fields);
             continue;

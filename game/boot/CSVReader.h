@@ -53,7 +53,8 @@ struct TableLine {
 };
 
 // The header and data rows of a table that passed the format rules every reader shares:
-// a header exists, no line is blank, no data row has more fields than the header.
+// a header exists, no line is blank, no data row has more fields than the header, every field is UTF-8
+// without NUL bytes.
 struct ParsedTable {
     std::vector<std::string> header;
     std::vector<TableLine> rows;

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace moorwake::game {
 namespace {
@@ -67,10 +69,20 @@ void ValidateSkins(const TableFile& file) {
     }
 }
 
-// Every language column present, and every listed alias with a text in each of them.
+// Every language column present, every alias on one row only (the reader would keep the first in silence),
+// and every listed alias with a text in each language.
 template <typename Aliases> void ValidateLanguageTable(const TableFile& file, const Aliases& aliases) {
     const ParsedTable table = CSVReader::Parse(file);
     const size_t alias = RequireColumn(file, table, "alias");
+    std::unordered_map<std::string_view, int32_t> firstLine;
+    for (const auto& row : table.rows) {
+        const std::string& key = FieldAt(file, row, alias, "alias");
+        if (const auto [at, fresh] = firstLine.emplace(key, row.line); !fresh) {
+            throw DataTableError(file.name, row.line,
+                                 "alias " + Quoted(key) + " appears again (first on line " +
+                                     std::to_string(at->second) + ")");
+        }
+    }
     std::array<size_t, LANGUAGE_COUNT> columns{};
     for (int32_t code = 0; code < LANGUAGE_COUNT; ++code) {
         columns[static_cast<size_t>(code)] =

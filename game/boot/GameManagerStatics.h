@@ -174,6 +174,7 @@ class GameManagerStatics {
     enum class StoredRecord { Writable, Unreadable };
 
     template <typename T> bool LoadOrQuarantine(const char* key, T& out, StoredRecord& stored);
+    void KeepMendedProfileAside();
     void CreateNewProfile();
     void ResetDailyAdCount();
     void SaveFailed(const char* what, const std::string& message);

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/SaveStore.h"
 
+#include <nlohmann/json.hpp>
 #include <spdlog/logger.h>
 
 #include <algorithm>
@@ -164,11 +165,44 @@ void GameManagerStatics::LoadOrCreateRecords() {
     if (LoadOrQuarantine(SAVE_FILE_NAME_USER_INFO, loadedProfile, storedProfile)) {
         userData = ToUserData(loadedProfile);
         AttachNewSkin();
+        KeepMendedProfileAside();
     } else {
         CreateNewProfile();
     }
     ResetDailyAdCount();
     if (storedProfile == StoredRecord::Writable) SaveUserInfoData();
+}
+
+// Two stored values are mended on load rather than costing the player the profile: a nickname loses its
+// control characters, and a last-ad time that does not parse becomes the current time. The record as it
+// was stored is then kept aside, as a damaged one is, and the mend is logged; the boot's save writes the
+// mended profile in its place.
+void GameManagerStatics::KeepMendedProfileAside() {
+    nlohmann::json stored;
+    if (!saves.Load(SAVE_FILE_NAME_USER_INFO, stored)) return;
+    std::vector<std::string> mends;
+    const auto* nickname =
+        stored.contains("nickname") ? stored["nickname"].get_ptr<const std::string*>() : nullptr;
+    if (nickname != nullptr && *nickname != userData.nickname.Get())
+        mends.emplace_back("the nickname's control characters were removed");
+    if (!ParseUtc(userData.lastAdViewDateTimeStr.Get())) {
+        UpdateLastAdViewTime();
+        mends.emplace_back("lastAdViewDateTimeStr did not parse and is now the current time");
+    }
+    if (mends.empty()) return;
+    std::string said;
+    for (const std::string& mend : mends)
+        said += (said.empty() ? "" : "; ") + mend;
+    const auto moved = saves.QuarantineRecord(SAVE_FILE_NAME_USER_INFO);
+    if (!moved) {
+        world.Log().error("the stored profile was mended on load ({}) but could not be kept aside ({}); it "
+                          "is left untouched",
+                          said, moved.message);
+        storedProfile = StoredRecord::Unreadable;
+        return;
+    }
+    world.Log().warn("the stored profile was mended on load ({}); the record as stored is kept as {}", said,
+                     moved.backupKey);
 }
 
 void GameManagerStatics::CreateNewProfile() {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -36,6 +37,23 @@ std::vector<int32_t> ReadInt32List(const nlohmann::json& j, const char* key) {
     for (const nlohmann::json& item : list)
         out.push_back(AsInt32(item, std::string("an entry of ") + key));
     return out;
+}
+constexpr double FLOAT_MAX = std::numeric_limits<float>::max();
+
+// A stored decimal within [lo, hi]: 1e300 would become infinity as a float, and a volume past 1 is none.
+float ReadFloat(const nlohmann::json& j, const char* key, double lo, double hi) {
+    const nlohmann::json& v = j.at(key);
+    if (!v.is_number())
+        throw nlohmann::json::type_error::create(302, std::string(key) + " is not a number", &v);
+    const double value = v.get<double>();
+    if (!std::isfinite(value) || value < lo || value > hi) {
+        throw nlohmann::json::out_of_range::create(406,
+                                                   std::string(key) + " " + v.dump() + " is outside " +
+                                                       nlohmann::json(lo).dump() + ".." +
+                                                       nlohmann::json(hi).dump(),
+                                                   &v);
+    }
+    return static_cast<float>(value);
 }
 } // namespace
 
@@ -79,9 +97,9 @@ void to_json(nlohmann::json& j, const OptionInfo& info) {
 
 void from_json(const nlohmann::json& j, OptionInfo& info) {
     OptionInfo out;
-    j.at("volume").get_to(out.volume);
-    j.at("sightSensor").get_to(out.sightSensor);
-    j.at("wideOffset").get_to(out.wideOffset);
+    out.volume = ReadFloat(j, "volume", 0.0, 1.0);
+    out.sightSensor = ReadFloat(j, "sightSensor", -FLOAT_MAX, FLOAT_MAX);
+    out.wideOffset = ReadFloat(j, "wideOffset", -FLOAT_MAX, FLOAT_MAX);
     try {
         out.performLv = PerfomanceLevelFromInt(ReadInt32(j, "performLv"), "performLv");
         out.langHeader = LanguageCodeFromInt(ReadInt32(j, "langHeader"), "langHeader");

@@ -3,6 +3,7 @@
 #include "BootFixture.h"
 
 #include "engine/storage/SaveStore.h"
+#include "game/boot/DateTimeText.h"
 #include "game/boot/ProfileRecords.h"
 
 #include <functional>
@@ -219,4 +220,81 @@ TEST(ProfileRanges, AStoredNicknameLosesItsControlCharactersNotItsProgress) {
     UserInfo resaved;
     ASSERT_TRUE(Services(*g.world).Saves().LoadRecord("UserInfo", resaved));
     EXPECT_EQ(resaved.nickname, "OldName");
+}
+
+// A stored value with a sound replacement is mended, not silently: the player keeps the profile, the record
+// as stored is kept aside for support, and the saved profile holds the mended value.
+TEST(ProfileRanges, StoredValuesWithASoundReplacementAreMendedAndTheRecordKeptAside) {
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> edit;
+        std::function<void(const UserInfo&)> check;
+    };
+    const Case cases[] = {
+        {"a nickname with control bytes",
+         [](nlohmann::json& j) { j["nickname"] = std::string("a\0b\x1b[31m\n", 9); },
+         [](const UserInfo& u) { EXPECT_EQ(u.nickname, "ab[31m"); }},
+        {"a last-ad time that is not one", [](nlohmann::json& j) { j["lastAdViewDateTimeStr"] = "garbage"; },
+         [](const UserInfo& u) { EXPECT_TRUE(ParseUtc(u.lastAdViewDateTimeStr).has_value()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = FreshDir("mended");
+        nlohmann::json stored = ValidProfile();
+        c.edit(stored);
+        {
+            GameWorld seed(dir);
+            ASSERT_TRUE(Services(*seed.world).Saves().Save("UserInfo", stored));
+        }
+        GameWorld g(dir);
+        g.Statics().LoadOrCreateRecords();
+        engine::SaveStore& saves = Services(*g.world).Saves();
+        EXPECT_EQ(g.Statics().Corn(), 640) << "the progress stays";
+        const std::vector<std::string> setAside = saves.KeysStartingWith("UserInfo.corrupt-");
+        ASSERT_EQ(setAside.size(), 1u);
+        nlohmann::json kept;
+        ASSERT_TRUE(saves.Load(setAside[0], kept));
+        EXPECT_EQ(kept, stored);
+        UserInfo now;
+        ASSERT_TRUE(saves.LoadRecord("UserInfo", now));
+        c.check(now);
+        EXPECT_EQ(now.corn, 640);
+    }
+}
+
+// Options out of range (a volume of 1e300 would be infinity as a float) are damage: kept aside, defaults.
+TEST(ProfileRanges, StoredOptionsOutOfRangeAreKeptAsideAndTheDefaultsUsed) {
+    struct Case {
+        const char* what;
+        nlohmann::json volume, sightSensor;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"as saved", 0.8, 150.0, true},           {"volume at its ends", 1.0, 0.0, true},
+        {"volume 1e300", 1e300, 150.0, false},    {"volume above 1", 1.5, 150.0, false},
+        {"volume below 0", -0.1, 150.0, false},   {"volume as text", "loud", 150.0, false},
+        {"sensitivity 1e300", 0.8, 1e300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = FreshDir("options");
+        const nlohmann::json stored{{"volume", c.volume}, {"sightSensor", c.sightSensor},
+                                    {"wideOffset", 0.0},  {"performLv", 1},
+                                    {"langHeader", 0},    {"serverCode", 0}};
+        {
+            GameWorld seed(dir);
+            ASSERT_TRUE(Services(*seed.world).Saves().Save("OptionInfo", stored));
+        }
+        GameWorld g(dir);
+        g.Statics().LoadOrCreateRecords();
+        const auto setAside = Services(*g.world).Saves().KeysStartingWith("OptionInfo.corrupt-");
+        if (c.accepted) {
+            EXPECT_EQ(g.Statics().Volume(), c.volume.get<float>());
+            EXPECT_TRUE(setAside.empty());
+            continue;
+        }
+        EXPECT_EQ(g.Statics().Volume(), 0.5f);
+        EXPECT_EQ(g.Statics().SightSensor(), 150.0f);
+        EXPECT_EQ(setAside.size(), 1u);
+    }
 }

@@ -198,7 +198,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "data_server_name.csv:1: missing column 'de'"},
         ContentCase{"SkinNameMissing", "data_skin_name",
                     [](std::string csv) { return Replace(csv, "\n31,", "\n32,"); },
-                    "data_skin_name.csv: no row for alias '31'"}),
+                    "data_skin_name.csv: no row for alias '31'"},
+        // Damaged bytes in text fields and headers, and a second row for one alias.
+        ContentCase{
+            "NulInSkinName", "data_skin_name",
+            [](std::string csv) { return Replace(csv, ",Cavewoman,", std::string(",Cave\0woman,", 13)); },
+            "data_skin_name.csv:3: field 2 holds a NUL byte"},
+        ContentCase{"ByteOrderMarkOfUtf16InText", "data_language",
+                    [](std::string csv) {
+                        return Replace(csv, "NOTICE_TITLE_ERROR,Error,",
+                                       "NOTICE_TITLE_ERROR,\xff\xfe"
+                                       "Error,");
+                    },
+                    "data_language.csv:3: field 2 is not valid UTF-8"},
+        ContentCase{
+            "NulInServerName", "data_server_name",
+            [](std::string csv) { return Replace(csv, "asia,Asia,", std::string("asia,As\0ia,", 11)); },
+            "data_server_name.csv:3: field 2 holds a NUL byte"},
+        ContentCase{"CutSequenceInSkinHeader", "data_skin",
+                    [](std::string csv) { return Replace(csv, "index,name,price", "index,na\xc3me,price"); },
+                    "data_skin.csv:1: field 2 is not valid UTF-8"},
+        ContentCase{"SkinAliasTwice", "data_skin_name",
+                    [](std::string csv) { return Replace(csv, "\n31,", "\n5,Twice\n31,"); },
+                    "data_skin_name.csv:33: alias '5' appears again (first on line 7)"}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 } // namespace
