@@ -63,7 +63,7 @@ Result PlayOne(uint32_t seed, int gameSeconds) {
     if (first.record.dino) {
         auto& dic = peers[0]->Rules()->Characters();
         if (auto it = dic.find(*first.record.dino); it != dic.end() && it->second.Get() != nullptr)
-            r.kills = it->second.Get()->killCnt;
+            r.kills = it->second.Get()->KillCnt();
     }
     return r;
 }
