@@ -74,6 +74,8 @@ void HeadlessPlayer::OnSceneLoaded(const std::string& scene) {
         return;
     }
     if (scene != "Game") return;
+    // A player reads the room before typing: a second for the room's own lines and everyone's arrival.
+    sayAfter = world.GetTime().unscaledTime + 1.0;
     if (game::GameHandler* gh = game::GameHandler::GetInstance(world)) {
         // The reward is paid and saved just before the reset is raised.
         matchSub = gh->OnGameReset.Subscribe([this] {
@@ -176,7 +178,9 @@ void HeadlessPlayer::OnFrame() {
                          btn != nullptr && btn->Press() ? "ok" : "refused");
         return;
     }
-    if (!said && !play.say.empty() && world.ActiveSceneName() == "Game" && !world.IsLoadingScene()) Say();
+    if (!said && !play.say.empty() && world.ActiveSceneName() == "Game" && !world.IsLoadingScene() &&
+        world.GetTime().unscaledTime >= sayAfter)
+        Say();
     if (play.startWhenPlayers > 0 && world.ActiveSceneName() == "Game") {
         auto& net = game::Net(world);
         if (!net.InRoom() || net.Room().PlayerCount() < play.startWhenPlayers) return;

@@ -63,6 +63,7 @@ class HeadlessPlayer {
     std::vector<engine::Subscription> cloudSubs;
     double nextStartPressAt = 0.0;
     bool said = false;
+    double sayAfter = 0.0; // unscaled seconds: the match scene has been up a moment
     std::vector<engine::Subscription> subs;
     engine::Subscription matchSub; // the match's reset, or the lobby's failures
 };

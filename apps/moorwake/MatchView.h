@@ -34,6 +34,8 @@ class MatchView {
     }
     // The draw list of the last frame drawn.
     const engine::render::DrawList& LastFrame() const { return list; }
+    // What builds each frame from the World; null before a match scene opens.
+    const game::MatchWorldFrame* Frame() const { return frame.get(); }
 
   private:
     void Draw(int pixelWidth, int pixelHeight);

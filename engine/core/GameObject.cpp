@@ -10,8 +10,10 @@ GameObject::GameObject(World& world, std::string objectName, int scene)
 
 GameObject::~GameObject() {
     if (xform.parent != nullptr) std::erase(xform.parent->children, &xform);
-    for (Transform* child : xform.children)
-        child->parent = nullptr;
+    for (Transform* child : xform.children) {
+        child->parent = nullptr; // a root now: active as itself
+        child->gameObject().RefreshActiveInHierarchy();
+    }
 }
 
 void GameObject::RefreshActiveInHierarchy() {

@@ -79,6 +79,7 @@ inline constexpr int TERRAIN = NameToLayer("Terrain");
 inline constexpr int ITEM = NameToLayer("Item");
 inline constexpr int BULLET = NameToLayer("Bullet");
 inline constexpr int GHOST = NameToLayer("Ghost");
+inline constexpr int HUMAN_UI = NameToLayer("HumanUI");
 inline constexpr int HUMAN_CHAR = NameToLayer("HumanChar");
 inline constexpr int DINO_CHAR = NameToLayer("DinoChar");
 inline constexpr int WATER = NameToLayer("Water");

@@ -150,9 +150,11 @@ void World::ApplySceneLoad() {
     FlushDestroyed();
     ++sceneHandle;
     activeScene = sceneName;
+    // A hold taken while this scene builds (its own loading) lasts to the scene after it.
+    const bool heldForThisScene = pacingHeld;
     scenes.at(sceneName)(*this);
     sceneLoaded.Invoke(activeScene);
-    if (pacingHeld) settleFrames = SETTLE_FRAMES;
+    if (heldForThisScene && pacingHeld) settleFrames = SETTLE_FRAMES;
 }
 
 void World::DisableComponent(Component& c) {

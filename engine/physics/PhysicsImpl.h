@@ -15,6 +15,15 @@ namespace moorwake::engine {
 // The dynamics world with one saving: a static object (the map's colliders, the triggers) is never moved by
 // the step, and every move of one (SetPose) updates its bounds at once, so the step's own bounds pass
 // leaves the static ones out instead of recomputing them all at every step.
+// Pools sized for an island of a few hundred colliders and a handful of moving bodies rather than Bullet's
+// default of 4096 each (about 4 MB per World); a full pool falls back to the heap, so nothing is refused.
+inline btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 class StepWorld final : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -116,7 +125,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsSettings settings;
     std::array<LayerMask, LAYER_COUNT> layerMasks;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

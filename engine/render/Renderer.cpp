@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 
 namespace moorwake::engine::render {
 
@@ -203,18 +204,32 @@ void Renderer::DrawMesh(const GpuMesh& mesh, GLsizei instances) {
 
 void Renderer::Present(int screenWidth, int screenHeight) {
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.Disable(GL_SCISSOR_TEST);
     gl.Viewport(0, 0, screenWidth, screenHeight);
-    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const ViewportRect fit = FitSixteenByNine(screenWidth, screenHeight);
     const int x0 = static_cast<int>(fit.x * static_cast<float>(screenWidth) + 0.5f);
     const int y0 = static_cast<int>(fit.y * static_cast<float>(screenHeight) + 0.5f);
     const int x1 = static_cast<int>((fit.x + fit.width) * static_cast<float>(screenWidth) + 0.5f);
     const int y1 = static_cast<int>((fit.y + fit.height) * static_cast<float>(screenHeight) + 0.5f);
+    // Only the bars are cleared (black): the picture covers the rest, and nothing drawn after it reads the
+    // screen's depth. On a software driver each full-screen clear costs a pass over every pixel.
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.Enable(GL_SCISSOR_TEST);
+    const std::array<std::array<int, 4>, 4> bars{{{0, 0, x0, screenHeight},
+                                                  {x1, 0, screenWidth - x1, screenHeight},
+                                                  {x0, 0, x1 - x0, y0},
+                                                  {x0, y1, x1 - x0, screenHeight - y1}}};
+    for (const auto& [x, y, w, h] : bars) {
+        if (w <= 0 || h <= 0) continue;
+        gl.Scissor(x, y, w, h);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+    }
+    gl.Disable(GL_SCISSOR_TEST);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, scene.Framebuffer());
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl.BlitFramebuffer(0, 0, scene.Width(), scene.Height(), x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // At the screen's own size the copy is pixel for pixel, and the nearest texel is the same picture.
+    const bool sameSize = scene.Width() == x1 - x0 && scene.Height() == y1 - y0;
+    gl.BlitFramebuffer(0, 0, scene.Width(), scene.Height(), x0, y0, x1, y1, GL_COLOR_BUFFER_BIT,
+                       sameSize ? GL_NEAREST : GL_LINEAR);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     SetScreenSize(screenWidth, screenHeight);
 }

@@ -97,6 +97,7 @@ AutopilotView AutopilotViewOf(const CharHandler& me, AutopilotSenses& senses) {
             v.humans.push_back(c->Position());
         } else {
             v.dino = c->Position();
+            v.dinoHpShare = c->MaxHp() > 0.0f ? c->Hp() / c->MaxHp() : 1.0f;
         }
     }
     v.rand = &world.Rand();

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -129,6 +130,15 @@ engine::Vec3 FleeGoal(const AutopilotView& v, engine::Vec3 dino) {
     return best;
 }
 
+bool GangUp(const AutopilotView& v, engine::Vec3 dino) {
+    if (v.dinoHpShare > AUTOPILOT_GANG_HP_SHARE || FlatDistance(v.position, dino) > AUTOPILOT_GANG_RANGE)
+        return false;
+    int near = 1;
+    for (const engine::Vec3& h : v.humans)
+        if (FlatDistance(h, dino) <= AUTOPILOT_GANG_RANGE) ++near;
+    return near >= AUTOPILOT_GANG_SIZE;
+}
+
 } // namespace autopilot
 
 using autopilot::FlatDistance;
@@ -187,6 +197,17 @@ CharCommand AutopilotBrain::Human(const AutopilotView& v, float dt) {
         if (v.canAct && skillWait <= 0.0f && (grenadeFits || spearFits)) {
             skillWait = AUTOPILOT_ITEM_COOLDOWN;
             return Throw(v, dino, true);
+        }
+        // A hurt T-Rex with several humans about: they close in to throwing range together rather than
+        // scatter, keeping clear of its jaws, and throw as their buttons allow.
+        if (v.cageOpen && d > AUTOPILOT_GANG_KEEP_OFF && autopilot::GangUp(v, dino)) {
+            fleeGoal.reset();
+            const engine::Vec3 away = v.position - dino;
+            const float len = glm::length(engine::Vec3(away.x, 0.0f, away.z));
+            const float keep = std::max(AUTOPILOT_GANG_KEEP_OFF + 1.0f, v.sight - 0.5f);
+            const engine::Vec3 spot =
+                len > 1e-3f ? dino + engine::Vec3(away.x, 0.0f, away.z) * (keep / len) : v.position;
+            return WalkTo(v, spot, true, dt, 1.0f);
         }
         if (v.cageOpen && d < AUTOPILOT_FLEE_RANGE) {
             fleeKeep -= dt;

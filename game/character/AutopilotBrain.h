@@ -25,6 +25,14 @@ inline constexpr float AUTOPILOT_FLEE_RANGE = 12.0f;
 inline constexpr float AUTOPILOT_BITE_RANGE = 2.6f;
 // A grenade bursts 4.5 m wide: a human throws one only from farther than that.
 inline constexpr float AUTOPILOT_GRENADE_MIN_RANGE = 5.0f;
+// Humans gang up on a T-Rex that is hurt at all (below this share of its HP; its hunger sees to that) when
+// this many of them, itself included, are within AUTOPILOT_GANG_RANGE of it: they close to throwing range
+// instead of running. Fewer stay apart, as one or two humans are only a meal.
+inline constexpr float AUTOPILOT_GANG_HP_SHARE = 0.99f;
+inline constexpr int AUTOPILOT_GANG_SIZE = 3;
+inline constexpr float AUTOPILOT_GANG_RANGE = 20.0f;
+// Closer than this to the T-Rex even a gang steps back: its jaws reach past the bite range as it lunges.
+inline constexpr float AUTOPILOT_GANG_KEEP_OFF = 4.0f;
 // Below this HP a human leaves everything else for food.
 inline constexpr float AUTOPILOT_HUNGRY_HP = 90.0f;
 // The T-Rex's roar button's cool-down, and the one a freshly taken item waits before it can be used.
@@ -54,6 +62,7 @@ struct AutopilotView {
     float attackCoolTime = 10.0f;
     ItemType held = ItemType::None;
     std::optional<engine::Vec3> dino;     // the living T-Rex (for a human)
+    float dinoHpShare = 1.0f;             // its HP over its maximum
     std::vector<engine::Vec3> humans;     // the other living humans
     std::vector<AutopilotPickup> pickups; // items lying ready to be taken
     const engine::NavMesh* nav = nullptr; // walks follow its paths; without one they go straight
@@ -76,6 +85,8 @@ std::optional<engine::Vec3> NearestHuman(const AutopilotView& v);
 // Where to run from the T-Rex: the first of a fan of directions away from it that the mesh lets the human
 // go some way along, else the one that ends farthest from the T-Rex.
 engine::Vec3 FleeGoal(const AutopilotView& v, engine::Vec3 dino);
+// Whether the humans near a hurt T-Rex, this one among them, are enough to fight it together.
+bool GangUp(const AutopilotView& v, engine::Vec3 dino);
 } // namespace autopilot
 
 class AutopilotBrain {

@@ -54,6 +54,11 @@ PinchResult Pinch(float cameraZ, float pinch, float initCamZ) {
 CameraRigState FollowTarget(const CameraRigState& rig, engine::Vec3 target, float dt) {
     if (rig.mode != CameraMode::ThirdPerson) return rig;
     CameraRigState next = rig;
+    // A character put somewhere else (its start point) takes the rig with it rather than drag it across.
+    if (glm::distance(rig.position, target) > RIG_SNAP_DISTANCE) {
+        next.position = target;
+        return next;
+    }
     next.position = glm::mix(rig.position, target, std::clamp(dt * RIG_FOLLOW_RATE, 0.0f, 1.0f));
     return next;
 }
@@ -62,6 +67,38 @@ engine::Quat RotationOf(float pitchDegrees, float yawDegrees) {
     // Pitch about the rig's own right axis, then yaw about the world's vertical.
     return glm::angleAxis(glm::radians(yawDegrees), engine::Vec3(0.0f, 1.0f, 0.0f)) *
            glm::angleAxis(glm::radians(pitchDegrees), engine::Vec3(1.0f, 0.0f, 0.0f));
+}
+
+float CameraLookHeight(CharType type) {
+    return type == CharType::T_Rex ? 3.2f : 1.6f;
+}
+
+CameraPose PlaceCamera(const CameraRigState& rig, const CameraPreset& preset, float lookHeight,
+                       const CameraRayFn& ray) {
+    const engine::Quat turn = RotationOf(rig.pitch, rig.yaw);
+    CameraPose pose;
+    pose.position = rig.position + turn * rig.cameraLocal;
+    pose.rotation = turn * RotationOf(preset.initCamPitch, 0.0f);
+    if (!ray) return pose;
+    const engine::Vec3 head = rig.position + engine::Vec3(0.0f, lookHeight, 0.0f);
+    const engine::Vec3 back = pose.position - head;
+    const float length = glm::length(back);
+    if (length < 1e-4f) return pose;
+    // The head and the middle of the body must both be in view: whatever stands between either and the
+    // camera's place (reaching a little past it, so an obstacle the camera would stand inside counts)
+    // brings the camera in along its line to the head, to stand just in front of it.
+    float share = 1.0f;
+    for (const float height : {lookHeight, lookHeight * 0.5f}) {
+        const engine::Vec3 from = rig.position + engine::Vec3(0.0f, height, 0.0f);
+        const engine::Vec3 toCamera = pose.position - from;
+        const float reach = glm::length(toCamera);
+        if (reach < 1e-4f) continue;
+        const std::optional<float> hit = ray(from, toCamera / reach, reach + CAMERA_CLEARANCE);
+        if (hit) share = std::min(share, (*hit - CAMERA_CLEARANCE) / reach);
+    }
+    const float keep = std::max(share * length, std::min(CAMERA_NEAREST, length));
+    pose.position = head + back / length * std::min(keep, length);
+    return pose;
 }
 
 FreeCamera MoveFreeCamera(const FreeCamera& camera, engine::Vec2 move, float speed, float dt) {

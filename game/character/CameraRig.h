@@ -8,6 +8,8 @@
 #include "game/boot/Enums.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 namespace moorwake::game {
@@ -23,6 +25,8 @@ CameraPreset CameraPresetFor(CharType type);
 inline constexpr float PINCH_RANGE = 2.0f;
 // The rig closes this fraction of its distance to the character per second (capped at all of it).
 inline constexpr float RIG_FOLLOW_RATE = 15.0f;
+// Farther than this from its character (no run covers it in a frame), the rig is there at once.
+inline constexpr float RIG_SNAP_DISTANCE = 20.0f;
 // The free spectator camera's pitch limit, degrees down; looking up it stops at 360 minus this.
 inline constexpr float FREE_CAMERA_PITCH_LIMIT = 60.0f;
 
@@ -30,6 +34,12 @@ enum class CameraMode {
     ThirdPerson, // follows the character
     Stopped,     // stays where it is (the eaten human's ride into the jaws moves it instead)
     Detached,    // the character does not drive it
+};
+
+// Where the camera stands and how it faces, in the world (it looks along its rotation's +z).
+struct CameraPose {
+    engine::Vec3 position{0.0f};
+    engine::Quat rotation = engine::IdentityRotation();
 };
 
 struct CameraRigState {
@@ -41,6 +51,8 @@ struct CameraRigState {
     // What the main camera and the minimap camera draw (masks of the `culling` lists below).
     engine::LayerMask cullingMask = 0;
     engine::LayerMask minimapCullingMask = 0;
+    // The camera as the owner's copy last placed it (PlaceCamera).
+    CameraPose camera;
 };
 
 float WrapDegrees(float degrees);
@@ -64,6 +76,21 @@ struct PinchResult {
 // A pinch step in [-1, 1] moves the camera nearer (positive) or farther by up to three units per step,
 // never more than PINCH_RANGE from the preset.
 PinchResult Pinch(float cameraZ, float pinch, float initCamZ);
+
+// How far the camera keeps from what it is pulled in front of, and the nearest it comes to the point it
+// looks past (a character's head), in units.
+inline constexpr float CAMERA_CLEARANCE = 0.35f;
+inline constexpr float CAMERA_NEAREST = 0.8f;
+// The distance along a ray to the first obstacle (a tree, a rock, a cage bar, the ground), or none.
+using CameraRayFn =
+    std::function<std::optional<float>(engine::Vec3 from, engine::Vec3 dir, float maxDistance)>;
+// The head height of each kind of character: the camera always sees that point.
+float CameraLookHeight(CharType type);
+// The camera of a rig: the preset's local pose turned by the rig's yaw and pitch about the rig's point,
+// then pulled in front of the first obstacle between the character's head and that place, so it never
+// stands inside a bar, a trunk, a rock or a hill. Without `ray` nothing is in the way.
+CameraPose PlaceCamera(const CameraRigState& rig, const CameraPreset& preset, float lookHeight,
+                       const CameraRayFn& ray);
 
 // One frame of following the character; a stopped or detached rig stays.
 CameraRigState FollowTarget(const CameraRigState& rig, engine::Vec3 target, float dt);

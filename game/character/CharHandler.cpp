@@ -6,6 +6,7 @@
 #include "game/boot/DataPool.h"
 #include "game/boot/GameManagerStatics.h"
 #include "game/boot/GameServices.h"
+#include "game/character/CameraObstacles.h"
 #include "game/character/CharAnimator.h"
 #include "game/character/CharAttackArea.h"
 #include "game/character/CharCalls.h"
@@ -59,11 +60,17 @@ void CharHandler::Awake() {
     s.isMine = isMine;
     if (isRestored && restoredHp > 0.0f) game::SetHp(s, restoredHp);
     const CameraPreset preset = CameraPresetFor(charType);
-    s.rig = RigFor(preset, transform().Position(), s.motion.heading, 0.0f);
+    // The pinch kept from earlier characters (a filler's camera is nobody's).
+    const float wide = isMine && !isFiller ? Services(world()).Statics().WideOffset() : 0.0f;
+    s.rig =
+        RigFor(preset, transform().Position(), s.motion.heading, std::clamp(wide, -PINCH_RANGE, PINCH_RANGE));
     s.rig.cullingMask =
         IsHuman() ? culling::MaskOf(culling::GAME_START_HUMAN) : culling::MaskOf(culling::GAME_START_DINO);
     s.rig.minimapCullingMask =
         IsHuman() ? culling::MaskOf(culling::MINIMAP_HUMAN) : culling::MaskOf(culling::MINIMAP_DINO);
+    // The first frame already sees from a clear place (a caged T-Rex from in front of its bars).
+    if (isMine)
+        s.rig.camera = PlaceCamera(s.rig, preset, CameraLookHeight(charType), CameraObstacles(world()));
     if (isMine) {
         sim->command = [this] { return Drive(); };
         sim->press = [this](const CharCommand& c) { Press(c); };
@@ -84,7 +91,10 @@ void CharHandler::Awake() {
     handlerSubs.push_back(gh->OnGameEnd.Subscribe([this] {
         if (!isMine) return;
         Identity().RemoveBufferedCalls();
+        // Everyone sees everyone at the end, ghosts included, from behind their own character.
         ShowEveryone(sim->Change());
+        // The pinch of this match outlives the run.
+        if (!isFiller) Services(world()).Statics().SaveOptionInfoData();
     }));
     // A filler's kills and skin are nobody's: only a person's own character reports them.
     if (isMine && !isFiller) {
@@ -282,6 +292,8 @@ void CharHandler::PlayEmote(EmoteType type) {
 void CharHandler::KillAct(CharHandler& victim) {
     // The bite may already have started the victim's death on this peer; only an applied death is too late.
     if (!isMine || IsHuman() || IsDeath() || !victim.IsHuman() || victim.State().combat.deathApplied) return;
+    // After the end the characters stand a few seconds more; a bite then is no meal of this match.
+    if (Rules() != nullptr && Rules()->State().matchEnded) return;
     victim.Death(DeathType::Be_Hunted);
     // Runs here at once: the victim's death call can end the match on this peer before a relayed meal would
     // arrive, and the T-Rex's corn counts this bite.
@@ -304,7 +316,8 @@ void CharHandler::EatFood(ItemType food, float value) {
     DataPool& data = Services(world()).Data();
     const std::string name = key != nullptr ? data.GetClientAliasData(key) : "Item";
     if (key != nullptr) SetHp(Hp() + value);
-    if (GameHandler* gh = Rules()) {
+    // The notice is the person's own: a filler eats on its owner's peer without telling the screen.
+    if (GameHandler* gh = Rules(); gh != nullptr && !isFiller) {
         gh->ShowMDNotice(DataText::GetTextValue(data, "MD_NOTICE_TXT_FOOD_EAT",
                                                 {name, std::to_string(static_cast<int>(value))}));
     }

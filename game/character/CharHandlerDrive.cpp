@@ -2,8 +2,13 @@
 // turns the view, presses the attack, skill and emote buttons along it, and walks. The camera rig follows
 // after the frame.
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/WorldPhysics.h"
+#include "game/boot/GameManagerStatics.h"
+#include "game/boot/GameServices.h"
+#include "game/character/CameraObstacles.h"
 #include "game/character/CharCombat.h"
 #include "game/character/CharCommandSource.h"
 #include "game/character/CharHandler.h"
@@ -12,9 +17,28 @@
 #include "game/character/CharSim.h"
 #include "game/character/CharSkill.h"
 #include "game/character/CombatCalls.h"
+#include "game/character/CombatRules.h"
 #include "game/net/NetworkIdentity.h"
 
 namespace moorwake::game {
+
+namespace {
+// Where a throw aims: the first surface along the owner's camera view at least 9 units out, so throws go
+// up and down hills and at whatever the player looks at.
+engine::Vec3 AimOf(engine::World& world, const CameraPose& camera) {
+    engine::PhysicsWorld& physics = engine::Physics(world);
+    const engine::LayerMask solid =
+        engine::LayerBit(engine::layers::DEFAULT) | engine::LayerBit(engine::layers::TERRAIN) |
+        engine::LayerBit(engine::layers::HUMAN_CHAR) | engine::LayerBit(engine::layers::DINO_CHAR);
+    const RayFn ray = [&](engine::Vec3 from, engine::Vec3 dir,
+                          float maxDistance) -> std::optional<engine::Vec3> {
+        const auto hit = physics.Raycast(from, dir, maxDistance, solid);
+        if (!hit) return std::nullopt;
+        return hit->point;
+    };
+    return AimPoint(camera.position, camera.rotation * engine::Vec3(0.0f, 0.0f, 1.0f), ray);
+}
+} // namespace
 
 CharCommand CharHandler::Drive() {
     CharCommand command;
@@ -28,7 +52,13 @@ CharCommand CharHandler::Drive() {
 }
 
 void CharHandler::Press(const CharCommand& command) {
-    // The buttons go out as calls, along the view this step turned to.
+    CameraRigState& rig = sim->Change().rig;
+    // A person's pinch is theirs to keep: the next character (and the next run) starts there.
+    if (command.pinch != 0.0f && !isFiller)
+        Services(world()).Statics().SetWideOffset(rig.cameraLocal.z - CameraPresetFor(charType).initCamPos.z);
+    // The buttons go out as calls, along the view this step turned to: the camera stands there now.
+    rig.camera =
+        PlaceCamera(rig, CameraPresetFor(charType), CameraLookHeight(charType), CameraObstacles(world()));
     if (command.attack) Attack();
     if (command.skill) UseSkill();
     if (command.emote) SendEmote(*command.emote);
@@ -44,10 +74,9 @@ void CharHandler::Attack() {
         return;
     }
     if (combat->IsThrowing() || s.locks.isStatic) return;
-    // A spear goes along the view, to the longest throw.
-    const engine::Vec3 direct = ForwardOf(s.rig.yaw);
-    const engine::Vec3 target = pos + direct * charData.sight;
-    Identity().Send(AttackCall{ThrowArgs::Of(ItemType::Bullet_Spear, pos, target, direct)});
+    const engine::Vec3 direct = s.rig.camera.rotation * engine::Vec3(0.0f, 0.0f, 1.0f);
+    Identity().Send(
+        AttackCall{ThrowArgs::Of(ItemType::Bullet_Spear, pos, AimOf(world(), s.rig.camera), direct)});
 }
 
 void CharHandler::UseSkill() {
@@ -59,8 +88,9 @@ void CharHandler::UseSkill() {
     if (held == ItemType::Bullet_Grenade || held == ItemType::Bullet_Spear) {
         if (combat->IsThrowing()) return;
         const engine::Vec3 pos = Position();
-        const engine::Vec3 direct = ForwardOf(State().rig.yaw);
-        Identity().Send(FireBulletCall{ThrowArgs::Of(held, pos, pos + direct * charData.sight, direct)});
+        const CameraPose& camera = State().rig.camera;
+        const engine::Vec3 direct = camera.rotation * engine::Vec3(0.0f, 0.0f, 1.0f);
+        Identity().Send(FireBulletCall{ThrowArgs::Of(held, pos, AimOf(world(), camera), direct)});
     } else {
         Identity().Send(ActiveSkillCall{static_cast<int32_t>(held)});
     }
@@ -73,6 +103,8 @@ void CharHandler::LateUpdate() {
     // The view's smoothing, on frame time: it changes what is drawn, never what the character does.
     CameraRigState& rig = sim->Change().rig;
     rig = FollowTarget(rig, Position(), world().GetTime().deltaTime);
+    rig.camera =
+        PlaceCamera(rig, CameraPresetFor(charType), CameraLookHeight(charType), CameraObstacles(world()));
 }
 
 } // namespace moorwake::game

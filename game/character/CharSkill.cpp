@@ -97,7 +97,8 @@ void CharSkill::Roar() {
 }
 
 void CharSkill::Notice(std::string_view key) const {
-    if (handler == nullptr || !handler->isMine) return;
+    // Only the person at this screen is told: fillers the master drives are its own too.
+    if (handler == nullptr || !handler->isMine || handler->isFiller) return;
     GameHandler* gh = handler->Rules();
     if (gh == nullptr) return;
     gh->ShowMDNotice(Services(world()).Data().GetClientAliasData(key));

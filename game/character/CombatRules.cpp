@@ -150,7 +150,8 @@ engine::Vec3 AimPoint(engine::Vec3 cameraPos, engine::Vec3 cameraForward, const 
     const engine::Vec3 dir = glm::normalize(cameraForward);
     // Surfaces nearer than the minimum would stop the throw in the thrower's own face: look past them.
     const auto hit = ray(cameraPos + dir * AIM_MIN_DISTANCE, dir, AIM_MAX_DISTANCE - AIM_MIN_DISTANCE);
-    return hit.value_or(engine::Vec3(0.0f));
+    // Nothing to hit (the sky): the throw goes along the view, not toward some fixed point of the island.
+    return hit.value_or(cameraPos + dir * AIM_SKY_DISTANCE);
 }
 
 float FlatAngle(engine::Vec3 a, engine::Vec3 b) {

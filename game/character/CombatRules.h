@@ -34,6 +34,8 @@ inline constexpr float HUMAN_HIT_STUN = 2.2f;
 // The aim ray skips surfaces nearer than this to the camera.
 inline constexpr float AIM_MIN_DISTANCE = 9.0f;
 inline constexpr float AIM_MAX_DISTANCE = 10000.0f;
+// Where a throw at nothing aims, along the view: past any throw's reach, well inside the wire's limits.
+inline constexpr float AIM_SKY_DISTANCE = 1000.0f;
 // How much a throw rises per unit of distance to the aim point.
 inline constexpr float THROW_RISE_PER_UNIT = 0.0017f;
 
@@ -87,8 +89,8 @@ RPCCmd CommandFromIndex(uint8_t commandIdx);
 // with the distance, counted at most to the thrower's sight.
 engine::Vec3 ThrowForce(engine::Vec3 anchor, engine::Vec3 target, float sight, float throwPower);
 
-// Where a throw aims: the first surface along the camera's view at least AIM_MIN_DISTANCE away, or the
-// origin of the world when there is none. `ray(origin, direction, maxDistance)` gives the nearest hit.
+// Where a throw aims: the first surface along the camera's view at least AIM_MIN_DISTANCE away, or far
+// along the view when there is none. `ray(origin, direction, maxDistance)` gives the nearest hit.
 using RayFn = std::function<std::optional<engine::Vec3>(engine::Vec3, engine::Vec3, float)>;
 engine::Vec3 AimPoint(engine::Vec3 cameraPos, engine::Vec3 cameraForward, const RayFn& ray);
 

@@ -24,22 +24,21 @@ void MatchEventLog::Start() {
 }
 
 void MatchEventLog::Update() {
-    // "pose SERVER_MS ACTOR X Y Z" for every character this peer shows, once a second of a running match, so
-    // that the peers' views of one moment can be compared.
+    // "pose SERVER_MS ACTOR X Y Z" for every character this peer shows, at the first frame of each second of
+    // the server's clock in a running match, so that the peers' views of one moment can be compared.
     if (!Services(world()).Config().logPoses) return;
     const GameHandler* gh = GameHandler::GetInstance(world());
     if (gh == nullptr) return;
     const MatchState& s = gh->State();
     if (s.announcedPhase != GameState::InGame || s.matchEnded || !s.clocks.matchStartMs) return;
-    const double now = world().GetTime().unscaledTime;
-    if (now < nextPoseAt) return;
-    nextPoseAt = now + 1.0;
-    const std::string at = std::to_string(Net(world()).Client().ServerTimestampMs());
+    const int64_t serverMs = Net(world()).Client().ServerTimestampMs();
+    if (serverMs / 1000 == lastPoseSecond) return;
+    lastPoseSecond = serverMs / 1000;
     for (const auto& [seat, ref] : gh->Characters()) {
         const CharHandler* c = ref.Get();
         if (c == nullptr) continue;
         const engine::Vec3 p = c->Position();
-        Write(fmt::format("pose {} {} {:.2f} {:.2f} {:.2f}", at, seat, p.x, p.y, p.z));
+        Write(fmt::format("pose {} {} {:.2f} {:.2f} {:.2f}", serverMs, seat, p.x, p.y, p.z));
     }
 }
 

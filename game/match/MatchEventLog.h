@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ class MatchEventLog : public engine::Component {
   private:
     void Write(const std::string& line);
     std::vector<engine::Subscription> subs;
-    double nextPoseAt = 0.0; // real time of the next pose lines
+    int64_t lastPoseSecond = -1; // the server's second of the last pose lines
 };
 
 } // namespace moorwake::game

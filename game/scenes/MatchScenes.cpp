@@ -10,6 +10,7 @@
 #include "game/boot/GameServices.h"
 #include "game/bots/MapBots.h"
 #include "game/bots/OnActiveAIMode.h"
+#include "game/character/CharAnimation.h"
 #include "game/character/CharAnimator.h"
 #include "game/character/CharArrow.h"
 #include "game/character/CharAttackArea.h"
@@ -140,6 +141,8 @@ engine::GameObject& BuildCharacter(engine::World& world, const netsvc::NetObject
     obj.AddComponent<CharItemOffset>();
     obj.AddComponent<CharSkill>();
     if (data.charType == CharType::T_Rex) obj.AddComponent<CharTargetMarker>();
+    // Last: it follows the fight, the meal and the skill.
+    obj.AddComponent<CharAnimation>();
     return obj;
 }
 // Keeps a scene's button bindings for as long as the scene lives.

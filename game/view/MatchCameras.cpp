@@ -2,6 +2,7 @@
 #include "game/view/MatchCameras.h"
 
 #include "engine/render/Layers.h"
+#include "game/character/CharData.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -10,16 +11,39 @@ namespace moorwake::game {
 using namespace engine::render;
 
 namespace {
-constexpr float HUMAN_SIGHT = 110.0f; // where the fog ends for a human's camera
+// The fog thickens from this share of the sight on; props and items stop a little past its end, where
+// the fog has hidden them already.
+constexpr float FOG_START_SHARE = 0.35f;
+constexpr int CULL_MARGIN = 4;
+} // namespace
+
+int RenderLayerOf(int worldLayer) {
+    return LayerIndex(engine::LayerToName(worldLayer));
+}
+
+uint32_t RenderMaskOf(engine::LayerMask worldMask) {
+    uint32_t mask = 0;
+    for (int i = 0; i < engine::LAYER_COUNT; ++i) {
+        if ((worldMask & engine::LayerBit(i)) == 0) continue;
+        const int r = RenderLayerOf(i);
+        if (r >= 0) mask |= 1U << static_cast<unsigned>(r);
+    }
+    return mask;
+}
+
+void ApplyCharacterView(CameraView& cam, engine::LayerMask worldCulling, float sight) {
+    cam.cullingMask = RenderMaskOf(worldCulling) | LayerMask({"Water", "Effect"});
+    const int reach = static_cast<int>(sight) + CULL_MARGIN;
+    cam.layerCullDistances =
+        LayerCullDistances({{"Item", reach}, {"Default", reach}, {"Ghost", reach}, {"Bullet", reach}});
+    cam.fog = Fog{true, glm::vec3(0.83f), sight * FOG_START_SHARE, sight};
 }
 
 void ApplyPlayerView(CameraView& cam, bool ghost) {
-    cam.cullingMask = ghost ? LayerMask({"Default", "UI", "ResqueZone", "MinimapInvinsible", "Item", "Bullet",
-                                         "HumanUI", "Ghost", "Terrain", "Water", "Effect"})
-                            : LayerMask({"Default", "UI", "ResqueZone", "MinimapInvinsible", "Item", "Bullet",
-                                         "HumanUI", "Terrain", "Water", "Effect"});
-    cam.layerCullDistances = LayerCullDistances({{"Item", 60}, {"Default", 160}});
-    cam.fog = Fog{true, glm::vec3(0.83f), 15.0f, HUMAN_SIGHT};
+    const engine::LayerMask human = engine::MaskOf(
+        {"Default", "UI", "ResqueZone", "MinimapInvinsible", "Item", "Bullet", "HumanUI", "Terrain"});
+    ApplyCharacterView(cam, ghost ? human | engine::LayerBit(engine::layers::GHOST) : human,
+                       CharData::Human().sight);
 }
 
 CameraView MinimapCamera(glm::vec3 focus, bool ghost) {

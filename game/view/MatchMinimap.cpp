@@ -5,6 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/CanvasSpace.h"
 #include "engine/ui/RectTransform.h"
+#include "game/character/CharHandler.h"
+#include "game/character/CharSkill.h"
 #include "game/match/GameHandler.h"
 #include "game/ui/match/MinimapCam.h"
 #include "game/view/MatchCameras.h"
@@ -56,7 +58,14 @@ CameraView MatchMinimap::Camera(const engine::World& world, glm::vec3 focus, boo
     CameraView view = MinimapCamera(glm::vec3(at.x, 0.0f, at.z), ghost);
     view.position.y = at.y;
     view.orthoSize = mc->OrthoSize();
-    view.cullingMask = LayerMask({"MinimapOnly"}) | mc->CullingMask();
+    // The locator's ten seconds: the T-Rex's icon shows on this player's minimap too.
+    engine::LayerMask worldMask = mc->CullingMask();
+    const game::GameHandler* gh = Rules(world);
+    const game::CharHandler* me = gh != nullptr ? gh->MyChar() : nullptr;
+    const auto* skill = me != nullptr ? me->gameObject().GetComponent<game::CharSkill>() : nullptr;
+    if (skill != nullptr && skill->ShowsDinoOnMinimap())
+        worldMask |= engine::LayerBit(engine::NameToLayer("DinoIcon"));
+    view.cullingMask = LayerMask({"MinimapOnly"}) | RenderMaskOf(worldMask);
     return view;
 }
 
@@ -74,7 +83,7 @@ void MatchMinimap::AddIcons(const engine::World& world, const ArtLibrary& art, D
         d.model = glm::scale(
             glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(icon.heading), glm::vec3(0, 1, 0)),
             glm::vec3(icon.size * 0.5f));
-        d.layer = icon.layer;
+        d.layer = RenderLayerOf(icon.layer);
         d.tint = TintOf(icon.kind);
         d.unlit = true;
         d.castsShadow = false;

@@ -24,7 +24,8 @@ struct ClientRun {
 };
 
 ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t serverPort, int minPlayers = 4,
-                      const std::vector<std::string>& extra = {}, int leaveAfter = 1, int maxSeconds = 90) {
+                      const std::vector<std::string>& extra = {}, int leaveAfter = 1, int maxSeconds = 90,
+                      int gameSeconds = 15) {
     ClientRun run;
     run.dataDir = root / ("client" + std::to_string(index));
     run.logFile = root / ("client" + std::to_string(index) + ".log");
@@ -39,7 +40,7 @@ ClientRun StartClient(const std::filesystem::path& root, int index, uint16_t ser
                                   "--waiting-time",
                                   "3",
                                   "--game-time",
-                                  "15",
+                                  std::to_string(gameSeconds),
                                   "--leave-after",
                                   std::to_string(leaveAfter),
                                   "--max-seconds",
@@ -211,7 +212,7 @@ TEST(HeadlessMatch, AChatLineSaidInAPrivateRoomReachesTheOtherClientUnchanged) {
     WaitExit(guest.pid, std::chrono::seconds(10));
     EXPECT_EQ(server.Stop(), 0);
     std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    if (!HasFailure()) std::filesystem::remove_all(root, ec); // the logs are the evidence
 }
 
 TEST(HeadlessMatch, FiveClientsArrivingWithinASecondAllPlayTheMatchTheyFill) {
@@ -286,6 +287,83 @@ TEST(HeadlessMatch, SixClientsPressingRandomTogetherLandInOneRoomAndAgainAfterTh
     for (size_t i = 1; i < rooms.size(); ++i) {
         EXPECT_EQ(rooms[i][0], rooms[0][0]) << "first press, " << clients[i].logFile;
         EXPECT_EQ(rooms[i][1], rooms[0][1]) << "press after the match, " << clients[i].logFile;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+TEST(HeadlessMatch, AHumanKilledMidMatchLeavesItAtOnceAndTheTRexIsPaidForWhomItAteOnEveryPeer) {
+    // Four autopilots; once the T-Rex is out of its cage, one human's process is killed outright. The
+    // others see it leave the match and the world: no one logs its death or its position after that, and
+    // the T-Rex is paid for the humans whose deaths every peer logged, not for the one that vanished.
+    const auto root = testkit::FreshDir("headless-killed");
+    netsvc::test::ServerProcess server;
+    ASSERT_TRUE(server.Start({"--port", "0", "--bind", "127.0.0.1"}));
+    std::vector<ClientRun> clients;
+    for (int i = 0; i < 4; ++i) {
+        clients.push_back(StartClient(root, i, server.port, 4, {"--autopilot"}, 1, 150, 60));
+        ASSERT_GT(clients.back().pid, 0);
+        ASSERT_TRUE(WaitForLine(clients.back(), "MATCH room", std::chrono::seconds(40)))
+            << clients.back().logFile;
+    }
+    for (auto& c : clients)
+        ASSERT_TRUE(WaitForLine(c, "MATCH dino", std::chrono::seconds(60))) << c.logFile;
+    const std::string dino = MatchLines(clients[0].logFile)["dino"];
+    size_t victim = 0;
+    while (MatchLines(clients[victim].logFile)["room"].substr(
+               MatchLines(clients[victim].logFile)["room"].rfind(' ') + 1) == dino)
+        ++victim;
+    const std::string roomLine = MatchLines(clients[victim].logFile)["room"];
+    const std::string victimActor = roomLine.substr(roomLine.rfind(' ') + 1);
+    // Out of the cage, with the hunt on.
+    usleep(12 * 1000 * 1000);
+    if (MatchLines(clients[victim].logFile).count("end") == 0) {
+        kill(clients[victim].pid, SIGKILL);
+        waitpid(clients[victim].pid, nullptr, 0);
+        clients[victim].pid = -1;
+    }
+    for (size_t i = 0; i < clients.size(); ++i) {
+        if (i == victim) continue;
+        EXPECT_EQ(WaitExit(clients[i].pid, std::chrono::seconds(150)), 0) << clients[i].logFile;
+    }
+    EXPECT_EQ(server.Stop(), 0);
+
+    std::vector<std::string> deathsRef;
+    bool first = true;
+    for (size_t i = 0; i < clients.size(); ++i) {
+        if (i == victim) continue;
+        const auto deaths = AllLines(clients[i].logFile, "death");
+        for (const std::string& d : deaths)
+            EXPECT_NE(d.substr(0, d.find(' ')), victimActor)
+                << "the vanished human died on " << clients[i].logFile;
+        if (first) deathsRef = deaths;
+        first = false;
+        EXPECT_EQ(deaths, deathsRef) << clients[i].logFile;
+        // Its character is gone within moments of its link: its last positions are the first few seconds'.
+        const auto poses = AllLines(clients[i].logFile, "pose");
+        int victimPoses = 0;
+        for (const std::string& p : poses) {
+            std::istringstream in(p);
+            std::string at, actor;
+            in >> at >> actor;
+            if (actor == victimActor) ++victimPoses;
+        }
+        EXPECT_LT(victimPoses, 40) << "its character stayed in the world on " << clients[i].logFile;
+        auto lines = MatchLines(clients[i].logFile);
+        ASSERT_TRUE(lines.count("reward")) << clients[i].logFile;
+        const std::string actor = lines["room"].substr(lines["room"].rfind(' ') + 1);
+        if (actor != dino) continue;
+        int eaten = 0;
+        for (const std::string& d : deaths)
+            if (d.find("Be_Hunted") != std::string::npos && d.substr(0, d.find(' ')) != dino) ++eaten;
+        std::istringstream reward(lines["reward"]);
+        std::string w, e, k;
+        int win = 0;
+        int32_t exp = 0;
+        int32_t corn = 0;
+        reward >> w >> win >> e >> exp >> k >> corn;
+        EXPECT_EQ(corn, 150 * eaten) << clients[i].logFile;
+        EXPECT_EQ(lines["starters"], "4") << clients[i].logFile;
     }
     std::error_code ec;
     std::filesystem::remove_all(root, ec);

@@ -248,6 +248,21 @@ TEST_P(Fillers, APracticeMatchFromTheLobbyIsAPrivateRoomWithFillersOnlyAndPlaysA
     EXPECT_EQ(std::count_if(icons.begin(), icons.end(),
                             [](const game::MinimapIcon& i) { return i.kind == game::MinimapIconKind::Mine; }),
               1);
+    // The floating notices are the person's own: a filler eating on this peer tells the screen nothing.
+    int notices = 0;
+    auto noticeSub = me.Rules()->OnShowMDNotice.Subscribe([&](const std::string&) { ++notices; });
+    for (game::CharHandler* filler : FillerChars(me)) {
+        if (!filler->IsHuman()) continue;
+        filler->SetHp(50.0f);
+        filler->EatFood(game::ItemType::Food_Meat, 25.0f);
+        EXPECT_FLOAT_EQ(filler->Hp(), 75.0f) << "it still eats";
+    }
+    EXPECT_EQ(notices, 0);
+    if (game::CharHandler* mine = me.Rules()->MyChar(); mine->IsHuman()) {
+        mine->EatFood(game::ItemType::Food_Meat, 25.0f);
+        EXPECT_EQ(notices, 1);
+    }
+    noticeSub.Reset();
     ASSERT_TRUE(h.RunUntil([&] { return !me.record.ends.empty(); }, 45.0));
     EXPECT_TRUE(IsRealEnd(me.record.ends[0])) << game::ToName(me.record.ends[0]);
     ASSERT_EQ(me.record.rewards.size(), 1u);

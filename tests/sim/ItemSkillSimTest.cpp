@@ -213,10 +213,9 @@ TEST_P(ItemSkills, TheRoarSlowsOnlyTheHumansWithinTheTRexsSightOnEveryPeerAndWai
     const engine::Vec3 ahead = rex.transform().Forward();
     const engine::Vec3 side = glm::normalize(glm::cross(ahead, engine::Vec3(0.0f, 1.0f, 0.0f)));
     const float sight = rex.charData.sight;
-    // Two within its sight (one ahead, one beside it), three far off.
-    const engine::Vec3 places[] = {at + ahead * (sight * 0.45f), at + side * (sight * 0.6f),
-                                   at + ahead * (sight * 3.0f), at - ahead * (sight * 3.0f),
-                                   at + side * (sight * 3.0f)};
+    // Two within its sight (one just ahead, where its jaws look, one beside it), three past it.
+    const engine::Vec3 places[] = {at + ahead * 3.6f, at + side * (sight * 0.6f), at + ahead * (sight * 1.3f),
+                                   at - ahead * (sight * 1.3f), at + side * (sight * 1.3f)};
     for (size_t i = 0; i < m.humans.size(); ++i)
         CharOf(*m.humans[i], m.humans[i]->Actor())
             ->Movement()

@@ -5,6 +5,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <cmath>
+#include <string>
 
 namespace moorwake::tools {
 
@@ -134,15 +135,34 @@ std::vector<ClipSpec> HumanClips(const std::vector<RigBone>& bones) {
         r[FORE_ARM_R] = Rz(25.0f * std::sin(t * 14.0f) * up);
         r[HEAD] = Rz(-8.0f * up);
     }));
-    clips.push_back(SampleClip("emote_dance", false, 2.0f, bones, HIPS, [&](float t, R& r, glm::vec3& o) {
-        const float s = std::sin(t * PI2 * 2.0f);
-        r[HIPS] = Ry(20.0f * s);
-        r[CHEST] = Rz(10.0f * s);
-        r[UPPER_ARM_L] = Rz(140.0f + 20.0f * s);
-        r[UPPER_ARM_R] = Rz(-140.0f + 20.0f * s);
-        r[FORE_ARM_L] = r[FORE_ARM_R] = Rx(-30.0f);
-        legs(r, 15.0f * s, 1.5f);
-        o.y = 0.05f * std::abs(s);
+    // Six dances, one per "RandIdx": the same sway with its own tempo, arms, turn and bounce.
+    struct Dance {
+        float tempo, arms, hips, knees, bounce;
+    };
+    const Dance dances[] = {{2.0f, 140.0f, 20.0f, 15.0f, 0.05f}, {3.0f, 90.0f, 35.0f, 25.0f, 0.10f},
+                            {1.5f, 170.0f, 10.0f, 10.0f, 0.03f}, {2.5f, 45.0f, 45.0f, 30.0f, 0.12f},
+                            {4.0f, 120.0f, 15.0f, 35.0f, 0.15f}, {1.0f, 160.0f, 60.0f, 5.0f, 0.02f}};
+    for (int i = 0; i < 6; ++i) {
+        const Dance d = dances[i];
+        const std::string name = i == 0 ? "emote_dance" : "emote_dance_" + std::to_string(i);
+        clips.push_back(SampleClip(name, false, 2.0f, bones, HIPS, [=](float t, R& r, glm::vec3& o) {
+            const float s = std::sin(t * PI2 * d.tempo);
+            r[HIPS] = Ry(d.hips * s);
+            r[CHEST] = Rz(10.0f * s);
+            r[UPPER_ARM_L] = Rz(d.arms + 20.0f * s);
+            r[UPPER_ARM_R] = Rz(-d.arms + 20.0f * s);
+            r[FORE_ARM_L] = r[FORE_ARM_R] = Rx(-30.0f);
+            legs(r, d.knees * s, 1.5f);
+            o.y = d.bounce * std::abs(s);
+        }));
+    }
+    // The idle a standing character plays now and then: a look around and a stretch.
+    clips.push_back(SampleClip("idle_look", false, 2.4f, bones, HIPS, [&](float t, R& r, glm::vec3&) {
+        const float u = std::sin(std::min(1.0f, t / 2.4f) * glm::pi<float>());
+        r[HEAD] = Ry(55.0f * std::sin(t / 2.4f * PI2)) * Rx(-10.0f * u);
+        r[CHEST] = Ry(15.0f * std::sin(t / 2.4f * PI2));
+        r[UPPER_ARM_L] = Rz(30.0f * u);
+        r[UPPER_ARM_R] = Rz(-30.0f * u);
     }));
     return clips;
 }

@@ -161,6 +161,14 @@ std::vector<ClipSpec> TrexClips(const std::vector<RigBone>& bones) {
         r[PELVIS] = Rz(85.0f * u * u);
         o.y = -1.3f * u * u;
     }));
+    // The idle it plays now and then: it sniffs the air, head high, and swings its tail.
+    clips.push_back(SampleClip("idle_look", false, 3.0f, bones, PELVIS, [&](float t, R& r, glm::vec3&) {
+        const float u = std::sin(std::min(1.0f, t / 3.0f) * glm::pi<float>());
+        tail(r, 1.5f * std::sin(t * 3.0f));
+        r[NECK] = Rx(-25.0f * u);
+        r[HEAD] = Ry(35.0f * std::sin(t / 3.0f * PI2)) * Rx(-10.0f * u);
+        r[JAW] = Rx(12.0f * u * std::max(0.0f, std::sin(t * 6.0f)));
+    }));
     return clips;
 }
 } // namespace

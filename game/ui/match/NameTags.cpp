@@ -10,16 +10,34 @@
 #include "engine/ui/ViewportProjection.h"
 #include "game/boot/DataPool.h"
 #include "game/boot/GameServices.h"
+#include "game/character/CameraObstacles.h"
 #include "game/character/CharHandler.h"
 #include "game/character/CharSetting.h"
 #include "game/match/GameHandler.h"
 #include "game/ui/kit/UiKit.h"
 #include "game/ui/match/MinimapCam.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <string>
 
 namespace moorwake::game {
+
+namespace {
+constexpr float NAME_TAG_HEAD_ROOM = 0.6f;
+}
+
+bool NameTagVisible(const NameTagViewer& viewer, engine::Vec3 head, bool onHumanUI, const CameraRayFn& ray) {
+    if (onHumanUI && (viewer.cullingMask & engine::LayerBit(engine::layers::HUMAN_UI)) == 0) return false;
+    const engine::Vec3 flat = head - viewer.position;
+    if (flat.x * flat.x + flat.z * flat.z > viewer.sight * viewer.sight) return false;
+    const engine::Vec3 toHead = head - viewer.camera;
+    const float length = glm::length(toHead);
+    // The head's own body is no obstacle: stop a little short of it.
+    if (!ray || length <= NAME_TAG_HEAD_ROOM) return true;
+    return !ray(viewer.camera, toHead / length, length - NAME_TAG_HEAD_ROOM).has_value();
+}
 
 std::optional<engine::Vec2> NameTagAnchor(std::optional<engine::Vec2> viewport) {
     if (!viewport) return std::nullopt;
@@ -55,14 +73,22 @@ void NameTags::LateUpdate() {
     size_t used = 0;
     // The large map covers the view: no names over it.
     if (projection != nullptr && projection->toViewport && gh != nullptr && !MapCoversView()) {
+        // A player watching without a character sees every name its view shows.
+        const CharHandler* me = gh->MyChar();
+        std::optional<NameTagViewer> viewer;
+        if (me != nullptr)
+            viewer = NameTagViewer{me->Position(), me->charData.sight, me->Rig().camera.position,
+                                   me->Rig().cullingMask};
+        const CameraRayFn ray = CameraObstacles(world());
         for (const auto& [seat, ref] : gh->Characters()) {
             const CharHandler* c = ref.Get();
             if (c == nullptr || used == labels.size()) continue;
             const auto* setting = c->gameObject().GetComponent<CharSetting>();
             if (setting == nullptr || !setting->nicknameShown || !c->gameObject().ActiveInHierarchy())
                 continue;
-            const auto anchor = NameTagAnchor(
-                projection->toViewport(c->Position() + engine::Vec3(0, setting->labelHeight, 0)));
+            const engine::Vec3 head = c->Position() + engine::Vec3(0, setting->labelHeight, 0);
+            if (viewer && c != me && !NameTagVisible(*viewer, head, c->IsHuman(), ray)) continue;
+            const auto anchor = NameTagAnchor(projection->toViewport(head));
             engine::Text* label = labels[used].Get();
             if (!anchor || label == nullptr) continue;
             label->text = NameTagText(setting->nicknameTxt, setting->isFiller, botMark);

@@ -1,11 +1,14 @@
 // The players' names over their characters: a pool of labels on the match screen, each frame placed where
-// the drawn view shows a character's head. Without a drawn view (headless), or while the large map covers
-// the view, every label stays hidden.
+// the drawn view shows a character's head. A name shows only to a viewer whose camera draws it (the T-Rex
+// does not see the humans' floating "HumanUI"), while its character stands within the viewer's sight and
+// nothing (a tree, a rock, a hill) stands between the viewer's camera and its head. Without a drawn view
+// (headless), or while the large map covers the view, every label stays hidden.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/character/CameraRig.h"
 
 #include <array>
 #include <optional>
@@ -52,6 +55,17 @@ class NameTags : public engine::Component {
     std::string botMark;
     engine::Ref<MinimapCam> minimap;
 };
+
+// Who looks: the viewer's character, its sight, its camera and what that camera draws.
+struct NameTagViewer {
+    engine::Vec3 position{0.0f};
+    float sight = 0.0f;
+    engine::Vec3 camera{0.0f};
+    engine::LayerMask cullingMask = 0;
+};
+// Whether the name over a head at `head` shows to `viewer`; `onHumanUI` for a human's name. `ray` finds
+// what stands in the way (none: nothing does).
+bool NameTagVisible(const NameTagViewer& viewer, engine::Vec3 head, bool onHumanUI, const CameraRayFn& ray);
 
 // The label's anchor on the screen for a head at `viewport` (fractions from the bottom-left); empty when the
 // head is off the screen.

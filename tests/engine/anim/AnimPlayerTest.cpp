@@ -107,3 +107,40 @@ TEST(CharacterAnimatorTest, DeathHoldsUntilStandUp) {
     animator.Update(1.1f);
     EXPECT_EQ(animator.Player().Current(), "walk");
 }
+
+TEST(CharacterAnimatorTest, TheDanceFollowsRandIdxAndFallsBackToTheFirst) {
+    auto rig = TwoBoneRig();
+    for (const char* name : {"emote_dance", "emote_dance_3"})
+        rig->clips.push_back(AnimClip{name, 1.0f, false, {}});
+    CharacterAnimator animator(rig);
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "emote_dance"}, {3, "emote_dance_3"}, {4, "emote_dance"}, {-1, "emote_dance"}};
+    for (const auto& [index, clip] : cases) {
+        animator.SetInteger("RandIdx", index);
+        animator.SetTrigger("Emote_Dance");
+        EXPECT_EQ(animator.Player().Current(), clip) << "RandIdx " << index;
+    }
+}
+
+TEST(CharacterAnimatorTest, StandingStillPlaysTheIdleVariationNowAndThen) {
+    auto rig = TwoBoneRig();
+    rig->clips.push_back(AnimClip{"idle_look", 1.0f, false, {}});
+    CharacterAnimator animator(rig, 7);
+    float waited = 0.0f;
+    while (animator.Player().Current() == "idle" && waited < 20.0f) {
+        animator.Update(0.1f);
+        waited += 0.1f;
+    }
+    EXPECT_EQ(animator.Player().Current(), "idle_look");
+    EXPECT_GE(waited, CharacterAnimator::IDLE_VARIANT_MIN - 0.2f);
+    EXPECT_LE(waited, CharacterAnimator::IDLE_VARIANT_MIN + CharacterAnimator::IDLE_VARIANT_SPREAD + 0.2f);
+    animator.Update(1.1f);
+    EXPECT_EQ(animator.Player().Current(), "idle") << "once, then the idle again";
+
+    // Walking resets the wait: a character that keeps moving never looks around.
+    CharacterAnimator walker(rig, 7);
+    walker.SetBool("IsMove", true);
+    for (int i = 0; i < 200; ++i)
+        walker.Update(0.1f);
+    EXPECT_EQ(walker.Player().Current(), "walk");
+}

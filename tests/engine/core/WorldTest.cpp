@@ -172,6 +172,25 @@ TEST(World, ALoadRunsItsFramesUnpacedUntilTheNextSceneHasRunItsFirstFrames) {
         EXPECT_NEAR(frameTimes[i] - frameTimes[i - 1], 1.0 / 60.0, 1e-6) << "frame " << i + 1;
 }
 
+TEST(World, AHoldTakenWhileASceneBuildsLastsUntilTheSceneAfterIt) {
+    World world(WorldOptions{"w", Manual()});
+    world.RegisterScene("Boot", [](World& w) { w.SetPacingHeld(true); }); // a boot that loads
+    world.RegisterScene("Lobby", [](World&) {});
+    world.SetTargetFrameRate(60);
+    world.LoadScene("Boot");
+    std::vector<double> frameTimes;
+    auto tick = world.renderPhase.Subscribe([&] {
+        frameTimes.push_back(world.GetTime().unscaledTime);
+        if (frameTimes.size() == 6) world.LoadScene("Lobby");
+        if (frameTimes.size() == 10) world.Quit();
+    });
+    world.RunLoop();
+    ASSERT_EQ(frameTimes.size(), 10U);
+    for (size_t i = 1; i < 8; ++i)
+        EXPECT_LT(frameTimes[i] - frameTimes[i - 1], 0.002) << "frame " << i + 1;
+    EXPECT_NEAR(frameTimes[9] - frameTimes[8], 1.0 / 60.0, 1e-6);
+}
+
 TEST(World, ADroppedHoldPacesFramesAgain) {
     World world(WorldOptions{"w", Manual()});
     world.SetTargetFrameRate(30);

@@ -197,6 +197,43 @@ TEST(AutopilotHuman, ThrowsAtTheTRexInRangeOncePerCooldownAndRunsFromItMeanwhile
         EXPECT_FALSE(ready.Think(v, DT).attack);
 }
 
+TEST(AutopilotHuman, GangsUpOnAHurtTRexWithOthersNearAndRunsFromAHaleOneOrWhenTooFew) {
+    // The T-Rex 10 m away (heading 0), beyond the human's 6 m throw; others may stand near it.
+    struct Case {
+        const char* what;
+        float dinoHpShare;
+        int friendsNear;
+        bool closesIn;
+    };
+    const Case cases[] = {
+        {"hurt, with two others", 0.7f, 2, true},  {"hurt, with one other", 0.7f, 1, false},
+        {"hale, with two others", 1.0f, 2, false}, {"nearly dead, alone", 0.2f, 0, false},
+        {"hurt, alone", 0.7f, 0, false},
+    };
+    for (const Case& k : cases) {
+        AutopilotView v = HumanAt({0, 0, 0});
+        v.dino = Vec3(0, 0, 10);
+        v.dinoHpShare = k.dinoHpShare;
+        for (int i = 0; i < k.friendsNear; ++i)
+            v.humans.push_back(Vec3(5.0f - 10.0f * static_cast<float>(i), 0, 12));
+        AutopilotBrain brain;
+        const CharCommand c = brain.Think(v, DT);
+        const float toward = glm::dot(WalkedDirection(c, v.viewYaw), Vec3(0, 0, 1));
+        if (k.closesIn) {
+            EXPECT_GT(toward, 0.9f) << k.what;
+        } else {
+            EXPECT_LT(toward, -0.5f) << k.what;
+        }
+    }
+    // Within its jaws' reach even a gang steps back.
+    AutopilotView v = HumanAt({0, 0, 0});
+    v.dino = Vec3(0, 0, 3);
+    v.dinoHpShare = 0.2f;
+    v.humans = {Vec3(2, 0, 4), Vec3(-2, 0, 4)};
+    AutopilotBrain brain;
+    EXPECT_LT(glm::dot(WalkedDirection(brain.Think(v, DT), v.viewYaw), Vec3(0, 0, 1)), -0.5f);
+}
+
 TEST(AutopilotHuman, UsesItsItemWhereItHelps) {
     struct Case {
         const char* what;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include <bit>
 
 namespace moorwake::game {
@@ -73,6 +75,9 @@ TEST(CameraRigTest, TheRigFollowsInThirdPersonOnly) {
     const engine::Vec3 target(10.0f, 0.0f, 0.0f);
     EXPECT_NEAR(FollowTarget(rig, target, 1.0f / 30.0f).position.x, 5.0f, 1e-4f) << "half the way at 30 fps";
     EXPECT_FLOAT_EQ(FollowTarget(rig, target, 1.0f).position.x, 10.0f) << "never past the target";
+    EXPECT_FLOAT_EQ(FollowTarget(rig, {RIG_SNAP_DISTANCE + 1.0f, 0.0f, 0.0f}, 1.0f / 30.0f).position.x,
+                    RIG_SNAP_DISTANCE + 1.0f)
+        << "a character put far away takes the rig along at once";
     for (const CameraMode mode : {CameraMode::Stopped, CameraMode::Detached}) {
         rig.mode = mode;
         EXPECT_FLOAT_EQ(FollowTarget(rig, target, 1.0f / 30.0f).position.x, 0.0f);
@@ -108,6 +113,51 @@ TEST(CameraRigTest, CullingListsBecomeMasksOfTheirLayers) {
     EXPECT_EQ(std::popcount(culling::MaskOf(culling::DEAD_GHOST)), 9);
     EXPECT_EQ(culling::MaskOf(culling::GAME_START_HUMAN) & LayerBit(engine::layers::GHOST), 0u)
         << "the living do not see ghosts";
+}
+
+TEST(CameraRigTest, TheCameraTurnsWithTheRigAndStandsInFrontOfWhatIsInTheWay) {
+    const CameraPreset human = CameraPresetFor(CharType::Human);
+    CameraRigState rig = RigFor(human, {10.0f, 0.0f, 20.0f}, 0.0f, 0.0f);
+    const auto forwardOf = [](const CameraPose& p) { return p.rotation * engine::Vec3(0.0f, 0.0f, 1.0f); };
+
+    // Level: behind the character and above it, looking a little up as the preset has it.
+    const CameraPose level = PlaceCamera(rig, human, 1.6f, {});
+    EXPECT_NEAR(level.position.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(level.position.y, 2.1f, 1e-4f);
+    EXPECT_NEAR(level.position.z, 14.0f, 1e-4f);
+    EXPECT_GT(forwardOf(level).y, 0.0f);
+
+    // Pitched down 30 degrees: the camera swings up behind the character and looks down at it.
+    rig = TurnSight(rig, 90.0f, 30.0f, 40.0f, 15.0f);
+    const CameraPose down = PlaceCamera(rig, human, 1.6f, {});
+    EXPECT_GT(down.position.y, level.position.y + 2.0f);
+    EXPECT_LT(forwardOf(down).y, -0.3f);
+    EXPECT_LT(down.position.x, 10.0f) << "turned right, the camera stands to the west of the character";
+
+    // A trunk four units from the head along the way back: the camera stands just in front of it.
+    rig = RigFor(human, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f);
+    const engine::Vec3 head(0.0f, 1.6f, 0.0f);
+    float asked = 0.0f;
+    // What stands `headHit` along the ray from the head and `bodyHit` along the one from the body's middle.
+    const auto obstacles = [&asked](std::optional<float> headHit, std::optional<float> bodyHit) {
+        return [&asked, headHit, bodyHit](engine::Vec3 from, engine::Vec3, float maxDistance) {
+            const bool fromHead = from.y > 1.0f;
+            if (fromHead) asked = maxDistance;
+            return fromHead ? headHit : bodyHit;
+        };
+    };
+    const CameraPose pulled = PlaceCamera(rig, human, 1.6f, obstacles(4.0f, std::nullopt));
+    EXPECT_NEAR(glm::distance(pulled.position, head), 4.0f - CAMERA_CLEARANCE, 1e-3f);
+    EXPECT_GT(asked, glm::distance(level.position - engine::Vec3(10.0f, 0.0f, 20.0f), head))
+        << "the ray reaches past the camera's place, so a bar it stands inside counts";
+    // A low rock hides the body though the head is clear: the camera comes in front of it all the same.
+    const CameraPose overRock = PlaceCamera(rig, human, 1.6f, obstacles(std::nullopt, 3.0f));
+    EXPECT_LT(glm::distance(overRock.position, head), 3.2f);
+    EXPECT_GT(glm::distance(overRock.position, head), 2.0f);
+    // Something right at the head never puts the camera inside the character.
+    const CameraPose close = PlaceCamera(
+        rig, human, 1.6f, [](engine::Vec3, engine::Vec3, float) -> std::optional<float> { return 0.1f; });
+    EXPECT_NEAR(glm::distance(close.position, head), CAMERA_NEAREST, 1e-3f);
 }
 
 } // namespace

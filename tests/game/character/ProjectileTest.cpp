@@ -254,8 +254,9 @@ TEST(ProjectileTest, ThrowsAreCappedAtSightAndAimPastTheNearestNineUnits) {
     };
     EXPECT_EQ(AimPoint({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, wallsAt({3.0f, 12.0f})),
               engine::Vec3(0.0f, 0.0f, 12.0f));
-    EXPECT_EQ(AimPoint({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, wallsAt({3.0f})), engine::Vec3(0.0f))
-        << "nothing far enough: the world's origin";
+    EXPECT_EQ(AimPoint({5.0f, 2.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, wallsAt({3.0f})),
+              engine::Vec3(5.0f, 2.0f, AIM_SKY_DISTANCE))
+        << "nothing far enough: along the view, never toward the island's origin";
 }
 
 } // namespace

@@ -6,11 +6,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ViewportProjection.h"
+#include "game/character/CameraObstacles.h"
 #include "game/character/CharCommandSource.h"
+#include "game/character/CharMovement.h"
 #include "game/character/CharSetting.h"
+#include "game/map/MapPhysics.h"
 #include "game/services/EnviromentSetting.h"
 #include "game/ui/match/MinimapCam.h"
 #include "game/ui/match/MinimapIcon.h"
+#include "game/ui/match/NameTags.h"
 #include "game/ui/match/PlayerProfileManager.h"
 
 #include <algorithm>
@@ -287,6 +291,18 @@ std::vector<std::pair<std::string, engine::Color>> NameLabels(SimPeer& p) {
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
 }
+// Every other character stands a few steps from `viewer`'s, in the open (moved on its owner's copy).
+void GatherAround(Match& m, SimPeer& viewer) {
+    const engine::Vec3 at = viewer.Rules()->MyChar()->Position();
+    float step = 3.0f;
+    for (SimPeer* p : m.peers) {
+        if (p == &viewer) continue;
+        p->Rules()->MyChar()->Movement()->Teleport(at + engine::Vec3(step, 0.5f, 2.0f));
+        step += 3.0f;
+    }
+    m.h.RunFor(0.5);
+}
+
 std::vector<std::string> Names(const std::vector<std::pair<std::string, engine::Color>>& labels) {
     std::vector<std::string> out;
     for (const auto& l : labels)
@@ -307,7 +323,7 @@ TEST(NameTagsSimTest, NamesFollowTheViewTheNightAndDeaths) {
         if (behind) return std::nullopt;
         return engine::Vec2(0.5f + p.x / 400.0f, 0.5f + p.z / 400.0f);
     };
-    m.h.RunFor(0.2);
+    GatherAround(m, viewer);
     std::vector<std::string> everyone;
     for (SimPeer* p : m.peers)
         everyone.push_back(NicknameOf(viewer, p->Actor()));
@@ -356,4 +372,56 @@ TEST(NameTagsSimTest, NamesFollowTheViewTheNightAndDeaths) {
 
     EXPECT_EQ(game::NameTagText("Moss", false, "BOT"), "Moss");
     EXPECT_EQ(game::NameTagText("Moss", true, "BOT"), "Moss [BOT]");
+}
+
+// Who sees a name: the viewer's camera must draw it (the T-Rex's list lacks "HumanUI"), it must stand
+// within the viewer's sight (measured flat from the viewer's character), and nothing may stand between the
+// camera and the head; the head's own body does not count.
+TEST(NameTagsSimTest, ANameShowsWithinSightInTheOpenAndAHumansNeverToTheTRex) {
+    const engine::LayerMask humanView = game::culling::MaskOf(game::culling::GAME_START_HUMAN);
+    const engine::LayerMask dinoView = game::culling::MaskOf(game::culling::GAME_START_DINO);
+    const game::NameTagViewer viewer{{0.0f, 0.0f, 0.0f}, 30.0f, {0.0f, 2.0f, -6.0f}, humanView};
+    const game::CameraRayFn clear;
+    const game::CameraRayFn wallAt5 = [](engine::Vec3, engine::Vec3, float max) -> std::optional<float> {
+        return max >= 5.0f ? std::optional<float>(5.0f) : std::nullopt;
+    };
+    struct Case {
+        const char* what;
+        engine::Vec3 head;
+        bool human;
+        engine::LayerMask mask;
+        const game::CameraRayFn* ray;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"near, in the open", {3.0f, 2.2f, 10.0f}, true, humanView, &clear, true},
+        {"at the edge of sight", {0.0f, 2.2f, 29.9f}, true, humanView, &clear, true},
+        {"past the sight", {0.0f, 2.2f, 30.5f}, true, humanView, &clear, false},
+        {"high up but near", {0.0f, 40.0f, 5.0f}, true, humanView, &clear, true},
+        {"behind a wall", {0.0f, 2.2f, 10.0f}, true, humanView, &wallAt5, false},
+        {"just before the wall", {0.0f, 2.0f, -1.6f}, true, humanView, &wallAt5, true},
+        {"a human, to the T-Rex", {3.0f, 2.2f, 10.0f}, true, dinoView, &clear, false},
+        {"the T-Rex, to the T-Rex's view", {3.0f, 3.5f, 10.0f}, false, dinoView, &clear, true},
+    };
+    for (const Case& c : cases) {
+        game::NameTagViewer v = viewer;
+        v.cullingMask = c.mask;
+        EXPECT_EQ(game::NameTagVisible(v, c.head, c.human, *c.ray), c.shown) << c.what;
+    }
+
+    // A real boulder of the island between the camera and a head hides it; beside it, the head shows.
+    Match m(2);
+    engine::World& world = m.humans[0]->World();
+    const game::MapPhysics* map = world.FindComponent<game::MapPhysics>();
+    ASSERT_NE(map, nullptr);
+    const auto rock = std::find_if(map->Map().geometry.obstacles.begin(), map->Map().geometry.obstacles.end(),
+                                   [](const engine::Obstacle& o) { return o.name == "Rock_4"; });
+    ASSERT_NE(rock, map->Map().geometry.obstacles.end());
+    const float ground = map->Map().geometry.terrain.HeightAt(rock->center.x, rock->center.z);
+    const engine::Vec3 base(rock->center.x, ground, rock->center.z);
+    game::NameTagViewer looker{base - engine::Vec3(5.0f, 0.0f, 0.0f), 30.0f,
+                               base + engine::Vec3(-8.0f, 2.3f, 0.0f), humanView};
+    const game::CameraRayFn island = game::CameraObstacles(world);
+    EXPECT_FALSE(game::NameTagVisible(looker, base + engine::Vec3(4.0f, 2.2f, 0.0f), true, island));
+    EXPECT_TRUE(game::NameTagVisible(looker, base + engine::Vec3(4.0f, 2.2f, 6.0f), true, island));
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/ViewportProjection.h"
 #include "game/boot/DataPool.h"
 #include "game/boot/GameServices.h"
+#include "game/character/CharMovement.h"
 #include "game/character/CharSetting.h"
 #include "game/match/GameHandler.h"
 #include "game/match/GameNetworkMgr.h"
@@ -191,7 +192,19 @@ TEST(MatchScreensWindowTest, TheBarsCarryTheirIconsAndNoNameIsDrawnOverTheMinima
     sim::SimHarness h(options);
     auto peers = sim::JoinRandom(h, 2);
     ASSERT_TRUE(h.RunUntil([&] { return sim::AllIn(peers, sim::GameState::InGame); }, 30.0));
-    sim::SimPeer& me = *peers[0];
+    // The human's screen: the T-Rex's would show no human's name at all.
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            return std::all_of(peers.begin(), peers.end(),
+                               [](sim::SimPeer* p) {
+                                   const game::CharHandler* mine = p->Rules()->MyChar();
+                                   return mine != nullptr && p->Rules()->DinoChar() != nullptr;
+                               }) &&
+                   peers[0]->Rules()->MyChar()->IsHuman() != peers[1]->Rules()->MyChar()->IsHuman();
+        },
+        10.0));
+    sim::SimPeer& me = *sim::HumanPeer(peers);
+    sim::SimPeer& other = &me == peers[0] ? *peers[1] : *peers[0];
     testkit::WindowDriver ui([&] { h.Step(); });
     std::string why;
     if (!ui.Open(me.World(), 960, 540, &why)) GTEST_SKIP() << "no video here: " << why;
@@ -218,6 +231,12 @@ TEST(MatchScreensWindowTest, TheBarsCarryTheirIconsAndNoNameIsDrawnOverTheMinima
     EXPECT_GT(count("HungerIcon", [](testkit::Pixel p) { return p.r > 150 && p.r > p.g + 60; }), 3);
     EXPECT_GT(count("StaminaIcon", [](testkit::Pixel p) { return p.g > 120 && p.g > p.r + 40; }), 3);
 
+    // The other player's character stands near, in the open: a name shows only within the viewer's sight.
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return me.Rules()->MyChar() != nullptr && other.Rules()->MyChar() != nullptr; }, 10.0));
+    other.Rules()->MyChar()->Movement()->Teleport(me.Rules()->MyChar()->Position() +
+                                                  engine::Vec3(3.0f, 0.5f, 2.0f));
+    ui.Frames(30);
     // Every head seen where the middle of the minimap is, then where the middle of the screen is.
     const engine::UiElement* minimap = ui.Element("MinimapBtn");
     ASSERT_NE(minimap, nullptr);
