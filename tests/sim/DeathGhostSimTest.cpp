@@ -35,6 +35,9 @@ constexpr float WALKING_TOLERANCE = 3.5f;
 constexpr float STANDING_TOLERANCE = 0.05f;
 // Hunger runs on every copy on its own timer: a death's HP may differ by that much between peers.
 constexpr float HP_TOLERANCE = 1.0f;
+// Humans throw grenades from this far: the aim passes its nearest nine metres, so from here on it lands on
+// the T-Rex, and every human stays more than twice a blast's radius from it.
+constexpr float GRENADE_THROW_DISTANCE = 12.0f;
 // Presses of the attack button, a little slower than its cool-down.
 constexpr double PRESS_INTERVAL = 1.4;
 
@@ -459,11 +462,12 @@ TEST_P(DeathGhost, AGrenadeKillsTheTRexAndTheHumansWin) {
     h.RunFor(2.0); // spears in the air land
     const float before = rex->Hp();
     ASSERT_GT(before, 0.0f);
-    // Each human is handed a grenade (as from an item zone) and throws it from farther back.
+    // Each human is handed a grenade (as from an item zone) and throws it from well outside a blast's
+    // reach: nearer, a grenade that skims past the T-Rex goes off among the humans on its far side.
     for (SimPeer* p : m.humans)
         CharOf(*p, p->Actor())->SetSkillType(game::ItemType::Bullet_Grenade);
     for (SimPeer* p : m.humans) {
-        Besiege(h, *p, 5.0f,
+        Besiege(h, *p, GRENADE_THROW_DISTANCE,
                 [p] { return CharOf(*p, p->Actor())->SkillType() == game::ItemType::Bullet_Grenade; });
     }
     ASSERT_TRUE(RunUntilEnded(h, m.peers, 30.0));
