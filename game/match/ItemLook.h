@@ -1,10 +1,9 @@
 // How a pick-up lying in the scene looks over its life, the same on every screen: it turns half a turn
 // every 0.8 s, grows to full size over its first 0.5 s (eased in and out) and shrinks away over the 3 s it
-// spends shrinking before it is gone (eased out); its name floats over it.
+// spends shrinking before it is gone (eased out).
 #pragma once
 
 #include "engine/core/Math.h"
-#include "game/boot/Enums.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -32,26 +31,6 @@ inline engine::Quat ItemSpin(float age) {
     const float turns = age / ITEM_SPIN_SECONDS;
     return glm::angleAxis(glm::pi<float>() * (turns - 2.0f * std::floor(turns / 2.0f)),
                           engine::Vec3(0.0f, 1.0f, 0.0f));
-}
-
-// The text key of the name over a lying item; none for a kind the text tables do not name.
-inline const char* ItemNameKey(ItemType type) {
-    switch (type) {
-    case ItemType::Food_Apple:
-        return "ITEM_FOOD_APPLE";
-    case ItemType::Food_Meat:
-        return "ITEM_FOOD_MEAT";
-    case ItemType::Food_Ham:
-        return "ITEM_FOOD_HAM";
-    case ItemType::Active_Potion_Stamina:
-        return "POTION_STAMINA";
-    case ItemType::Active_Potion_SteamPack:
-        return "ITEM_POTION_STEAMPACK";
-    case ItemType::Active_GPS:
-        return "ITEM_GPS";
-    default:
-        return nullptr;
-    }
 }
 
 } // namespace moorwake::game

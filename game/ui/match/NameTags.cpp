@@ -14,9 +14,6 @@
 #include "game/character/CharHandler.h"
 #include "game/character/CharSetting.h"
 #include "game/match/GameHandler.h"
-#include "game/match/Item.h"
-#include "game/match/ItemLook.h"
-#include "game/services/EnviromentSetting.h"
 #include "game/ui/kit/UiKit.h"
 #include "game/ui/match/MinimapCam.h"
 
@@ -29,9 +26,7 @@ namespace moorwake::game {
 
 namespace {
 constexpr float NAME_TAG_HEAD_ROOM = 0.6f;
-// An item's name floats this far over the point it lies on.
-constexpr float ITEM_NAME_HEIGHT = 0.9f;
-} // namespace
+}
 
 bool NameTagVisible(const NameTagViewer& viewer, engine::Vec3 head, bool onHumanUI, const CameraRayFn& ray) {
     if (onHumanUI && (viewer.cullingMask & engine::LayerBit(engine::layers::HUMAN_UI)) == 0) return false;
@@ -76,7 +71,6 @@ void NameTags::LateUpdate() {
     const GameHandler* gh = gameHandler.Get();
     const engine::Vec2 canvasSize = engine::InputState::Of(world()).Canvas().canvasSize;
     size_t used = 0;
-    size_t usedItems = 0;
     // The large map covers the view: no names over it.
     if (projection != nullptr && projection->toViewport && gh != nullptr && !MapCoversView()) {
         // A player watching without a character sees every name its view shows.
@@ -94,11 +88,17 @@ void NameTags::LateUpdate() {
                 continue;
             const engine::Vec3 head = c->Position() + engine::Vec3(0, setting->labelHeight, 0);
             if (viewer && c != me && !NameTagVisible(*viewer, head, c->IsHuman(), ray)) continue;
+            const auto anchor = NameTagAnchor(projection->toViewport(head));
             engine::Text* label = labels[used].Get();
-            if (label == nullptr) continue;
+            if (!anchor || label == nullptr) continue;
             label->text = NameTagText(setting->nicknameTxt, setting->isFiller, botMark);
             label->color = setting->nicknameColor;
-            if (!Place(*label, head, canvasSize)) continue;
+            auto* rt = label->gameObject().GetComponent<engine::RectTransform>();
+            if (rt != nullptr) {
+                rt->anchorMin = rt->anchorMax = *anchor;
+                rt->portrait.reset();
+                if (UnderPanel(*rt, canvasSize)) continue;
+            }
             ++used;
             label->gameObject().SetActive(true);
             const bool dino = !c->IsHuman();
@@ -106,51 +106,10 @@ void NameTags::LateUpdate() {
             if (engine::Image* fill = hpFills[used - 1].Get(); fill != nullptr && dino)
                 fill->fillAmount = c->MaxHp() > 0.0f ? std::clamp(c->Hp() / c->MaxHp(), 0.0f, 1.0f) : 0.0f;
         }
-        usedItems = PlaceItemNames(viewer, ray, canvasSize);
     }
     for (size_t i = used; i < labels.size(); ++i) {
         if (engine::Text* label = labels[i].Get()) label->gameObject().SetActive(false);
     }
-    for (size_t i = usedItems; i < itemLabels.size(); ++i) {
-        if (engine::Text* label = itemLabels[i].Get()) label->gameObject().SetActive(false);
-    }
-}
-
-bool NameTags::Place(engine::Text& label, engine::Vec3 at, engine::Vec2 canvasSize) const {
-    const auto* projection = world().FindService<engine::ViewportProjection>();
-    const auto anchor = NameTagAnchor(projection->toViewport(at));
-    if (!anchor) return false;
-    if (auto* rt = label.gameObject().GetComponent<engine::RectTransform>()) {
-        rt->anchorMin = rt->anchorMax = *anchor;
-        rt->portrait.reset();
-        if (UnderPanel(*rt, canvasSize)) return false;
-    }
-    return true;
-}
-
-size_t NameTags::PlaceItemNames(const std::optional<NameTagViewer>& viewer, const CameraRayFn& ray,
-                                engine::Vec2 canvasSize) {
-    const EnviromentSetting* env = EnviromentSetting::GetInstance(world());
-    const engine::Color color = NicknameColorFor(env != nullptr && env->IsNight());
-    DataPool& data = Services(world()).Data();
-    size_t used = 0;
-    for (engine::GameObject* obj : world().Objects()) {
-        if (used == itemLabels.size()) break;
-        const Item* item = obj->GetComponent<Item>();
-        // In the pool, or shrunk away and waiting for its zone's end: nothing to name.
-        if (item == nullptr || !obj->ActiveInHierarchy() || obj->transform().localScale.x <= 0.0f) continue;
-        const char* key = ItemNameKey(item->GetItemType());
-        engine::Text* label = itemLabels[used].Get();
-        if (key == nullptr || label == nullptr) continue;
-        const engine::Vec3 at = obj->transform().Position() + engine::Vec3(0, ITEM_NAME_HEIGHT, 0);
-        if (viewer && !NameTagVisible(*viewer, at, false, ray)) continue;
-        label->text = data.GetClientAliasData(key);
-        label->color = color;
-        if (!Place(*label, at, canvasSize)) continue;
-        label->gameObject().SetActive(true);
-        ++used;
-    }
-    return used;
 }
 
 bool NameTags::MapCoversView() {
@@ -181,14 +140,6 @@ NameTags& BuildNameTags(kit::Kit& ui, engine::Transform& canvas, GameHandler& ga
         tags.labels[i] = label.SelfRef<engine::Text>();
         tags.hpBars[i] = bar.SelfRef();
         tags.hpFills[i] = fill.SelfRef<engine::Image>();
-    }
-    for (size_t i = 0; i < NameTags::ITEM_LABEL_COUNT; ++i) {
-        auto place = kit::At({0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 44.0f});
-        place.pivot = engine::Vec2(0.5f, 0.0f);
-        auto& label = ui.Label("ItemTagTxt" + std::to_string(i), &holder.transform(), place, "",
-                               theme::CAPTION, NICKNAME_DAY_COLOR);
-        label.gameObject().SetActive(false);
-        tags.itemLabels[i] = label.SelfRef<engine::Text>();
     }
     return tags;
 }

@@ -2,8 +2,7 @@
 // the drawn view shows a character's head. A name shows only to a viewer whose camera draws it (the T-Rex
 // does not see the humans' floating "HumanUI"), while its character stands within the viewer's sight and
 // nothing (a tree, a rock, a hill) stands between the viewer's camera and its head. Without a drawn view
-// (headless), or while the large map covers the view, every label stays hidden. Lying items carry their
-// names the same way, under the same rules.
+// (headless), or while the large map covers the view, every label stays hidden.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -32,25 +31,15 @@ namespace kit {
 class Kit;
 }
 
-// Who looks: the viewer's character, its sight, its camera and what that camera draws.
-struct NameTagViewer {
-    engine::Vec3 position{0.0f};
-    float sight = 0.0f;
-    engine::Vec3 camera{0.0f};
-    engine::LayerMask cullingMask = 0;
-};
-
 class NameTags : public engine::Component {
   public:
     static constexpr size_t LABEL_COUNT = 8;
-    static constexpr size_t ITEM_LABEL_COUNT = 12;
 
     engine::Ref<GameHandler> gameHandler;
     std::array<engine::Ref<engine::Text>, LABEL_COUNT> labels;
     // Under each label, the bar of the T-Rex's HP (shown for the T-Rex only).
     std::array<engine::Ref<engine::GameObject>, LABEL_COUNT> hpBars;
     std::array<engine::Ref<engine::Image>, LABEL_COUNT> hpFills;
-    std::array<engine::Ref<engine::Text>, ITEM_LABEL_COUNT> itemLabels;
     // The match screen's panels: a name that would touch one is not drawn, so the screen's own pieces stay
     // on top of the world's labels (the minimap's picture is drawn with the world, under every label).
     std::vector<engine::Ref<engine::RectTransform>> hudPanels;
@@ -60,11 +49,6 @@ class NameTags : public engine::Component {
 
   private:
     bool UnderPanel(const engine::RectTransform& label, engine::Vec2 canvasSize) const;
-    // Puts `label` at the screen point of `at`; false when that is off the screen or under a panel.
-    bool Place(engine::Text& label, engine::Vec3 at, engine::Vec2 canvasSize) const;
-    // The names over the lying items; returns how many labels it used.
-    size_t PlaceItemNames(const std::optional<NameTagViewer>& viewer, const CameraRayFn& ray,
-                          engine::Vec2 canvasSize);
     // Whether the large map covers the view; the map is looked up once it exists, not every frame.
     bool MapCoversView();
 
@@ -72,6 +56,13 @@ class NameTags : public engine::Component {
     engine::Ref<MinimapCam> minimap;
 };
 
+// Who looks: the viewer's character, its sight, its camera and what that camera draws.
+struct NameTagViewer {
+    engine::Vec3 position{0.0f};
+    float sight = 0.0f;
+    engine::Vec3 camera{0.0f};
+    engine::LayerMask cullingMask = 0;
+};
 // Whether the name over a head at `head` shows to `viewer`; `onHumanUI` for a human's name. `ray` finds
 // what stands in the way (none: nothing does).
 bool NameTagVisible(const NameTagViewer& viewer, engine::Vec3 head, bool onHumanUI, const CameraRayFn& ray);

@@ -10,17 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Layers.h"
 #include "engine/ui/Text.h"
-#include "game/boot/DataPool.h"
 #include "game/boot/GameManagerStatics.h"
-#include "game/boot/GameServices.h"
 #include "game/character/CameraObstacles.h"
 #include "game/character/CharCommandSource.h"
 #include "game/character/CharMovement.h"
 #include "game/character/CharSim.h"
 #include "game/character/CombatCalls.h"
 #include "game/map/MapPhysics.h"
-#include "game/match/GameHandler.h"
-#include "game/match/Item.h"
 #include "game/net/NetworkIdentity.h"
 
 #include <glm/geometric.hpp>
@@ -104,14 +100,6 @@ void Drive(sim::SimPeer& p, std::function<game::CharCommand()> next) {
 bool NameShown(sim::SimPeer& p, const std::string& name) {
     for (engine::GameObject* obj : p.World().Objects()) {
         if (obj->name.rfind("NameTagTxt", 0) != 0 || !obj->ActiveInHierarchy()) continue;
-        if (obj->GetComponent<engine::Text>()->text == name) return true;
-    }
-    return false;
-}
-
-bool ItemNameShown(sim::SimPeer& p, const std::string& name) {
-    for (engine::GameObject* obj : p.World().Objects()) {
-        if (obj->name.rfind("ItemTagTxt", 0) != 0 || !obj->ActiveInHierarchy()) continue;
         if (obj->GetComponent<engine::Text>()->text == name) return true;
     }
     return false;
@@ -342,49 +330,6 @@ TEST(CharacterViewWindowTest, EachRoleSeesOnlyWhatItsSightAndTheIslandAllow) {
     other.Movement()->Teleport(ground(rockAt + engine::Vec3(4.0f, 0.0f, 6.0f)));
     h.RunFor(1.0);
     EXPECT_TRUE(NameShown(viewerPeer, otherName)) << "beside it, in the open";
-}
-
-// A lying item carries its name under the same rules as a character: hidden behind a rock from the camera,
-// shown in the open, lost past the viewer's sight.
-TEST(CharacterViewWindowTest, ALyingItemsNameShowsOnlyWhereTheViewerCouldSeeIt) {
-    sim::SimOptions options;
-    options.gameWaitingTime = 1;
-    sim::SimHarness h(options);
-    auto peers = StartMatch(h, 2);
-    sim::SimPeer& dinoPeer = *DinoPeer(peers);
-    sim::SimPeer& viewerPeer = *(peers[0] == &dinoPeer ? peers[1] : peers[0]);
-    Screen screen(h);
-    std::string why;
-    if (!screen.Open(viewerPeer, &why)) GTEST_SKIP() << "no video here: " << why;
-    const game::MapPhysics* map = viewerPeer.World().FindComponent<game::MapPhysics>();
-    ASSERT_NE(map, nullptr);
-    const auto rock = std::find_if(map->Map().geometry.obstacles.begin(), map->Map().geometry.obstacles.end(),
-                                   [](const engine::Obstacle& o) { return o.name == "Rock_4"; });
-    ASSERT_NE(rock, map->Map().geometry.obstacles.end());
-    const auto ground = [&](engine::Vec3 p, float up) {
-        return engine::Vec3(p.x, map->Map().geometry.terrain.HeightAt(p.x, p.z) + up, p.z);
-    };
-    const engine::Vec3 rockAt(rock->center.x, 0.0f, rock->center.z);
-    game::CharHandler& viewer = *viewerPeer.Rules()->MyChar();
-    viewer.Movement()->Teleport(ground(rockAt + engine::Vec3(-5.0f, 0.0f, 0.0f), 0.5f));
-    game::CameraRigState& rig = viewer.Sim().Change().rig;
-    rig.yaw = 90.0f;
-    rig.pitch = 0.0f;
-    game::Item* gps = viewerPeer.Rules()->CreateItem(static_cast<uint8_t>(game::ItemType::Active_GPS),
-                                                     ground(rockAt + engine::Vec3(4.0f, 0.0f, 0.0f), 0.1f),
-                                                     engine::Vec3(0.0f));
-    ASSERT_NE(gps, nullptr);
-    const std::string name = game::Services(viewerPeer.World()).Data().GetClientAliasData("ITEM_GPS");
-    ASSERT_FALSE(name.empty());
-    h.RunFor(1.0);
-    EXPECT_FALSE(ItemNameShown(viewerPeer, name)) << "behind the rock";
-    gps->transform().SetPosition(ground(rockAt + engine::Vec3(4.0f, 0.0f, 6.0f), 0.1f));
-    h.RunFor(0.5);
-    EXPECT_TRUE(ItemNameShown(viewerPeer, name)) << "beside it, in the open";
-    const float sight = viewer.charData.sight;
-    gps->transform().SetPosition(ground(viewer.Position() + engine::Vec3(sight + 10.0f, 0.0f, 0.0f), 0.1f));
-    h.RunFor(0.5);
-    EXPECT_FALSE(ItemNameShown(viewerPeer, name)) << "past the viewer's sight";
 }
 
 // The T-Rex's first frame in its cage: the camera stands inside the bars, clear of every one, and sees
