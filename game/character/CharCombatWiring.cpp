@@ -7,10 +7,10 @@
 #include "game/character/CharHandler.h"
 #include "game/character/CombatCalls.h"
 #include "game/match/GameHandler.h"
+#include "game/match/Item.h"
 #include "game/match/ObjectPooler.h"
 #include "game/net/NetworkIdentity.h"
 
-#include <glm/geometric.hpp>
 #include <spdlog/logger.h>
 
 #include <memory>
@@ -18,9 +18,6 @@
 
 namespace moorwake::game {
 namespace {
-
-// A dropped item lands this far from the hit human, away from the attacker.
-constexpr float DROP_DISTANCE = 1.0f;
 
 void ForwardEvents(CharHandler& ch, CharCombat& combat, std::vector<engine::Subscription>& subs) {
     subs.push_back(combat.onDebuff.Subscribe([&ch](CharType t, DebuffType d) { ch.OnDebuff.Invoke(t, d); }));
@@ -34,11 +31,9 @@ void ForwardEvents(CharHandler& ch, CharCombat& combat, std::vector<engine::Subs
     subs.push_back(combat.onDropItem.Subscribe([&ch](ItemType item, engine::Vec3 where, engine::Vec3 from) {
         GameHandler* gh = ch.Rules();
         if (gh == nullptr) return;
-        engine::Vec3 away = where - from;
-        away.y = 0.0f;
-        const float len = glm::length(away);
-        const engine::Vec3 at = len > 1e-4f ? where + away / len * DROP_DISTANCE : where;
-        gh->CreateItem(static_cast<uint8_t>(item), at, engine::Vec3(0.0f));
+        // Dropped where the hit human stands, then pushed off by a force every peer works out alike.
+        if (Item* dropped = gh->CreateItem(static_cast<uint8_t>(item), where, engine::Vec3(0.0f)))
+            dropped->RandBound(from);
     }));
 }
 

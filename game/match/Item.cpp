@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "game/character/CharHandler.h"
 #include "game/match/GameHandler.h"
+#include "game/match/ItemBody.h"
+#include "game/match/ItemPush.h"
 #include "game/match/ObjectPooler.h"
 
 namespace moorwake::game {
@@ -58,6 +60,11 @@ void Item::RemoveItem() {
     if (gameObject().ActiveSelf()) {
         if (auto* pooler = ObjectPooler::GetInstance(world())) pooler->RemoveItem(*this);
     }
+}
+
+void Item::RandBound(engine::Vec3 attackerPos) {
+    if (isZoneItem) return;
+    if (auto* body = gameObject().GetComponent<ItemBody>()) body->Push(DropPush(attackerPos));
 }
 
 bool Item::OnCharacterContact(CharHandler& character) {

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "game/boot/Enums.h"
 
 #include <cstdint>
@@ -36,6 +37,9 @@ class Item : public engine::Component {
     // registry; a zone item's zone stays taken until the pick-up's or the master's expiry call frees it in
     // the server's order, so every peer's zones agree when the next spawn arrives.
     void RemoveItem();
+    // Pushes a freshly dropped item away, by a force worked out from the attacker's position so every
+    // peer's copy flies the same way. A zone item stays in its zone.
+    void RandBound(engine::Vec3 attackerPos);
     // A character touched the item (the physics contact calls this); true when it was taken.
     bool OnCharacterContact(CharHandler& character);
 

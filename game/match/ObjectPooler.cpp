@@ -7,6 +7,7 @@
 #include "game/character/Projectile.h"
 #include "game/character/Target.h"
 #include "game/match/GameHandler.h"
+#include "game/match/ItemBody.h"
 #include "game/match/ItemTouch.h"
 
 namespace moorwake::game {
@@ -105,6 +106,8 @@ Item& ObjectPooler::MakeItem(ItemType type) {
     Item& item = obj.AddComponentWith<Item>([&](Item& i) { i.itemData = data; });
     // A character's touch takes it.
     obj.AddComponent<ItemTouch>();
+    // A dropped one flies off on its push.
+    obj.AddComponent<ItemBody>();
     return item;
 }
 

@@ -4,6 +4,7 @@
 #include "game/match/GameHandler.h"
 #include "game/match/GameNetworkMgr.h"
 #include "game/match/Item.h"
+#include "game/match/ItemPush.h"
 #include "game/match/MatchStateRules.h"
 #include "game/net/NetworkService.h"
 
@@ -107,6 +108,26 @@ TEST_F(MatchScene, AnOccupiedZoneSendsTheItemToTheLowestFreeOneAndFullZonesTakeN
         EXPECT_EQ(zone->GetComponentInChildren<Item>(), nullptr);
 }
 
+// A dropped item flies off the way its push points; a zone item stays in its zone.
+TEST_F(MatchScene, ADroppedItemIsPushedAwayAndAZoneItemIsNot) {
+    Item* pushed = Drop(ItemType::Active_GPS);
+    mgr->GenerateItemToZone(
+        {0, static_cast<uint8_t>(ItemGroup::Food), static_cast<uint8_t>(ItemType::Food_Apple)});
+    Item* zoned = mgr->Zones().foodZoneList[0]->GetComponentInChildren<Item>();
+    ASSERT_NE(pushed, nullptr);
+    ASSERT_NE(zoned, nullptr);
+    const engine::Vec3 from = pushed->transform().Position();
+    const engine::Vec3 zoneAt = zoned->transform().Position();
+    pushed->RandBound(engine::Vec3(3.0f, 0.0f, -4.0f)); // pushed toward -x and -z
+    zoned->RandBound(engine::Vec3(3.0f, 0.0f, -4.0f));
+    for (int i = 0; i < 25; ++i)
+        g.world->Step(0.02);
+    const engine::Vec3 moved = pushed->transform().Position() - from;
+    EXPECT_LT(moved.x, -0.3f);
+    EXPECT_LT(moved.z, -0.3f);
+    EXPECT_EQ(zoned->transform().Position(), zoneAt);
+}
+
 // The master's start check can run in the very frame the countdown starts (a creation arriving with it):
 // the countdown must count as running then, or the match would start without it.
 TEST_F(MatchScene, TheWaitingCountdownRunsFromItsFirstFrameUntilItsFinish) {
@@ -135,6 +156,29 @@ TEST_F(MatchScene, TheWaitingCountdownRunsFromItsFirstFrameUntilItsFinish) {
 
 namespace moorwake::game {
 namespace {
+
+// The push depends on the attacker's position only: each axis's remainder by 11, its sign following the
+// coordinate, turned over where the coordinate's remainder by 2 is exactly 1; times 40.
+TEST(DropPush, FollowsTheAttackersCoordinates) {
+    struct Case {
+        engine::Vec3 attacker;
+        engine::Vec3 push;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+        {{3.0f, 0.0f, -4.0f}, {-120.0f, 0.0f, -160.0f}},   // 3 is odd by one: turned over
+        {{25.5f, 1.0f, -13.0f}, {140.0f, -40.0f, -80.0f}}, // -13's remainder by 2 is -1: kept
+        {{12.0f, 2.25f, -0.5f}, {40.0f, 90.0f, -20.0f}},   // past 11 wraps; fractions stay
+        {{23.0f, -22.0f, 33.0f}, {-40.0f, 0.0f, 0.0f}},    // 23 wraps to 1 and is turned over
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.attacker.x << "," << c.attacker.y << "," << c.attacker.z);
+        const engine::Vec3 p = DropPush(c.attacker);
+        EXPECT_FLOAT_EQ(p.x, c.push.x);
+        EXPECT_FLOAT_EQ(p.y, c.push.y);
+        EXPECT_FLOAT_EQ(p.z, c.push.z);
+    }
+}
 
 TEST(MatchServices, AWorldWithoutTheGameHasNoNetworkServiceAndDoesNotMakeOne) {
     engine::WorldOptions o;
