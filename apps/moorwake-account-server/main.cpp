@@ -3,6 +3,7 @@
 #include "accountsvc/AccountServer.h"
 #include "cli/CommandLine.h"
 #include "cli/CommonFlags.h"
+#include "cli/StopSignals.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -64,12 +65,8 @@ int main(int argc, char** argv) {
     logger->flush_on(spdlog::level::debug);
     settings.service.logger = logger;
 
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    // Blocked before the server's threads start, so they inherit the mask and only the wait below sees them.
+    const sigset_t stopSignals = cli::BlockStopSignals();
 
     as::AccountServer server(settings);
     try {
@@ -84,8 +81,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned>(server.Port()), server.Store().Kind().c_str(),
                 server.Store().SchemaVersion());
     std::fflush(stdout);
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    const int received = cli::WaitForStopSignal(stopSignals);
     logger->info("stopping on signal {}", received);
     server.Stop();
     return cli::EXIT_OK;

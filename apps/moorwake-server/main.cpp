@@ -15,6 +15,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/CommonFlags.h"
+#include "cli/StopSignals.h"
 #include "netsvc/host/ServerHost.h"
 #include "netsvc/redis/RedisRoomDirectory.h"
 #include "netsvc/redis/RedisUrl.h"
@@ -138,14 +139,8 @@ int main(int argc, char** argv) {
         return cli::UsageError(program, "--public-address is only for a server with --directory");
     }
 
-    // Signals are taken by sigwait on this thread, so no handler and no global flag are needed. A closed
-    // terminal (SIGHUP) stops the server as cleanly as SIGTERM does.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // Blocked before any worker starts; a closed terminal (SIGHUP) stops the server as cleanly as SIGTERM.
+    const sigset_t signals = cli::BlockStopSignals();
 
     std::unique_ptr<RoomDirectory> directory;
     if (redis) {
@@ -194,8 +189,7 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
 
-    int received = 0;
-    sigwait(&signals, &received);
+    const int received = cli::WaitForStopSignal(signals);
     spdlog::info("signal {}: shutting down", received);
     for (auto& host : hosts)
         host->Stop();

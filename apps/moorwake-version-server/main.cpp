@@ -1,6 +1,7 @@
 // moorwake-version-server: answers the game client's version check until SIGINT, SIGTERM or SIGHUP.
 #include "cli/CommandLine.h"
 #include "cli/CommonFlags.h"
+#include "cli/StopSignals.h"
 #include "versionsvc/VersionServer.h"
 
 #include <CLI/CLI.hpp>
@@ -47,13 +48,7 @@ int main(int argc, char** argv) {
     settings.logger = logger;
 
     // Blocked before the loop's thread starts, so it inherits the mask and only sigwait below sees them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    const sigset_t stopSignals = cli::BlockStopSignals();
 
     vs::VersionServer server(settings);
     try {
@@ -66,8 +61,7 @@ int main(int argc, char** argv) {
     std::printf("moorwake-version-server listening on %s:%u, answering %s\n", settings.bindAddress.c_str(),
                 static_cast<unsigned>(server.Port()), settings.currentVersion.c_str());
     std::fflush(stdout);
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    const int received = cli::WaitForStopSignal(stopSignals);
     logger->info("stopping on signal {}", received);
     server.Stop();
     return cli::EXIT_OK;

@@ -183,7 +183,11 @@ TEST(CommandLine, SighupEndsEveryProgramCleanly) {
 
     ProgramRun rooms("moorwake-server", {"--port", "0", "--bind", "127.0.0.1"}, dir.path, "rooms");
     ProgramRun version("moorwake-version-server", {"--current", "1.0.0", "--port", "0"}, dir.path, "version");
-    for (ProgramRun* server : {&rooms, &version}) {
+    ProgramRun accounts(
+        "moorwake-account-server",
+        {"--port", "0", "--bind", "127.0.0.1", "--data-dir", (dir.path / "accounts").string()}, dir.path,
+        "accounts");
+    for (ProgramRun* server : {&rooms, &version, &accounts}) {
         ASSERT_TRUE(server->WaitForOut("listening on", std::chrono::seconds(60))) << server->outFile;
         server->Signal(SIGHUP);
         EXPECT_EQ(server->Wait(std::chrono::seconds(60)), 0) << server->outFile;
